@@ -1,0 +1,30 @@
+#pragma once
+// The program's text comparison, its last-resort error report and the display formatting.
+#include <cstdint>
+#include <string>
+
+// Compares the first n characters of both texts, n the length of the shorter, ignoring
+// symbols (punctuation and blanks), character width and, unless caseSensitive, case.
+// Either text may be null. Returns 1 (text sorts before name), 2 (equal), 3 (after).
+// Compares under the locale-independent root collation, so the answers are the same
+// whatever the user's locale. A failure of the collator ends the process (ReportPanic).
+int ComparePrefix(const char* text, const char* name, bool caseSensitive = false);
+
+// The last-resort report: does nothing when code is 0; otherwise reports
+// "<system text of code>\nat line <line> of <file name>" under the caption "PANIC!" and
+// ends the process at once with `code` as its exit status.
+void ReportPanic(uint32_t code, const char* file, unsigned line);
+#define REPORT_PANIC(code) ReportPanic((code), __FILE__, __LINE__)
+
+// The text ReportPanic shows.
+std::string PanicText(uint32_t code, const char* file, unsigned line);
+
+// Who shows the report. The default writes it to stderr; the window program shows the
+// "PANIC!" message box. The reporter returns when the user has seen it.
+using PanicReporter = void (*)(const char* caption, const char* text);
+void SetPanicReporter(PanicReporter reporter);
+
+// Display formatting. Results live in a ring of eight 64-byte buffers shared by all
+// three formatters: valid until eight further buffers are taken. Window thread only.
+const char* FormatNumber(int32_t value);      // 1234567 -> "1,234,567"
+const char* FormatFileSize(uint32_t size);    // "1.3KB (1,280 bytes)"; takes two buffers

@@ -1,0 +1,101 @@
+#pragma once
+// The object file container: header, data chunk and its four encodings, the object
+// checksum and the object-name rule.
+//
+// File layout (little-endian, no padding):
+//   0  uint32 flags     byte 0: bits 0-3 ObjectType, bits 4-7 source code
+//   4  char[8] name     blank-padded, no terminating zero
+//   12 uint32 checksum  ObjectChecksum over byte 0, name and the decoded data
+//   16 uint8  encoding  ChunkEncoding
+//   17 uint32 length    encoded bytes that follow
+//   21 ...    chunk
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+constexpr uint32_t kObjectHeaderSize = 16;
+constexpr uint32_t kChunkHeaderSize = 5;
+constexpr uint32_t kFileHeaderSize = kObjectHeaderSize + kChunkHeaderSize;  // 21
+constexpr uint32_t kDecodeLimit = 0x800000;
+constexpr uint32_t kObjectNameLength = 8;
+
+enum ObjectType : uint32_t {
+  RideShop = 0, SmallScenery = 1, LargeScenery = 2, Walls = 3, Banners = 4, Paths = 5,
+  PathItems = 6, SceneryGroup = 7, ParkEntrance = 8, Water = 9, ScenarioText = 10,
+};
+constexpr uint32_t kObjectTypeCount = 11;
+
+enum ObjectSource : int32_t {
+  Unknown = -1, Game = 0, ExpansionWW = 1, ExpansionTT = 2, Custom = 3,
+};
+
+enum ChunkEncoding : uint8_t {
+  Uncompressed = 0, Rle = 1, RleRepeat = 2, Rotate = 3,
+};
+
+// Little-endian reads from a byte span. The caller guarantees offset + width <= size.
+inline uint16_t ReadU16(std::span<const uint8_t> b, size_t at) {
+  return uint16_t(b[at] | (b[at + 1] << 8));
+}
+inline uint32_t ReadU32(std::span<const uint8_t> b, size_t at) {
+  return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
+         (uint32_t(b[at + 3]) << 24);
+}
+inline void WriteU32(uint8_t* out, uint32_t v) {
+  out[0] = uint8_t(v); out[1] = uint8_t(v >> 8); out[2] = uint8_t(v >> 16); out[3] = uint8_t(v >> 24);
+}
+
+// The first 16 bytes of every object file.
+struct ObjectHeader {
+  uint32_t flags = 0;
+  char name[kObjectNameLength] = {};
+  uint32_t checksum = 0;
+
+  uint8_t Byte0() const { return uint8_t(flags & 0xFF); }
+  uint32_t TypeBits() const { return flags & 0x0F; }
+  uint32_t SourceCode() const { return (flags >> 4) & 0x0F; }
+};
+
+// The 5 bytes after the object header.
+struct ChunkHeader {
+  uint8_t encoding = 0;
+  uint32_t length = 0;
+};
+
+// Reads both headers from the first 21 bytes. False when fewer than 21 bytes are given.
+bool ReadFileHeaders(std::span<const uint8_t> file, ObjectHeader& object, ChunkHeader& chunk);
+// Writes both headers as one 21-byte block.
+void WriteFileHeaders(const ObjectHeader& object, const ChunkHeader& chunk, uint8_t out[kFileHeaderSize]);
+
+// The ObjectSource of a 4-bit source code: 8 Game, 1 ExpansionWW, 2 ExpansionTT,
+// 0 Custom, anything else Unknown.
+ObjectSource SourceFromCode(uint32_t sourceCode);
+
+// The list's texts: "Ride/Shop" ... "Scenario Text"; "" for values above 10.
+const char* ObjectTypeText(uint32_t type);
+// "RCT2", "WW", "TT", "custom"; "??" for Unknown and anything else.
+const char* ObjectSourceText(int32_t source);
+
+// Decodes `length` chunk bytes with `encoding` into `out` (replacing its contents and
+// sizing it to the decoded length). False on any failure; `out` is then unspecified.
+// Reads nothing outside the chunk. A chunk of length 0 always fails. Every encoding but
+// Uncompressed is bounded by kDecodeLimit. Safe to call from several threads at once.
+bool DecodeChunk(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::vector<uint8_t>& out);
+
+constexpr uint32_t kChecksumStart = 0xF369A75B;
+
+// One step of the object checksum: XOR the byte into the low 8 bits, rotate left by 11.
+constexpr uint32_t ChecksumStep(uint32_t state, uint8_t byte) {
+  state ^= byte;
+  return (state << 11) | (state >> 21);
+}
+
+// The checksum over byte 0 of flags, the 8 stored name bytes, then the decoded data.
+uint32_t ObjectChecksum(uint8_t flagsByte0, const char name[kObjectNameLength],
+                        const uint8_t* data, size_t size);
+
+// The name rule: up to the first zero byte, trailing white space (blank, tab, 0x0A-0x0D)
+// removed; then 1 to 8 characters, the first above 0x20, none below 0x20 or above 0x7F,
+// none of \ / : * ? " < >.
+bool IsValidObjectName(const char* text);

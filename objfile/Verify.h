@@ -1,0 +1,50 @@
+#pragma once
+// The check of one object file, and the record it fills.
+#include <cstdint>
+
+#include "objfile/Md5.h"
+
+class ExclusiveFile;
+
+enum VerifyStatus : int32_t { Error = 0, Warning = 1, Ok = 2 };
+
+// One checked object file: a plain fixed-size record without pointers, copied whole
+// between threads and kept by the object list.
+struct ObjectEntry {
+  int32_t status;
+  int32_t source;
+  uint32_t type;
+  uint32_t checksum;
+  uint8_t md5[16];
+  int32_t imageCount;
+  uint32_t decodedSize;
+  uint32_t fileSize;
+  uint32_t imageDirectoryOffset;
+  char path[260];
+  char details[256];
+  char name[9];
+  char stringText[255];
+};
+
+constexpr size_t kMaxDetailsLength = 254;
+
+// Appends " / " (when details is not empty) and `message` to details, never beyond 254
+// characters, and lowers status to `level`.
+void AddProblem(ObjectEntry& entry, const char* message, int32_t level);
+
+// What steers a check. The overload without options reads them from AppSettings.
+struct VerifyOptions {
+  bool custom = false;   // leave the game's and the expansions' objects unlisted
+  bool verify = true;    // compare the game's and the expansions' objects with the catalogue
+  int32_t language = 0;  // the language of stringText
+};
+
+// Checks the open file into `entry` (zeroed by the caller, path set). True when the
+// entry is to be listed; then it is complete. False when the file is refused; the entry
+// then holds what was found up to the refusal and the caller discards it.
+bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options);
+bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry);
+
+// Opens `path` without sharing and checks it into a freshly zeroed `entry`.
+// False when the file cannot be opened or is refused.
+bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options);
