@@ -1,0 +1,178 @@
+#include "platform/FolderSearch.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quarvel-search-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+private:
+  fs::path path_;
+};
+
+void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
+
+std::vector<std::string> AllPaths(const std::string& pattern) {
+  std::vector<std::string> paths;
+  FolderSearch search;
+  for (bool found = search.First(pattern.c_str()); found; found = search.Next())
+    paths.push_back(search.Path());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// Runs a block with the current folder set to `folder`, and restores it.
+class CurrentFolder {
+public:
+  explicit CurrentFolder(const fs::path& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
+  ~CurrentFolder() { fs::current_path(saved_); }
+
+private:
+  fs::path saved_;
+};
+
+}  // namespace
+
+struct NameCase { const char* name; bool matches; };
+constexpr NameCase kNames[] = {
+    {"A.DAT", true},    {"b.dat", true},     {"C.DaT", true},   {".hidden.DAT", true},
+    {".DAT", true},     {"D.DATA", false},   {"E.DA", false},   {"FDAT", false},
+    {"G.DAT.bak", false}, {"H.D.DAT", true}, {"I\xE9.dat", true}, {"J.DAX", false},
+};
+
+TEST(FolderSearch, MatchesStarDatIgnoringCaseAndKeepsHiddenFilesAndFolders) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  std::vector<std::string> expected;
+  for (const auto& c : kNames) {
+    Touch(temp.Path() / c.name);
+    if (c.matches) expected.push_back((temp.Path() / c.name).string());
+    EXPECT_EQ(MatchesNamePattern("*.DAT", c.name), c.matches) << c.name;
+  }
+  fs::create_directory(temp.Path() / "Folder.DAT");
+  expected.push_back((temp.Path() / "Folder.DAT").string());
+  std::sort(expected.begin(), expected.end());
+
+  EXPECT_EQ(AllPaths((temp.Path() / "*.DAT").string()), expected);
+}
+
+struct WildcardCase { const char* pattern; const char* name; bool matches; };
+constexpr WildcardCase kWildcards[] = {
+    {"*", "anything", true},   {"A?C.dat", "abc.DAT", true}, {"A?C.dat", "ac.dat", false},
+    {"*A*B", "xxAyyB", true},  {"*A*B", "xxAyyBz", false},   {"**.dat", "x.dat", true},
+    {"ROCK.DAT", "rock.dat", true}, {"ROCK.DAT", "ROCKS.DAT", false}, {"", "", true},
+};
+
+TEST(FolderSearch, NamePatternKnowsStarAndQuestionMark) {
+  for (const auto& c : kWildcards)
+    EXPECT_EQ(MatchesNamePattern(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+}
+
+TEST(FolderSearch, FullPathResolvesDotsAndDoubledSeparatorsAsText) {
+  struct Case { const char* in; const char* out; };
+  const Case cases[] = {
+      {"/a/b/../c", "/a/c"}, {"/a//b/./", "/a/b/"}, {"/..", "/"}, {"/a/../..", "/"},
+      {"//", "/"},           {"/a/b/.", "/a/b"},   {"/a/.b/..c", "/a/.b/..c"},
+  };
+  char out[kMaxPath];
+  for (const auto& c : cases) {
+    ASSERT_TRUE(FullPathName(c.in, out, sizeof out)) << c.in;
+    EXPECT_STREQ(out, c.out) << c.in;
+  }
+  EXPECT_FALSE(FullPathName("", out, sizeof out));
+  EXPECT_FALSE(FullPathName("/abcdef", out, 7)) << "no room for the terminating zero";
+}
+
+TEST(FolderSearch, RelativePatternGivesAbsolutePathsWithoutFollowingLinks) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  fs::create_directories(temp.Path() / "real" / "ObjData");
+  Touch(temp.Path() / "real" / "ObjData" / "ROCK.DAT");
+  fs::create_directory_symlink(temp.Path() / "real", temp.Path() / "link");
+
+  CurrentFolder here(temp.Path());
+  const std::string base = fs::current_path().string();
+  EXPECT_EQ(AllPaths("real/./x/../ObjData/*.DAT"),
+            std::vector<std::string>{base + "/real/ObjData/ROCK.DAT"});
+  EXPECT_EQ(AllPaths("link//ObjData/*.DAT"), std::vector<std::string>{base + "/link/ObjData/ROCK.DAT"});
+}
+
+TEST(FolderSearch, TrailingSeparatorOnTheFolderIsNotDoubled) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  Touch(temp.Path() / "A.DAT");
+  const std::string folder = temp.Path().string() + "/";
+  EXPECT_EQ(AllPaths(folder + "/*.DAT"), std::vector<std::string>{folder + "A.DAT"});
+}
+
+TEST(FolderSearch, MissingFolderAndEmptyFolderFindNothing) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  FolderSearch search;
+
+  const std::string missing = (temp.Path() / "nowhere" / "*.DAT").string();
+  EXPECT_FALSE(search.First(missing.c_str()));
+  EXPECT_EQ(search.FailureCode(), ENOENT);
+  EXPECT_STREQ(search.Path(), "");
+  EXPECT_FALSE(search.Next());
+  EXPECT_FALSE(HasFirstMatch(missing.c_str()));
+
+  Touch(temp.Path() / "readme.txt");
+  const std::string empty = (temp.Path() / "*.DAT").string();
+  EXPECT_FALSE(search.First(empty.c_str()));
+  EXPECT_EQ(search.FailureCode(), 0) << "the folder was read, it just holds no match";
+  EXPECT_FALSE(HasFirstMatch(empty.c_str()));
+
+  Touch(temp.Path() / "x.dat");
+  EXPECT_TRUE(HasFirstMatch(empty.c_str()));
+}
+
+TEST(FolderSearch, SkipsMatchesWhoseFullPathDoesNotFit) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  const std::string folder = temp.Path().string();
+  // Full path = folder + "/" + name; the longest that fits holds kMaxPath - 1 characters.
+  const size_t fitting = kMaxPath - 1 - folder.size() - 1;
+  ASSERT_LT(fitting, 250u);
+  const std::string fits = std::string(fitting - 4, 'F') + ".DAT";
+  const std::string tooLong = std::string(fitting - 3, 'L') + ".DAT";
+  Touch(temp.Path() / fits);
+  Touch(temp.Path() / tooLong);
+  Touch(temp.Path() / "SHORT.DAT");
+
+  const auto paths = AllPaths(folder + "/*.DAT");
+  ASSERT_EQ(paths.size(), 2u);
+  EXPECT_EQ(paths[0], folder + "/" + fits);
+  EXPECT_EQ(paths[0].size(), kMaxPath - 1);
+  EXPECT_EQ(paths[1], folder + "/SHORT.DAT");
+}
+
+TEST(FolderSearch, PatternTooLongToMakeAbsoluteFindsNothing) {
+  const std::string pattern = "/" + std::string(kMaxPath, 'a') + "/*.DAT";
+  FolderSearch search;
+  EXPECT_FALSE(search.First(pattern.c_str()));
+  EXPECT_EQ(search.FailureCode(), ENAMETOOLONG);
+}
