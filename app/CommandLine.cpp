@@ -1,0 +1,171 @@
+#include "app/CommandLine.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "app/AppSettings.h"
+#include "app/Utility.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Walks `text` by the splitting rules and reports to `sink`: Begin() when an argument
+// starts, Put(c) for each of its characters, End() when it ends. Run once to measure and
+// once to fill, so both passes agree by construction.
+template <class Sink>
+void Split(const char* text, Sink& sink) {
+  const char* p = text;
+  if (*p == '\0') return;
+  bool quoted = false;
+  if (*p == '"') {
+    quoted = true;
+    ++p;
+  }
+  sink.Begin();
+  while (*p != '\0') {
+    char c = *p;
+    if (!quoted && IsBlank(c)) {
+      sink.End();
+      while (IsBlank(*p)) ++p;
+      if (*p == '\0') return;
+      sink.Begin();
+      continue;
+    }
+    if (c == '\\') {
+      size_t run = 0;
+      while (p[run] == '\\') ++run;
+      if (p[run] != '"') {
+        for (size_t i = 0; i < run; ++i) sink.Put('\\');
+        p += run;
+        continue;
+      }
+      for (size_t i = 0; i < run / 2; ++i) sink.Put('\\');
+      p += run;
+      if (run % 2 == 1) {
+        sink.Put('"');
+        ++p;
+        continue;
+      }
+      c = '"';  // an even run: the quote that follows is a quote mark
+    }
+    if (c == '"') {
+      if (quoted && p[1] == '"') {
+        sink.Put('"');
+        p += 2;
+      } else {
+        ++p;
+      }
+      quoted = !quoted;
+      continue;
+    }
+    sink.Put(c);
+    ++p;
+  }
+  sink.End();
+}
+
+struct MeasureSink {
+  size_t arguments = 0;
+  size_t bytes = 0;
+  void Begin() { ++arguments; }
+  void Put(char) { ++bytes; }
+  void End() { ++bytes; }
+};
+
+struct FillSink {
+  char* out;
+  const char** next;
+  void Begin() { *next++ = out; }
+  void Put(char c) { *out++ = c; }
+  void End() { *out++ = '\0'; }
+};
+
+int32_t ClampToInt32(long long value) {
+  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+// The number of a language value: base 16 when the value compares equal to "0x" (which
+// an empty value or a lone "0" also does), else base 10, by strtol's rules.
+int32_t LanguageNumber(const char* value) {
+  if (value == nullptr) return 0;
+  const int base = ComparePrefix(value, "0x") == 2 ? 16 : 10;
+  return ClampToInt32(std::strtoll(value, nullptr, base));
+}
+
+}  // namespace
+
+int CCommandLine::Parse(const char* text) {
+  buffer_.clear();
+  arguments_.clear();
+  error_ = Error::None;
+  if (text == nullptr) {
+    error_ = Error::InvalidParameter;
+    return 0;
+  }
+  MeasureSink measure;
+  Split(text, measure);
+  try {
+    std::vector<char> buffer(measure.bytes, '\0');
+    std::vector<const char*> arguments(measure.arguments, nullptr);
+    FillSink fill{buffer.data(), arguments.data()};
+    Split(text, fill);
+    buffer_.swap(buffer);
+    arguments_.swap(arguments);
+  } catch (const std::bad_alloc&) {
+    error_ = Error::OutOfMemory;
+    return 0;
+  }
+  return Count();
+}
+
+const char* CCommandLine::operator[](int i) const {
+  if (i < 0 || i >= Count()) return nullptr;
+  return arguments_[static_cast<size_t>(i)];
+}
+
+void ApplyOption(const char* argument) {
+  if (argument == nullptr || (argument[0] != '-' && argument[0] != '/')) return;
+  const char* option = argument;
+  while (*option == '-' || *option == '/') ++option;
+
+  // The separator and value stay part of the option text for the comparison.
+  const char* value = std::strrchr(option, ':');
+  if (value == nullptr) value = std::strrchr(option, '=');
+  if (value != nullptr) ++value;
+
+  enum { Language, NoGrid, NoVerify, Custom, None };
+  static constexpr const char* kNames[] = {"language", "nogrid", "noverify", "custom"};
+  int which = None;
+  for (int i = 0; i < None; ++i) {
+    if (ComparePrefix(option, kNames[i]) == 2) {
+      which = i;
+      break;
+    }
+  }
+  switch (which) {
+    case Language: AppSettings.language = LanguageNumber(value); break;
+    case NoGrid: AppSettings.grid = false; break;
+    case NoVerify: AppSettings.verify = false; break;
+    case Custom: AppSettings.custom = true; break;
+    default: break;
+  }
+}
+
+bool ParseOptions(const char* commandLine) {
+  CCommandLine arguments;
+  const int count = arguments.Parse(commandLine);
+  for (int i = 0; i < count; ++i) ApplyOption(arguments[i]);
+  return true;
+}
+
+bool ParseOptions(int argc, const char* const* argv) {
+  if (argv == nullptr) return true;
+  for (int i = 1; i < argc; ++i) ApplyOption(argv[i]);
+  return true;
+}

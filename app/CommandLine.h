@@ -1,0 +1,56 @@
+#pragma once
+// The command line: splitting one command-line text into arguments, and the four options
+// (language, nogrid, noverify, custom) that set fields of AppSettings for one run.
+#include <cstddef>
+#include <vector>
+
+// One command-line text split into arguments by the Windows rules: blanks and tabs
+// separate arguments outside double quotes; a quote toggles quoting and is not copied;
+// inside quotes two quotes in a row give one literal quote (and end the quoted part);
+// 2N backslashes before a quote give N backslashes and a quote mark, 2N+1 give N
+// backslashes and a literal quote; other backslashes are plain characters. A text that
+// begins with a quote starts inside a quoted part; blanks at the very start give an
+// empty first argument; blanks at the end give no extra argument.
+//
+// The object owns the arguments; Parse replaces what an earlier Parse held.
+class CCommandLine {
+public:
+  enum class Error { None, InvalidParameter, OutOfMemory };
+
+  CCommandLine() = default;
+  CCommandLine(const CCommandLine&) = delete;
+  CCommandLine& operator=(const CCommandLine&) = delete;
+
+  // Splits `text` and returns the number of arguments. A null text is refused: zero
+  // arguments and Error::InvalidParameter. When memory runs out: zero arguments and
+  // Error::OutOfMemory. An empty text gives zero arguments and no error.
+  int Parse(const char* text);
+
+  int Count() const { return static_cast<int>(arguments_.size()); }
+  // Argument i (0 <= i < Count()), zero-terminated; null outside that range.
+  const char* operator[](int i) const;
+  Error LastError() const { return error_; }
+
+private:
+  std::vector<char> buffer_;       // every argument, each followed by a zero byte
+  std::vector<const char*> arguments_;  // pointers into buffer_
+  Error error_ = Error::None;
+};
+
+// Applies every option found in a raw command-line text (as the system hands it to the
+// program, without the program's name) to AppSettings. An argument is an option when it
+// begins with '-' or '/'; all leading '-' and '/' are skipped and the rest is compared
+// with ComparePrefix against "language", "nogrid", "noverify" and "custom" in that order
+// (the first equal one wins, so abbreviations work). The value of "language" is the text
+// after the last ':' or, without one, after the last '='; base 16 when it compares equal
+// to "0x" (strtol rules), clamped to 32 bits; no value gives 0. Later options override
+// earlier ones; anything else is ignored. Always returns true.
+bool ParseOptions(const char* commandLine);
+
+// The same for arguments that arrive one by one (argc/argv of main elsewhere than on
+// Windows): each argument is taken as it stands, never split again. argv[0] is the
+// program itself and is skipped; null entries are ignored. Always returns true.
+bool ParseOptions(int argc, const char* const* argv);
+
+// Applies one argument (the work of ParseOptions for each argument).
+void ApplyOption(const char* argument);

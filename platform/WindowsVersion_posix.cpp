@@ -1,0 +1,3 @@
+#include "platform/WindowsVersion.h"
+
+bool IsOldWindows() { return false; }
