@@ -1,5 +1,6 @@
 #pragma once
 // The program's text comparison, its last-resort error report and the display formatting.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,11 +13,15 @@ int ComparePrefix(const char* text, const char* name, bool caseSensitive = false
 
 // The last-resort report: does nothing when code is 0; otherwise reports
 // "<system text of code>\nat line <line> of <file name>" under the caption "PANIC!" and
-// ends the process at once with `code` as its exit status.
+// ends the process at once with `code` as its exit status. Where an exit status keeps
+// only eight bits (POSIX) those are used, and 255 when they are all zero, so that a
+// panic never reads as success.
 void ReportPanic(uint32_t code, const char* file, unsigned line);
 #define REPORT_PANIC(code) ReportPanic((code), __FILE__, __LINE__)
 
-// The text ReportPanic shows.
+// The text ReportPanic shows: the system's text for `code` without trailing control
+// characters, or "Error 0x%08lX" of its low 16 bits where the system has none; the file
+// name after its last backslash (and, outside Windows, its last slash). At most 519 bytes.
 std::string PanicText(uint32_t code, const char* file, unsigned line);
 
 // Who shows the report. The default writes it to stderr; the window program shows the
@@ -28,3 +33,7 @@ void SetPanicReporter(PanicReporter reporter);
 // three formatters: valid until eight further buffers are taken. Window thread only.
 const char* FormatNumber(int32_t value);      // 1234567 -> "1,234,567"
 const char* FormatFileSize(uint32_t size);    // "1.3KB (1,280 bytes)"; takes two buffers
+
+// Takes the next buffer of the ring (kFormatBufferSize bytes) for a formatter's result.
+constexpr size_t kFormatBufferSize = 64;
+char* TakeFormatBuffer();

@@ -1,0 +1,9 @@
+#pragma once
+// The generated rows of the catalogue (objfile/KnownObjectTable.cpp, written by
+// tools/gen_known_objects.py). Reach them through KnownObjectCatalogue().
+#include <cstddef>
+
+#include "objfile/KnownObjects.h"
+
+extern const KnownObject kKnownObjectTable[];
+extern const size_t kKnownObjectCount;
