@@ -16,5 +16,5 @@ std::vector<uint8_t> EncodeRleRepeat(std::span<const uint8_t> data);
 // Rotate: byte i rotated left by 1, 3, 5, 7, 1, ... bits.
 std::vector<uint8_t> EncodeRotate(std::span<const uint8_t> data);
 
-// Any of the four by its encoding byte (0 to 3).
+// Any of the four by its encoding byte (0 to 3); any other byte gives the data unchanged.
 std::vector<uint8_t> EncodeChunk(uint8_t encoding, std::span<const uint8_t> data);

@@ -1,1 +1,66 @@
-// (to be written)
+#include "kit/ObjectFileBuilder.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "kit/ChunkEncoder.h"
+
+namespace {
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+}  // namespace
+
+std::string PadName(const std::string& name) {
+  std::string padded = name.substr(0, 8);
+  padded.resize(8, ' ');
+  return padded;
+}
+
+uint32_t KitChecksum(uint8_t flagsByte0, const std::string& name8, std::span<const uint8_t> decoded) {
+  std::vector<uint8_t> input;
+  input.push_back(flagsByte0);
+  const std::string name = PadName(name8);
+  input.insert(input.end(), name.begin(), name.end());
+  input.insert(input.end(), decoded.begin(), decoded.end());
+
+  uint32_t state = 0xF369A75B;
+  for (uint8_t byte : input) {
+    const uint32_t mixed = (state & 0xFFFFFF00u) | uint32_t(uint8_t(state) ^ byte);
+    state = (mixed << 11) | (mixed >> 21);
+  }
+  return state;
+}
+
+std::vector<uint8_t> BuildObjectFile(const ObjectFileSpec& spec) {
+  const std::string name = PadName(spec.name);
+  const std::vector<uint8_t> chunk = spec.chunk ? *spec.chunk : EncodeChunk(spec.encoding, spec.decoded);
+
+  std::vector<uint8_t> out;
+  out.reserve(21 + chunk.size() + spec.extraBytes.size());
+  out.push_back(spec.flagsByte0);
+  out.insert(out.end(), std::begin(spec.flagsUpper), std::end(spec.flagsUpper));
+  out.insert(out.end(), name.begin(), name.end());
+  PutU32(out, spec.checksum ? *spec.checksum : KitChecksum(spec.flagsByte0, name, spec.decoded));
+  out.push_back(spec.encoding);
+  PutU32(out, spec.length ? *spec.length : uint32_t(chunk.size()));
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  out.insert(out.end(), spec.extraBytes.begin(), spec.extraBytes.end());
+  return out;
+}
+
+void WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) throw std::runtime_error("cannot create " + path.string());
+  file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot open " + path.string());
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}

@@ -26,7 +26,8 @@ constexpr uint8_t kSourceCodeGame = 8, kSourceCodeWW = 1, kSourceCodeTT = 2, kSo
 // The name padded with blanks (or cut) to 8 bytes.
 std::string PadName(const std::string& name);
 
-// The checksum the program must compute for the spec's byte 0, name and decoded data.
+// The checksum over byte 0, the 8 name bytes and the decoded data, computed by the kit's
+// own plain loop (independent of the program's ObjectChecksum).
 uint32_t KitChecksum(uint8_t flagsByte0, const std::string& name8, std::span<const uint8_t> decoded);
 
 std::vector<uint8_t> BuildObjectFile(const ObjectFileSpec& spec);
