@@ -1,0 +1,29 @@
+#pragma once
+// Cloning: a copy of an object file under a new object name, in the same folder,
+// optionally marked as a custom object.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ops/OpsHost.h"
+
+struct ObjectEntry;
+
+// Bit 0 of CloneObjectFile's flag word: the copy's source becomes Custom (the high four
+// bits of byte 0 are cleared; the type stays).
+constexpr uint32_t kCloneMarkCustom = 1;
+
+// The caption of every message of CloneObjectFile.
+constexpr const char* kCopyFailedCaption = "Copy Failed";
+
+// The text with trailing white space (blank, tab, 0x0A-0x0D) removed.
+std::string_view TrimTrailingSpace(std::string_view text);
+
+// Writes the copy of the entry's file as "<folder of path><new name>.DAT": the existing
+// header with the new name (blank-padded, letter case as given, trailing white space
+// removed), byte 0 with the source cleared when `flags` asks for it, and the checksum
+// for both, followed by the existing chunk byte for byte (bytes after the chunk are not
+// copied). Never overwrites an existing file, and a copy that could not be written
+// completely is removed again. True when the copy was written; on false the reason has
+// been shown under "Copy Failed".
+bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, OpsPrompts& prompts);

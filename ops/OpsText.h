@@ -1,0 +1,43 @@
+#pragma once
+// Small text helpers shared by the object file commands.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace ops {
+
+// The format with its "%s" places filled, at any length.
+template <typename... Args>
+std::string FormatText(const char* format, const Args&... args) {
+  int size = std::snprintf(nullptr, 0, format, args...);
+  if (size <= 0) return std::string();
+  std::string text(size_t(size) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, args...);
+  text.resize(size_t(size));
+  return text;
+}
+
+// Whether `c` ends a folder in a path of this system.
+constexpr bool IsPathSeparator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == '/';
+#else
+  return c == '/';
+#endif
+}
+
+// The part of `path` after its last separator (all of it when there is none).
+inline std::string_view FileNamePart(std::string_view path) {
+  for (size_t i = path.size(); i > 0; --i)
+    if (IsPathSeparator(path[i - 1])) return path.substr(i);
+  return path;
+}
+
+// A fixed text field as a view: up to its first zero byte, never beyond `size`.
+inline std::string_view FieldText(const char* field, size_t size) {
+  size_t n = 0;
+  while (n < size && field[n] != 0) ++n;
+  return std::string_view(field, n);
+}
+
+}  // namespace ops

@@ -1,0 +1,66 @@
+#pragma once
+// Writing files that must never overwrite anything and must be complete before they count.
+//
+// NewFile creates a file that did not exist (create-new), holds it without sharing while
+// it is written (on POSIX an exclusive flock, as ExclusiveFile takes), and makes it
+// durable (flushed to disk) before it is kept. A file that was created but never
+// finished is removed again, so a failed write leaves nothing behind.
+//
+// ReplaceInto puts the finished file in the place of another one in one step: whoever
+// looks at the target path sees either the old file or the new one, never a mixture,
+// also when the process dies half way. The file is held until it is in place, so no
+// other writer can take it over in between.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum class ReplaceResult {
+  NotReplaced,  // the target is as it was; the new file is still open and unfinished
+  Replaced,     // the target is the new file, durably
+  NotDurable,   // the target is the new file, but the folder could not be flushed
+};
+
+class NewFile {
+public:
+  NewFile() = default;
+  // An unfinished file is closed and removed.
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // Creates `path` for writing. False when anything exists at that path already (a file,
+  // a folder, a link), when the folder does not exist or refuses the file, or when the
+  // new file cannot be locked; nothing is then created or changed.
+  bool Create(const char* path);
+  bool IsOpen() const { return handle_ != -1; }
+  const std::string& Path() const { return path_; }
+
+  // Writes all `size` bytes at the current position. False on any failure.
+  bool Write(const void* data, size_t size);
+  // Moves the write position. False on failure.
+  bool Seek(uint64_t offset);
+  // The write position; UINT64_MAX when it cannot be told.
+  uint64_t Position() const;
+
+  // Flushes what was written to disk; the file stays open. False on failure.
+  bool Flush();
+  // Flushes the file to disk and closes it; from then on the file is kept. False when
+  // the flush or the close fails: the file is then removed.
+  bool Finish();
+  // Flushes the file, then, still holding it, renames it over `target` (which may or may
+  // not exist) and flushes the folder; the file is then closed and kept as `target`.
+  // On NotReplaced the file stays open and unfinished.
+  ReplaceResult ReplaceInto(const char* target);
+  // Closes and removes the unfinished file.
+  void Discard();
+
+  // Clears the way for a new file at `path` that an earlier process may have left
+  // unfinished when it ended before Finish: a regular file there that no one holds is
+  // removed. True when nothing is at `path` any more (also when nothing was there);
+  // false when something else is there or someone holds the file.
+  static bool RemoveAbandoned(const char* path);
+
+private:
+  intptr_t handle_ = -1;
+  std::string path_;
+};

@@ -1,0 +1,129 @@
+#include "platform/NewFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int Fd(intptr_t handle) { return static_cast<int>(handle); }
+
+// The folder part of a path ("." when it has none), for flushing the folder.
+std::string FolderOf(const char* path) {
+  std::string text(path);
+  size_t slash = text.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return text.substr(0, slash);
+}
+
+bool SyncFolder(const char* path) {
+  int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir == -1) return false;
+  bool ok = ::fsync(dir) == 0;
+  ::close(dir);
+  return ok;
+}
+
+}  // namespace
+
+NewFile::~NewFile() { Discard(); }
+
+bool NewFile::Create(const char* path) {
+  Discard();
+  if (path == nullptr || *path == 0) return false;
+  int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd == -1) return false;
+  handle_ = fd;
+  path_ = path;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    Discard();
+    return false;
+  }
+  return true;
+}
+
+bool NewFile::Write(const void* data, size_t size) {
+  if (!IsOpen()) return false;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    ssize_t done = ::write(Fd(handle_), bytes, size);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (done == 0) return false;
+    bytes += done;
+    size -= static_cast<size_t>(done);
+  }
+  return true;
+}
+
+bool NewFile::Seek(uint64_t offset) {
+  if (!IsOpen() || offset > uint64_t(INT64_MAX)) return false;
+  return ::lseek(Fd(handle_), static_cast<off_t>(offset), SEEK_SET) != -1;
+}
+
+uint64_t NewFile::Position() const {
+  if (!IsOpen()) return UINT64_MAX;
+  off_t at = ::lseek(Fd(handle_), 0, SEEK_CUR);
+  return at < 0 ? UINT64_MAX : uint64_t(at);
+}
+
+bool NewFile::Flush() { return IsOpen() && ::fsync(Fd(handle_)) == 0; }
+
+ReplaceResult NewFile::ReplaceInto(const char* target) {
+  if (!Flush() || target == nullptr || ::rename(path_.c_str(), target) != 0) return ReplaceResult::NotReplaced;
+  // The file is the target now: it is closed, never removed.
+  bool durable = SyncFolder(target);
+  ::close(Fd(handle_));
+  handle_ = -1;
+  path_.clear();
+  return durable ? ReplaceResult::Replaced : ReplaceResult::NotDurable;
+}
+
+bool NewFile::Finish() {
+  if (!IsOpen()) return false;
+  if (::fsync(Fd(handle_)) != 0) {
+    Discard();
+    return false;
+  }
+  int fd = Fd(handle_);
+  handle_ = -1;
+  if (::close(fd) != 0) {
+    ::unlink(path_.c_str());
+    path_.clear();
+    return false;
+  }
+  path_.clear();
+  return true;
+}
+
+void NewFile::Discard() {
+  if (!IsOpen()) return;
+  // Removed while still held, so no other opener can pick up the unfinished file.
+  ::unlink(path_.c_str());
+  ::close(Fd(handle_));
+  handle_ = -1;
+  path_.clear();
+}
+
+bool NewFile::RemoveAbandoned(const char* path) {
+  struct stat st {};
+  if (::lstat(path, &st) != 0) return errno == ENOENT;
+  if (!S_ISREG(st.st_mode)) return false;
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd == -1) return errno == ENOENT;
+  bool removed = false;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // Only the file that was locked is removed, never one that took its place meanwhile.
+    struct stat held {}, now {};
+    if (::fstat(fd, &held) == 0 && ::lstat(path, &now) == 0 && held.st_dev == now.st_dev &&
+        held.st_ino == now.st_ino)
+      removed = ::unlink(path) == 0;
+  }
+  ::close(fd);
+  return removed;
+}

@@ -1,0 +1,172 @@
+#include "OpsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <system_error>
+#include <unistd.h>
+
+#include "kit/ObjectBuilder.h"
+#include "kit/ObjectFileBuilder.h"
+
+bool ScriptedPrompts::AskYesNo(const char* caption, const char* text) {
+  questions.push_back({caption, text, PromptIcon::Question});
+  if (answers_.empty()) return false;
+  bool answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+void ScriptedPrompts::ShowMessage(const char* caption, const char* text, PromptIcon icon) {
+  messages.push_back({caption, text, icon});
+}
+
+namespace {
+
+void MakeWritable(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  }
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+  static std::atomic<int> counter{0};
+  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = "quarvel-ops-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  if (test != nullptr) name += std::string("-") + test->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  path_ = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  MakeWritable(path_);
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<uint8_t> SampleData(uint32_t type, int images) {
+  return BuildObjectData(SampleObject(type, "Test object", images));
+}
+
+std::vector<uint8_t> WriteObject(const std::filesystem::path& path, uint8_t type, uint8_t sourceCode,
+                                 const std::string& name, uint8_t encoding, std::vector<uint8_t> extraBytes) {
+  ObjectFileSpec spec;
+  spec.flagsByte0 = FlagsByte(type, sourceCode);
+  spec.flagsUpper[0] = 0x12;
+  spec.flagsUpper[1] = 0x34;
+  spec.flagsUpper[2] = 0x56;
+  spec.name = name;
+  spec.decoded = SampleData(type);
+  spec.encoding = encoding;
+  spec.extraBytes = std::move(extraBytes);
+  std::vector<uint8_t> bytes = BuildObjectFile(spec);
+  WriteFileBytes(path, bytes);
+  return bytes;
+}
+
+ObjectEntry CheckedEntry(const std::filesystem::path& path) {
+  ObjectEntry entry{};
+  VerifyOptions options;
+  EXPECT_TRUE(VerifyObjectPath(path.c_str(), entry, options)) << path << ": " << entry.details;
+  return entry;
+}
+
+ObjectEntry HandEntry(const std::filesystem::path& path, const std::string& name, int32_t source) {
+  ObjectEntry entry{};
+  std::strncpy(entry.path, path.c_str(), sizeof entry.path - 1);
+  std::strncpy(entry.name, name.c_str(), sizeof entry.name - 1);
+  entry.source = source;
+  return entry;
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+void WriteZip(const std::filesystem::path& path, const std::vector<ZipItem>& items, const std::string& comment) {
+  zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zip, nullptr) << path;
+  for (const ZipItem& item : items) {
+    zip_fileinfo info{};
+    info.dosDate = item.dosDate != 0 ? item.dosDate : 0x52643000;  // 2021-03-04 06:00:00
+    info.external_fa = item.externalAttributes;
+    ASSERT_EQ(zipOpenNewFileInZip(zip, item.name.c_str(), &info, nullptr, 0, nullptr, 0,
+                                  item.comment.empty() ? nullptr : item.comment.c_str(), item.method,
+                                  item.method == 0 ? 0 : Z_DEFAULT_COMPRESSION),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, item.data.data(), unsigned(item.data.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+  }
+  ASSERT_EQ(zipClose(zip, comment.empty() ? nullptr : comment.c_str()), ZIP_OK);
+}
+
+bool ReadZip(const std::filesystem::path& path, std::vector<ZipItem>& items, std::string* comment,
+             std::string* problem) {
+  items.clear();
+  std::string ignored;
+  std::string& why = problem != nullptr ? *problem : ignored;
+  unzFile unz = unzOpen(path.c_str());
+  if (unz == nullptr) {
+    why = "not a readable zip archive";
+    return false;
+  }
+  bool ok = true;
+  unz_global_info global{};
+  unzGetGlobalInfo(unz, &global);
+  if (comment != nullptr) {
+    std::vector<char> text(global.size_comment + 1, '\0');
+    unzGetGlobalComment(unz, text.data(), uLong(text.size()));
+    *comment = text.data();
+  }
+  int step = unzGoToFirstFile(unz);
+  for (; step == UNZ_OK && ok; step = unzGoToNextFile(unz)) {
+    unz_file_info info{};
+    char name[1024] = {};
+    char note[1024] = {};
+    if (unzGetCurrentFileInfo(unz, &info, name, sizeof name, nullptr, 0, note, sizeof note) != UNZ_OK ||
+        unzOpenCurrentFile(unz) != UNZ_OK) {
+      why = "entry cannot be opened";
+      ok = false;
+      break;
+    }
+    ZipItem item;
+    item.name = name;
+    item.comment = note;
+    item.dosDate = uint32_t(info.dosDate);
+    item.externalAttributes = uint32_t(info.external_fa);
+    item.madeBy = uint32_t(info.version);
+    item.method = int(info.compression_method);
+    item.flag = uint32_t(info.flag);
+    uint8_t buffer[4096];
+    int n;
+    while ((n = unzReadCurrentFile(unz, buffer, sizeof buffer)) > 0) item.data.insert(item.data.end(), buffer, buffer + n);
+    if (unzCloseCurrentFile(unz) != UNZ_OK || n < 0 || item.data.size() != info.uncompressed_size) {
+      why = "entry " + item.name + " does not decompress to its size and CRC";
+      ok = false;
+    }
+    items.push_back(std::move(item));
+  }
+  if (ok && step != UNZ_END_OF_LIST_OF_FILE) {
+    why = "directory cannot be walked";
+    ok = false;
+  }
+  if (ok && items.size() != global.number_entry) {
+    why = "entry count differs from the directory's";
+    ok = false;
+  }
+  unzClose(unz);
+  return ok;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Shared by the object file commands' tests: a window stand-in that answers questions
+// from a script and records every message, a stand-in object list, temporary folders
+// and object files written by the test kit.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "objfile/ObjectFile.h"
+#include "objfile/Verify.h"
+#include "ops/OpsHost.h"
+
+struct PromptRecord {
+  std::string caption;
+  std::string text;
+  PromptIcon icon;
+};
+
+class ScriptedPrompts : public OpsPrompts {
+public:
+  // The answers to the questions, in order; a question beyond the script is answered No.
+  explicit ScriptedPrompts(std::deque<bool> answers = {}) : answers_(std::move(answers)) {}
+
+  bool AskYesNo(const char* caption, const char* text) override;
+  void ShowMessage(const char* caption, const char* text, PromptIcon icon) override;
+
+  std::vector<PromptRecord> questions;
+  std::vector<PromptRecord> messages;
+
+private:
+  std::deque<bool> answers_;
+};
+
+class RecordingRows : public OpsObjectRows {
+public:
+  void RemoveObjectRow(const ObjectEntry* entry) override { removed.push_back(entry); }
+  std::vector<const ObjectEntry*> removed;
+};
+
+// A fresh folder under the system's temporary folder, removed with all it holds
+// (permissions restored first) when the object dies.
+class TempFolder {
+public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+  std::filesystem::path path_;
+};
+
+// The decoded data of a small valid object of `type` with `images` images.
+std::vector<uint8_t> SampleData(uint32_t type = 1, int images = 1);
+
+// Writes a valid object file: byte 0 from type and source code, the name, the sample
+// data in `encoding`, then `extraBytes`. Returns its bytes.
+std::vector<uint8_t> WriteObject(const std::filesystem::path& path, uint8_t type, uint8_t sourceCode,
+                                 const std::string& name, uint8_t encoding = 1,
+                                 std::vector<uint8_t> extraBytes = {});
+
+// An entry as the list keeps it: the check's record of the file (the file must pass the
+// check), or, for files the check refuses, a hand-made record with path, name and
+// source.
+ObjectEntry CheckedEntry(const std::filesystem::path& path);
+ObjectEntry HandEntry(const std::filesystem::path& path, const std::string& name, int32_t source);
+
+bool Exists(const std::filesystem::path& path);
+
+// One entry of a zip archive as the tests write or read it.
+struct ZipItem {
+  ZipItem() = default;
+  ZipItem(std::string entryName, std::vector<uint8_t> bytes) : name(std::move(entryName)), data(std::move(bytes)) {}
+  std::string name;
+  std::vector<uint8_t> data;
+  uint32_t dosDate = 0;           // read: as stored; write: 0 for a fixed date
+  uint32_t externalAttributes = 0;
+  uint32_t madeBy = 0;            // read only
+  int method = 8;                 // 8 deflate, 0 stored
+  uint32_t flag = 0;              // read only
+  std::string comment;
+};
+
+// Writes an archive of `items` with minizip, with an archive comment.
+void WriteZip(const std::filesystem::path& path, const std::vector<ZipItem>& items,
+              const std::string& comment = "");
+// Reads every entry of the archive, decompressing each and checking its CRC-32. False
+// (with a reason in `problem`) when the archive or any entry cannot be read whole.
+bool ReadZip(const std::filesystem::path& path, std::vector<ZipItem>& items, std::string* comment = nullptr,
+             std::string* problem = nullptr);
