@@ -6,9 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringConverter>
 #include <QTextStream>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <limits>

@@ -27,7 +27,7 @@ public:
   // ~/.local/share elsewhere), or the file named by the environment variable
   // QUARVEL_SETTINGS_FILE when that is set and not empty.
   explicit CSettingsStore(const char* name);
-  // A store over an explicit file.
+  // A store of the program `name` over an explicit file (tests, other locations).
   CSettingsStore(const char* name, const QString& path);
 
   CSettingsStore(const CSettingsStore&) = delete;

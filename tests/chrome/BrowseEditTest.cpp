@@ -2,13 +2,11 @@
 
 #include <QImage>
 #include <QPalette>
-#include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <set>
 #include <utility>
-#include <vector>
 
 #include "app/BrowseEdit.h"
 
