@@ -1,0 +1,315 @@
+#include "objfile/Verify.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "kit/ObjectBuilder.h"
+#include "kit/ObjectFileBuilder.h"
+#include "objfile/KnownObjects.h"
+#include "objfile/ObjectFile.h"
+#include "platform/ExclusiveFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class VerifyTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           (std::string("quarvel-verify-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+            std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Writes `bytes` as a file and checks it.
+  bool Check(const Bytes& bytes, ObjectEntry& entry, const VerifyOptions& options = {}) {
+    const fs::path path = dir_ / ("OBJ" + std::to_string(files_++) + ".DAT");
+    WriteFileBytes(path, bytes);
+    return VerifyObjectPath(path.string().c_str(), entry, options);
+  }
+
+  fs::path dir_;
+  int files_ = 0;
+};
+
+// A small custom object of the given byte 0 that passes every test.
+ObjectFileSpec GoodSpec(uint8_t flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom)) {
+  ObjectFileSpec spec;
+  spec.flagsByte0 = flagsByte0;
+  spec.name = "GOODOBJ";
+  spec.decoded = BuildObjectData(SampleObject(flagsByte0 & 0x0F, "A good object", 2));
+  return spec;
+}
+
+struct StatusCase {
+  const char* what;
+  Bytes file;
+  bool listed;
+  int32_t status;
+  const char* details;
+};
+
+TEST_F(VerifyTest, ReportsEachProblemWithItsLevel) {
+  auto with = [](auto change) {
+    ObjectFileSpec spec = GoodSpec();
+    change(spec);
+    return BuildObjectFile(spec);
+  };
+  const Bytes good = BuildObjectFile(GoodSpec());
+  const StatusCase kCases[] = {
+      {"good custom object", good, true, Ok, ""},
+      {"empty file", {}, false, Error, "File mapping error."},
+      {"10 bytes", Bytes(good.begin(), good.begin() + 10), false, Error, "File size too small."},
+      {"header only", Bytes(good.begin(), good.begin() + 21), false, Error, "File size too small."},
+      {"one chunk byte missing", Bytes(good.begin(), good.end() - 1), false, Error, "File size too small."},
+      {"length 0xFFFFFFFF", with([](ObjectFileSpec& s) { s.length = 0xFFFFFFFFu; }), false, Error,
+       "File size too small."},
+      {"length wrapping to 0 in 32 bits", with([](ObjectFileSpec& s) { s.length = 0xFFFFFFEBu; }), false, Error,
+       "File size too small."},
+      {"one extra byte", with([](ObjectFileSpec& s) { s.extraBytes = {0}; }), true, Warning,
+       "File size too large (extra bytes ignored)"},
+      {"type 11", with([](ObjectFileSpec& s) { s.flagsByte0 = 0x8B; }), false, Error, "Invalid object type."},
+      {"type 15 of a custom object", with([](ObjectFileSpec& s) { s.flagsByte0 = 0x0F; }), false, Error,
+       "Invalid object type."},
+      {"source code 3", with([](ObjectFileSpec& s) { s.flagsByte0 = 0x31; }), true, Warning,
+       "Unknown source: 0x03 "},
+      {"source code 15", with([](ObjectFileSpec& s) { s.flagsByte0 = 0xF1; }), true, Warning,
+       "Unknown source: 0x0F "},
+      {"chunk that does not decode", with([](ObjectFileSpec& s) { s.chunk = Bytes{0x80, 0x00}; }), false, Error,
+       "Decompression failed"},
+      {"encoding 4", with([](ObjectFileSpec& s) { s.encoding = 4; }), false, Error, "Decompression failed"},
+      {"chunk length 0", with([](ObjectFileSpec& s) { s.chunk = Bytes{}; }), false, Error, "Decompression failed"},
+      {"eight blanks as name", with([](ObjectFileSpec& s) { s.name = "        "; }), true, Warning, "Invalid name!"},
+      {"wrong stored checksum", with([](ObjectFileSpec& s) { s.checksum = 0x12345678u; }), true, Error,
+       "Invalid CRC"},
+      {"everything but the catalogue",
+       with([](ObjectFileSpec& s) {
+         s.flagsByte0 = 0x51;
+         s.name = "A?B";
+         s.extraBytes = {1, 2};
+         s.checksum = 0;
+       }),
+       true, Error, "File size too large (extra bytes ignored) / Unknown source: 0x05  / Invalid name! / Invalid CRC"},
+      {"an unknown source with extra bytes before decoding fails",
+       with([](ObjectFileSpec& s) {
+         s.flagsByte0 = 0x41;
+         s.extraBytes = {1};
+         s.chunk = Bytes{0x05, 0x00};
+       }),
+       false, Error, "File size too large (extra bytes ignored) / Unknown source: 0x04  / Decompression failed"},
+  };
+  for (const StatusCase& c : kCases) {
+    ObjectEntry entry;
+    EXPECT_EQ(Check(c.file, entry), c.listed) << c.what;
+    EXPECT_EQ(entry.status, c.status) << c.what;
+    EXPECT_STREQ(entry.details, c.details) << c.what;
+  }
+}
+
+TEST_F(VerifyTest, FillsTheEntry) {
+  ObjectFileSpec spec = GoodSpec(FlagsByte(Walls, kSourceCodeCustom));
+  spec.name = "wAl l";
+  spec.encoding = RleRepeat;
+  spec.extraBytes = {7, 7, 7};
+  const Bytes file = BuildObjectFile(spec);
+  ObjectEntry entry;
+  ASSERT_TRUE(Check(file, entry));
+  EXPECT_EQ(entry.status, Warning);
+  EXPECT_EQ(entry.source, Custom);
+  EXPECT_EQ(entry.type, uint32_t(Walls));
+  EXPECT_EQ(entry.checksum, KitChecksum(spec.flagsByte0, spec.name, spec.decoded));
+  const Md5Digest md5 = Md5Of(spec.decoded.data(), spec.decoded.size());
+  EXPECT_EQ(std::memcmp(entry.md5, md5.data(), 16), 0);
+  EXPECT_EQ(entry.decodedSize, spec.decoded.size());
+  EXPECT_EQ(entry.fileSize, file.size());
+  EXPECT_EQ(entry.imageCount, 2);
+  EXPECT_GT(entry.imageDirectoryOffset, 0u);
+  EXPECT_STREQ(entry.stringText, "A good object");
+  EXPECT_STREQ(entry.name, "wAl l   ");  // as stored, blanks kept
+  EXPECT_NE(std::strstr(entry.path, "OBJ0.DAT"), nullptr);
+
+  // A Scenario Text of the game with the other language chosen: no text, no images.
+  ObjectFileSpec text;
+  text.flagsByte0 = 0x8A;
+  text.name = "NOTKNOWN";
+  text.decoded = BuildObjectData(SampleObject(ScenarioText, "Scenario", 0));
+  VerifyOptions options;
+  options.language = 1;
+  ASSERT_TRUE(Check(BuildObjectFile(text), entry, options));
+  EXPECT_EQ(entry.status, Ok) << entry.details;
+  EXPECT_EQ(entry.source, Game);
+  EXPECT_EQ(entry.type, uint32_t(ScenarioText));
+  EXPECT_STREQ(entry.stringText, "");
+  EXPECT_EQ(entry.imageCount, 0);
+  EXPECT_EQ(entry.imageDirectoryOffset, 0u);
+
+  // An Invalid CRC entry carries the checksum the check computed.
+  ObjectFileSpec bad = GoodSpec();
+  bad.checksum = 0xDEADBEEF;
+  ASSERT_TRUE(Check(BuildObjectFile(bad), entry));
+  EXPECT_EQ(entry.checksum, KitChecksum(bad.flagsByte0, bad.name, bad.decoded));
+}
+
+TEST_F(VerifyTest, CustomLeavesTheShippedSourcesUnlisted) {
+  struct CustomCase { uint8_t byte0; bool listed; int32_t source; };
+  constexpr CustomCase kCases[] = {
+      {0x80, false, Game}, {0x11, false, ExpansionWW}, {0x21, false, ExpansionTT},
+      {0x01, true, Custom}, {0x35, true, Unknown}, {0x8F, false, Game},  // unlisted before the type is read
+  };
+  VerifyOptions options;
+  options.custom = true;
+  for (const CustomCase& c : kCases) {
+    ObjectFileSpec spec = GoodSpec(uint8_t((c.byte0 & 0xF0) | 1));
+    spec.flagsByte0 = c.byte0;
+    ObjectEntry entry;
+    EXPECT_EQ(Check(BuildObjectFile(spec), entry, options), c.listed) << int(c.byte0);
+    EXPECT_EQ(entry.source, c.source) << int(c.byte0);
+    if (!c.listed) {
+      EXPECT_STREQ(entry.details, "") << int(c.byte0);
+    }
+  }
+
+  // The overload without options reads AppSettings.
+  const AppSettingsRecord saved = AppSettings;
+  AppSettings.custom = true;
+  const fs::path path = dir_ / "GAME.DAT";
+  WriteFileBytes(path, BuildObjectFile(GoodSpec(0x81)));
+  ExclusiveFile file;
+  ASSERT_TRUE(file.Open(path.string().c_str()));
+  ObjectEntry entry{};
+  EXPECT_FALSE(VerifyObjectFile(file, entry));
+  AppSettings.custom = false;
+  entry = ObjectEntry{};
+  EXPECT_TRUE(VerifyObjectFile(file, entry));
+  AppSettings = saved;
+}
+
+TEST_F(VerifyTest, ProblemsNeverOverrunTheDetails) {
+  ObjectEntry entry{};
+  entry.status = Ok;
+  AddProblem(entry, "first", Warning);
+  AddProblem(entry, "second", Error);
+  AddProblem(entry, "third", Warning);
+  EXPECT_STREQ(entry.details, "first / second / third");
+  EXPECT_EQ(entry.status, Error) << "a warning never raises the status";
+
+  const std::string long100(100, 'x');
+  for (int i = 0; i < 5; ++i) AddProblem(entry, long100.c_str(), Warning);
+  EXPECT_EQ(std::strlen(entry.details), kMaxDetailsLength);
+  EXPECT_EQ(entry.details[255], '\0');
+  const std::string expected = ("first / second / third / " + long100 + " / " + long100 + " / " + long100)
+                                   .substr(0, kMaxDetailsLength);
+  EXPECT_EQ(std::string(entry.details), expected);
+}
+
+TEST_F(VerifyTest, RefusesPathsThatDoNotFitAndFilesThatCannotBeOpened) {
+  ObjectEntry entry;
+  EXPECT_FALSE(VerifyObjectPath((dir_ / "missing.DAT").string().c_str(), entry, {}));
+  EXPECT_FALSE(VerifyObjectPath(dir_.string().c_str(), entry, {})) << "a folder";
+  EXPECT_FALSE(VerifyObjectPath(std::string(300, 'a').c_str(), entry, {}));
+  EXPECT_STREQ(entry.path, "");
+
+  // A file held open elsewhere cannot be checked; the check leaves it closed behind itself.
+  const fs::path path = dir_ / "HELD.DAT";
+  WriteFileBytes(path, BuildObjectFile(GoodSpec()));
+  {
+    ExclusiveFile held;
+    ASSERT_TRUE(held.Open(path.string().c_str()));
+    EXPECT_FALSE(VerifyObjectPath(path.string().c_str(), entry, {}));
+  }
+  EXPECT_TRUE(VerifyObjectPath(path.string().c_str(), entry, {}));
+  ExclusiveFile again;
+  EXPECT_TRUE(again.Open(path.string().c_str()));
+}
+
+// Catalogue comparison. The rows used: 1920PATH (source 2, size 112257, checksum
+// 0x256783DF, MD5 known), 1920RACR (source 2, checksum 0x00BEAE26, size and MD5 not
+// known), "4X4     " (source 0, checksum 0xE995F756, another release 0x0DB8676C).
+struct CatalogueCase {
+  const char* what;
+  uint8_t byte0;
+  const char* name;
+  uint32_t checksum;  // the object's (correct) stored checksum, forged into its data
+  bool verify;
+  int32_t status;
+  const char* details;
+};
+
+TEST_F(VerifyTest, ComparesShippedObjectsWithTheCatalogue) {
+  if (KnownObjectCatalogue().empty()) GTEST_SKIP() << "no catalogue";
+  const CatalogueCase kCases[] = {
+      {"row checksum, size and MD5 differ", 0x25, "1920PATH", 0x256783DF, true, Warning,
+       "Verification failed: size MD5"},
+      {"lower-case name finds the row", 0x25, "1920path", 0x256783DF, true, Warning,
+       "Verification failed: size MD5"},
+      {"everything differs", 0x25, "1920PATH", 0x11111111, true, Warning, "Verification failed: size CRC MD5"},
+      {"not compared without verify", 0x25, "1920PATH", 0x11111111, false, Ok, ""},
+      {"row under another source", 0x85, "1920PATH", 0x11111111, true, Ok, ""},
+      {"not in the catalogue", 0x85, "QVNOSUCH", 0x11111111, true, Ok, ""},
+      {"custom object never looked up", 0x05, "1920PATH", 0x11111111, true, Ok, ""},
+      {"row without size and MD5: checksum differs", 0x25, "1920RACR", 0x11111111, true, Warning,
+       "Verification failed: CRC"},
+      {"row without size and MD5: checksum agrees", 0x25, "1920RACR", 0x00BEAE26, true, Ok, ""},
+      {"the row's checksum", 0x85, "4X4", 0xE995F756, true, Warning, "Verification failed: size MD5"},
+      {"another release's checksum", 0x85, "4X4", 0x0DB8676C, true, Ok, ""},
+  };
+  for (const CatalogueCase& c : kCases) {
+    ObjectFileSpec spec;
+    spec.flagsByte0 = c.byte0;
+    spec.name = c.name;
+    spec.decoded = BuildObjectData(SampleObject(c.byte0 & 0x0F, "Path", 1));
+    ForgeChecksum(spec.decoded, c.byte0, PadName(c.name), c.checksum);
+    VerifyOptions options;
+    options.verify = c.verify;
+    ObjectEntry entry;
+    ASSERT_TRUE(Check(BuildObjectFile(spec), entry, options)) << c.what;
+    EXPECT_EQ(entry.checksum, c.checksum) << c.what;
+    EXPECT_EQ(entry.status, c.status) << c.what;
+    EXPECT_STREQ(entry.details, c.details) << c.what;
+  }
+
+  // A wrong stored checksum is reported alone, with no catalogue text; extra bytes come first.
+  ObjectFileSpec spec;
+  spec.flagsByte0 = 0x25;
+  spec.name = "1920PATH";
+  spec.decoded = {1, 2, 3};
+  spec.checksum = 0x256783DF;
+  spec.extraBytes = {0};
+  ObjectEntry entry;
+  ASSERT_TRUE(Check(BuildObjectFile(spec), entry));
+  EXPECT_EQ(entry.status, Error);
+  EXPECT_STREQ(entry.details, "File size too large (extra bytes ignored) / Invalid CRC");
+}
+
+// Real custom objects: every file is read without fault, and nearly all of them decode to
+// data whose checksum is the one their authors' tools stored.
+TEST_F(VerifyTest, RealObjectFiles) {
+  const fs::path corpus = fs::path(QUARVEL_SHARED_DIR) / "corpus";
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int files = 0, sound = 0;
+  for (const auto& item : fs::recursive_directory_iterator(corpus)) {
+    if (!item.is_regular_file() || item.path().extension() != ".DAT") continue;
+    ++files;
+    ObjectEntry entry;
+    const bool listed = VerifyObjectPath(item.path().string().c_str(), entry, {});
+    if (!listed) continue;
+    EXPECT_EQ(entry.fileSize, fs::file_size(item.path())) << item.path();
+    EXPECT_GT(entry.decodedSize, 0u) << item.path();
+    if (entry.status != Error) ++sound;
+  }
+  ASSERT_GT(files, 0);
+  EXPECT_GT(sound * 10, files * 9) << sound << " of " << files << " files are sound";
+}
+
+}  // namespace
