@@ -1,0 +1,166 @@
+#include "mainwnd/ScanWorker.h"
+
+#include <chrono>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include "app/UserPrompts.h"
+#include "platform/ExclusiveFile.h"
+#include "platform/FolderSearch.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+std::atomic<uint32_t> ScanWorkerThreadId{0};
+
+namespace {
+
+uint32_t CurrentThreadNumber() {
+#ifdef _WIN32
+  uint32_t id = GetCurrentThreadId();
+#else
+  uint32_t id = static_cast<uint32_t>(gettid());
+#endif
+  // 0 and the claim value mean something else; no real thread gets them here.
+  return (id == 0 || id == kScanWorkerClaimed) ? 1 : id;
+}
+
+// Delivers through the channel to the window.
+class ChannelSink final : public ScanSink {
+public:
+  ChannelSink(ScanChannel& channel, int32_t generation) : channel_(channel), generation_(generation) {}
+  bool Wanted() override { return channel_.IsOpen(); }
+  bool Deliver(const ObjectEntry& entry) override { return channel_.PostResult(generation_, entry); }
+
+private:
+  ScanChannel& channel_;
+  int32_t generation_;
+};
+
+}  // namespace
+
+bool IsScanWorkerRunning() { return ScanWorkerThreadId.load() != 0; }
+
+QEvent::Type ScanResultEvent::EventType() {
+  static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+ScanResultEvent::ScanResultEvent(int32_t generation, const ObjectEntry& entry)
+    : QEvent(EventType()), generation(generation), entry(entry) {}
+
+QEvent::Type ScanDoneEvent::EventType() {
+  static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+ScanDoneEvent::ScanDoneEvent(int32_t generation) : QEvent(EventType()), generation(generation) {}
+
+ScanChannel::ScanChannel(QObject* receiver) : receiver_(receiver) {
+  // Register both types on the creating thread, before any worker asks.
+  ScanResultEvent::EventType();
+  ScanDoneEvent::EventType();
+}
+
+void ScanChannel::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+    receiver_ = nullptr;
+  }
+  room_.notify_all();
+}
+
+void ScanChannel::ResultTaken() {
+  {
+    std::lock_guard lock(mutex_);
+    if (inFlight_ > 0) --inFlight_;
+  }
+  room_.notify_all();
+}
+
+bool ScanChannel::IsOpen() const {
+  std::lock_guard lock(mutex_);
+  return open_;
+}
+
+int ScanChannel::InFlight() const {
+  std::lock_guard lock(mutex_);
+  return inFlight_;
+}
+
+bool ScanChannel::PostResult(int32_t generation, const ObjectEntry& entry) {
+  std::unique_lock lock(mutex_);
+  room_.wait(lock, [this] { return !open_ || inFlight_ < kMaxInFlight; });
+  if (!open_) return false;
+  ++inFlight_;
+  // Posted under the lock: Close cannot complete (and the receiver cannot go) meanwhile.
+  QCoreApplication::postEvent(receiver_, new ScanResultEvent(generation, entry));
+  return true;
+}
+
+void ScanChannel::PostDone(int32_t generation) {
+  std::lock_guard lock(mutex_);
+  if (!open_) return;
+  QCoreApplication::postEvent(receiver_, new ScanDoneEvent(generation));
+}
+
+void ProduceFolderEntries(const char* pattern, ScanSink& sink) {
+  FolderSearch search;
+  if (!search.First(pattern)) return;
+  ObjectEntry entry;
+  do {
+    if (!sink.Wanted()) return;
+    std::memset(&entry, 0, sizeof entry);
+    std::memcpy(entry.path, search.Path(), strnlen(search.Path(), sizeof entry.path - 1));
+    ExclusiveFile file;
+    if (!file.Open(entry.path)) continue;
+    bool listed = VerifyObjectFile(file, entry);
+    file.Close();
+    if (listed && !sink.Deliver(entry)) return;
+  } while (search.Next());
+}
+
+bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern) {
+  uint32_t expected = 0;
+  if (!ScanWorkerThreadId.compare_exchange_strong(expected, kScanWorkerClaimed)) {
+    Prompts().Beep();
+    return false;
+  }
+  ScanRequest request;
+  request.channel = std::move(channel);
+  request.generation = generation;
+  request.pattern = pattern != nullptr ? pattern : "";
+  try {
+    std::thread(ScanWorkerThread, std::move(request)).detach();
+  } catch (const std::system_error&) {
+    ScanWorkerThreadId.store(0);
+    return false;
+  }
+  return true;
+}
+
+void ScanWorkerThread(ScanRequest request) {
+  ScanWorkerThreadId.exchange(CurrentThreadNumber());
+  {
+    ChannelSink sink(*request.channel, request.generation);
+    ProduceFolderEntries(request.pattern.c_str(), sink);
+    request.channel->PostDone(request.generation);
+  }
+  request.channel.reset();
+  ScanWorkerThreadId.exchange(0);
+}
+
+void WaitForScanWorkerEnd() {
+  while (IsScanWorkerRunning()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}

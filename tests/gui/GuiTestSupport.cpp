@@ -1,0 +1,98 @@
+#include "GuiTestSupport.h"
+
+#include <stdlib.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include "kit/ObjectBuilder.h"
+#include "kit/ObjectFileBuilder.h"
+#include "mainwnd/MainDlg.h"
+#include "mainwnd/ScanWorker.h"
+#include "platform/FolderSearch.h"
+
+namespace fs = std::filesystem;
+
+ScriptedPrompts::ScriptedPrompts() : previous_(InstallPrompts(this)) {}
+ScriptedPrompts::~ScriptedPrompts() { InstallPrompts(previous_); }
+
+MessageAnswer ScriptedPrompts::ShowMessage(QWidget*, const QString& text, const QString& caption,
+                                           MessageIcon icon, MessageButtons buttons) {
+  messages.push_back({text, caption, icon, buttons});
+  if (whileShowing) whileShowing();
+  if (answers.empty()) return MessageAnswer::Ok;
+  MessageAnswer answer = answers.front();
+  answers.erase(answers.begin());
+  return answer;
+}
+
+std::optional<QString> ScriptedPrompts::ChooseFolder(QWidget*, const QString& title, const QString&) {
+  folderTitles.push_back(title);
+  return folderAnswer;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > limit.count()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+bool WaitForScanEnd(CMainDlg& dialog) {
+  return WaitFor([&] { return !dialog.IsScanning() && !IsScanWorkerRunning(); });
+}
+
+bool WaitForNoWorker() {
+  return WaitFor([] { return !IsScanWorkerRunning(); });
+}
+
+TempFolder::TempFolder() {
+  std::string pattern = (fs::temp_directory_path() / "quarvel-gui-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant) {
+  ObjectFileSpec spec;
+  spec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+  spec.name = PadName(name);
+  spec.decoded = BuildObjectData(SampleObject(1, "Object " + name, 1 + variant % 3));
+  spec.encoding = uint8_t(variant % 4);
+  return BuildObjectFile(spec);
+}
+
+void WriteObjectFiles(const fs::path& folder, int count) {
+  for (int i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "OBJ%05d", i);
+    WriteFileBytes(folder / (std::string(name) + ".DAT"), SmallObjectFile(name, i));
+  }
+}
+
+std::vector<ObjectEntry> CoreRows(const fs::path& folder) {
+  std::vector<ObjectEntry> rows;
+  FolderSearch search;
+  const std::string pattern = PathText(folder) + "/*.DAT";
+  if (!search.First(pattern.c_str())) return rows;
+  do {
+    ObjectEntry entry;
+    if (VerifyObjectPath(search.Path(), entry, VerifyOptions{})) rows.push_back(entry);
+  } while (search.Next());
+  return rows;
+}
+
+std::string PathText(const fs::path& path) { return QFile::encodeName(QString::fromStdString(path.string())).toStdString(); }

@@ -1,0 +1,79 @@
+#pragma once
+// What the window tests share: scripted prompts, waiting for the event loop, temporary
+// folders and small object files.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "app/UserPrompts.h"
+#include "objfile/Verify.h"
+
+class CMainDlg;
+
+// Records every prompt and answers from a script (Ok by default); never shows a window.
+class ScriptedPrompts final : public UserPrompts {
+public:
+  struct Message {
+    QString text, caption;
+    MessageIcon icon;
+    MessageButtons buttons;
+  };
+
+  ScriptedPrompts();
+  ~ScriptedPrompts() override;
+
+  MessageAnswer ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                            MessageIcon icon, MessageButtons buttons) override;
+  void Beep() override { ++beeps; }
+  std::optional<QString> ChooseFolder(QWidget* owner, const QString& title, const QString& start) override;
+
+  std::vector<Message> messages;
+  int beeps = 0;
+  std::vector<MessageAnswer> answers;        // taken from the front, then Ok
+  std::optional<QString> folderAnswer;       // what ChooseFolder returns
+  std::vector<QString> folderTitles;
+  // Runs inside ShowMessage (for example to look at the window while a box is "open").
+  std::function<void()> whileShowing;
+
+private:
+  UserPrompts* previous_;
+};
+
+// Runs the event loop until `done` holds or `limit` passes; true when it holds. The limit
+// only keeps a broken test from hanging.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
+// Runs the event loop until the dialog's scan has ended and no worker runs.
+bool WaitForScanEnd(CMainDlg& dialog);
+// Runs the event loop until no worker runs.
+bool WaitForNoWorker();
+
+// A fresh temporary folder, removed with its contents by the destructor.
+class TempFolder {
+public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+  std::filesystem::path path_;
+};
+
+// A small valid custom object file (type 1, listed with the status Ok unless damaged).
+std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant = 0);
+// Writes `count` small object files named OBJ00000.DAT, ... into `folder`.
+void WriteObjectFiles(const std::filesystem::path& folder, int count);
+
+// The rows the core check makes of the *.DAT files of `folder`, in folder order.
+std::vector<ObjectEntry> CoreRows(const std::filesystem::path& folder);
+
+// The 8-bit path text of a path.
+std::string PathText(const std::filesystem::path& path);
