@@ -1,0 +1,68 @@
+#pragma once
+// The image viewer: the images of one object, one at a time, enlarged to fill the
+// window, with a scroll bar to step through them, a size line and a button that copies
+// the image shown to the clipboard.
+#include <memory>
+
+#include <QDialog>
+#include <QImage>
+
+#include "inspect/ImageViewer.h"
+
+struct ObjectEntry;
+
+namespace Ui {
+class ImageViewDlg;
+}
+
+class CImageViewDlg : public QDialog {
+  Q_OBJECT
+
+public:
+  // Loads the object's image data, restores the window rectangle from
+  // AppSettings.ObjViewPos and shows the first image. A failed load has been reported
+  // through the prompts; the dialog is then not opened (IsOpened false).
+  CImageViewDlg(const ObjectEntry& entry, QWidget* parent = nullptr);
+  ~CImageViewDlg() override;
+
+  bool IsOpened() const { return opened_; }
+
+  // Renders and shows image `index`; reports a failed render through the prompts.
+  void ShowImage(int32_t index);
+  // A scroll-bar notification: steps to the image the code asks for.
+  void OnScroll(ScrollCode code, int32_t thumb = 0);
+  // The "Copy to Clipboard" button: copies the image shown, once per image.
+  void OnCopyToClipboard();
+
+  const ImageViewer& viewer() const { return viewer_; }
+  // The image shown, top row first, as drawn (empty before an image has been shown).
+  const QImage& shownImage() const { return shown_; }
+  // Where the image area lies in the dialog's client area.
+  QRect imageAreaRect() const;
+
+  void done(int result) override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void Draw(QPainter& painter, const QRect& clip);
+  void OnScrollAction(int action);
+  void OnThumbReleased();
+  void SetScrollPosition(int32_t index);
+  void RefreshShownImage();
+
+  std::unique_ptr<Ui::ImageViewDlg> ui_;
+  ImageViewer viewer_;
+  QImage shown_;
+  bool opened_ = false;
+};
+
+// The View command for a selected entry: objects without images get "This object does
+// not have any images associated with it."; otherwise the viewer runs modally over
+// `owner`.
+void ViewObjectImages(const ObjectEntry& entry, QWidget* owner);
+
+// The bitmap as a QImage, top row first (a copy); null for an empty bitmap.
+QImage ImageFromDib(const CImageDib& dib);

@@ -1,0 +1,54 @@
+#include "InspectTestSupport.h"
+
+#include <QDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include "kit/ObjectFileBuilder.h"
+
+namespace fs = std::filesystem;
+
+RecordedPrompts::RecordedPrompts() : previous_(InstallPrompts(this)) {}
+
+RecordedPrompts::~RecordedPrompts() { InstallPrompts(previous_); }
+
+MessageAnswer RecordedPrompts::ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                                           MessageIcon icon, MessageButtons) {
+  messages.push_back({owner, text, caption, icon});
+  return MessageAnswer::Ok;
+}
+
+ObjectFolder::ObjectFolder()
+    : path_(fs::temp_directory_path() / ("quarvel-inspect-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString())) {
+  fs::create_directories(path_);
+}
+
+ObjectFolder::~ObjectFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+ObjectEntry ObjectFolder::Write(const std::string& name, const std::vector<KitImage>& images, const std::string& text) {
+  KitObject object = SampleObject(1, text, 0);
+  object.images = images;
+  ObjectFileSpec spec;
+  spec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+  spec.name = name;
+  spec.decoded = BuildObjectData(object);
+  const fs::path file = path_ / (name + ".DAT");
+  WriteFileBytes(file, BuildObjectFile(spec));
+  ObjectEntry entry{};
+  EXPECT_TRUE(VerifyObjectPath(file.string().c_str(), entry, VerifyOptions{})) << file;
+  return entry;
+}
+
+std::vector<ObjectEntry> CheckedObjects(const fs::path& folder) {
+  std::vector<ObjectEntry> entries;
+  for (const auto& item : fs::recursive_directory_iterator(folder)) {
+    if (!item.is_regular_file()) continue;
+    ObjectEntry entry{};
+    if (VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{})) entries.push_back(entry);
+  }
+  return entries;
+}

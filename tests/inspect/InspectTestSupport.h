@@ -1,0 +1,57 @@
+#pragma once
+// What the dialog tests share: scripted prompts, a temporary folder of object files and
+// the entries the check makes of them.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "app/UserPrompts.h"
+#include "kit/ObjectBuilder.h"
+#include "objfile/Verify.h"
+
+// Records every message box instead of showing it, answering Ok; installed for its lifetime.
+class RecordedPrompts final : public UserPrompts {
+public:
+  struct Message {
+    QWidget* owner;
+    QString text, caption;
+    MessageIcon icon;
+  };
+
+  RecordedPrompts();
+  ~RecordedPrompts() override;
+
+  MessageAnswer ShowMessage(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon,
+                            MessageButtons buttons) override;
+  void Beep() override {}
+  std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+
+  std::vector<Message> messages;
+
+private:
+  UserPrompts* previous_;
+};
+
+// A temporary folder, removed with its contents at the end.
+class ObjectFolder {
+public:
+  ObjectFolder();
+  ~ObjectFolder();
+  ObjectFolder(const ObjectFolder&) = delete;
+  ObjectFolder& operator=(const ObjectFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Writes a custom Small Scenery object with `images` (and the text) as NAME.DAT and
+  // returns the entry the check makes of it.
+  ObjectEntry Write(const std::string& name, const std::vector<KitImage>& images,
+                    const std::string& text = "Test object");
+
+private:
+  std::filesystem::path path_;
+};
+
+// The entries of every listed object file under `folder`.
+std::vector<ObjectEntry> CheckedObjects(const std::filesystem::path& folder);
