@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "kit/ObjectBuilder.h"
+#include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
 
 namespace {
@@ -248,6 +251,33 @@ TEST(ObjectLayout, WalksEveryPrefixOfEveryType) {
       }
     }
   }
+}
+
+// Real objects: every one that decodes has its image directory where the walk looks,
+// with all its entries inside the data, and a text without trailing white space.
+TEST(ObjectLayout, FindsTheDirectoryOfRealObjects) {
+  const std::filesystem::path corpus = std::filesystem::path(QUARVEL_SHARED_DIR) / "corpus";
+  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int walked = 0;
+  for (const auto& file : std::filesystem::recursive_directory_iterator(corpus)) {
+    if (!file.is_regular_file() || file.path().extension() != ".DAT") continue;
+    const std::string name = file.path().filename().string();
+    const std::vector<uint8_t> bytes = ReadFileBytes(file.path());
+    if (bytes.size() < kFileHeaderSize) continue;
+    const uint32_t length = ReadU32(bytes, 17);
+    std::vector<uint8_t> data;
+    if (bytes.size() - kFileHeaderSize < length || !DecodeChunk(bytes[16], bytes.data() + 21, length, data)) continue;
+    const uint32_t type = bytes[0] & 0x0F;
+    if (type > ScenarioText) continue;
+    ++walked;
+    WalkResult r = Walk(type, data);
+    ASSERT_NE(r.directoryOffset, 0u) << name;
+    EXPECT_LE(uint64_t(r.directoryOffset) + 8 + 16 * uint64_t(r.imageCount), data.size()) << name;
+    if (r.text != kUntouched) {
+      EXPECT_FALSE(r.text.empty() || std::isspace(static_cast<unsigned char>(r.text.back()))) << name;
+    }
+  }
+  EXPECT_GT(walked, 0);
 }
 
 }  // namespace
