@@ -1,1 +1,275 @@
-// (to be written)
+#include "cli/ScanOutput.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdio>
+
+#include "app/Utility.h"
+#include "objfile/Md5.h"
+#include "objfile/ObjectFile.h"
+
+namespace {
+
+// Code points of Windows-1252 bytes 0x80 to 0x9F; the undefined ones keep their value.
+constexpr std::array<uint16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+uint32_t CodePointOf(uint8_t byte) {
+  return (byte >= 0x80 && byte < 0xA0) ? kHighControls[byte - 0x80] : byte;
+}
+
+bool IsControl(uint32_t codePoint) {
+  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+}
+
+void AppendUtf8(std::string& out, uint32_t codePoint) {
+  if (codePoint < 0x80) {
+    out += char(codePoint);
+  } else if (codePoint < 0x800) {
+    out += char(0xC0 | (codePoint >> 6));
+    out += char(0x80 | (codePoint & 0x3F));
+  } else {
+    out += char(0xE0 | (codePoint >> 12));
+    out += char(0x80 | ((codePoint >> 6) & 0x3F));
+    out += char(0x80 | (codePoint & 0x3F));
+  }
+}
+
+// An object text for the terminal: UTF-8, control characters shown as '?'.
+std::string DisplayText(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    uint32_t codePoint = CodePointOf(uint8_t(c));
+    AppendUtf8(out, IsControl(codePoint) ? '?' : codePoint);
+  }
+  return out;
+}
+
+// A path for the terminal: its bytes as they are, control bytes shown as '?'.
+std::string DisplayPath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out)
+    if (uint8_t(c) < 0x20 || uint8_t(c) == 0x7F) c = '?';
+  return out;
+}
+
+// Columns are as wide as their widest cell, counted in characters (UTF-8 lead bytes).
+size_t DisplayWidth(std::string_view text) {
+  return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+}
+
+std::string Md5TextOf(const ObjectEntry& entry) { return Md5Text(entry.md5).data(); }
+
+// The table leaves out the final blank of the MD5 text: it would only widen the column.
+std::string TrimmedMd5Text(const ObjectEntry& entry) {
+  std::string text = Md5TextOf(entry);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// A size grouped in threes as the window shows it; sizes beyond the int32 range that the
+// window's formatter takes are grouped here.
+std::string SizeText(uint32_t size) {
+  if (size <= uint32_t(INT32_MAX)) return FormatNumber(int32_t(size));
+  const std::string digits = std::to_string(size);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+}  // namespace
+
+ScanSummary SummarizeScan(const std::vector<ScanFile>& files) {
+  ScanSummary summary;
+  summary.seen = files.size();
+  for (const ScanFile& file : files) {
+    if (!file.listed) {
+      ++summary.unlisted;
+      continue;
+    }
+    ++summary.listed;
+    if (file.entry.status == Error) ++summary.error;
+    else if (file.entry.status == Warning) ++summary.warning;
+    else ++summary.ok;
+  }
+  return summary;
+}
+
+std::string ScanSummaryText(const ScanSummary& s) {
+  char text[200];
+  std::snprintf(text, sizeof text, "%zu file%s seen, %zu listed (%zu Ok, %zu Warning, %zu Error), %zu not listed",
+                s.seen, s.seen == 1 ? "" : "s", s.listed, s.ok, s.warning, s.error, s.unlisted);
+  return text;
+}
+
+const char* StatusText(int32_t status) {
+  switch (status) {
+    case Error: return "Error";
+    case Warning: return "Warning";
+    case Ok: return "Ok";
+    default: return "?";
+  }
+}
+
+std::string ChecksumText(uint32_t checksum) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08X", unsigned(checksum));
+  return text;
+}
+
+std::string_view FileNamePart(std::string_view path) {
+#ifdef _WIN32
+  size_t cut = path.find_last_of("\\/");
+#else
+  size_t cut = path.rfind('/');
+#endif
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+std::string Windows1252ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) AppendUtf8(out, CodePointOf(uint8_t(c)));
+  return out;
+}
+
+std::string EscapeTsv(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+void WriteScanTable(std::ostream& out, const std::vector<ScanFile>& files, bool all) {
+  enum Column { Status, Source, File, Name, Type, Size, Md5, Details, ColumnCount };
+  using Row = std::array<std::string, ColumnCount>;
+  std::vector<Row> rows;
+  rows.push_back({"Status", "Source", "File", "Name", "Type", "Size", "MD5 Hash", "Details"});
+  for (const ScanFile& file : files) {
+    if (!file.listed) continue;
+    const ObjectEntry& e = file.entry;
+    rows.push_back({StatusText(e.status), ObjectSourceText(e.source), DisplayPath(FileNamePart(e.path)),
+                    DisplayText(e.name), ObjectTypeText(e.type), SizeText(e.decodedSize),
+                    TrimmedMd5Text(e), DisplayText(e.details)});
+  }
+
+  if (rows.size() > 1) {
+    std::array<size_t, ColumnCount> width{};
+    for (const Row& row : rows)
+      for (size_t c = 0; c < ColumnCount; ++c) width[c] = std::max(width[c], DisplayWidth(row[c]));
+    for (const Row& row : rows) {
+      std::string line;
+      for (size_t c = 0; c < ColumnCount; ++c) {
+        std::string pad(width[c] - DisplayWidth(row[c]), ' ');
+        if (c == Size) line += pad + row[c];
+        else if (c + 1 < ColumnCount) line += row[c] + pad;
+        else line += row[c];
+        if (c + 1 < ColumnCount) line += "  ";
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out << line << '\n';
+    }
+  }
+
+  if (all) {
+    bool first = true;
+    for (const ScanFile& file : files) {
+      if (file.listed) continue;
+      if (first) out << (rows.size() > 1 ? "\n" : "") << "Not listed:\n";
+      first = false;
+      out << "  " << DisplayPath(file.entry.path) << ": " << DisplayText(file.refusal) << '\n';
+    }
+  }
+  out << ScanSummaryText(SummarizeScan(files)) << '\n';
+}
+
+const char* const kTsvColumns[] = {
+    "listed", "status", "statusText", "source", "sourceText", "type", "typeText", "checksum", "md5",
+    "imageCount", "decodedSize", "fileSize", "imageDirectoryOffset", "path", "details", "name", "stringText",
+};
+const size_t kTsvColumnCount = std::size(kTsvColumns);
+
+void WriteScanTsv(std::ostream& out, const std::vector<ScanFile>& files, bool all) {
+  for (size_t c = 0; c < kTsvColumnCount; ++c) out << (c ? "\t" : "") << kTsvColumns[c];
+  out << '\n';
+  for (const ScanFile& file : files) {
+    if (!file.listed) continue;
+    const ObjectEntry& e = file.entry;
+    out << 1 << '\t' << e.status << '\t' << StatusText(e.status) << '\t' << e.source << '\t'
+        << ObjectSourceText(e.source) << '\t' << e.type << '\t' << ObjectTypeText(e.type) << '\t'
+        << ChecksumText(e.checksum) << '\t' << Md5TextOf(e) << '\t' << e.imageCount << '\t'
+        << e.decodedSize << '\t' << e.fileSize << '\t' << e.imageDirectoryOffset << '\t'
+        << EscapeTsv(e.path) << '\t' << EscapeTsv(Windows1252ToUtf8(e.details)) << '\t'
+        << EscapeTsv(Windows1252ToUtf8(e.name)) << '\t' << EscapeTsv(Windows1252ToUtf8(e.stringText))
+        << '\n';
+  }
+  if (!all) return;
+  for (const ScanFile& file : files) {
+    if (file.listed) continue;
+    out << 0;
+    for (size_t c = 1; c < kTsvColumnCount; ++c) {
+      out << '\t';
+      if (std::string_view(kTsvColumns[c]) == "path") out << EscapeTsv(file.entry.path);
+      else if (std::string_view(kTsvColumns[c]) == "details") out << EscapeTsv(Windows1252ToUtf8(file.refusal));
+    }
+    out << '\n';
+  }
+}
+
+void WriteScanJson(std::ostream& out, const std::vector<ScanFile>& files, bool all) {
+  using nlohmann::ordered_json;
+  ordered_json rows = ordered_json::array();
+  ordered_json unlisted = ordered_json::array();
+  for (const ScanFile& file : files) {
+    const ObjectEntry& e = file.entry;
+    if (!file.listed) {
+      unlisted.push_back({{"path", std::string(e.path)}, {"message", Windows1252ToUtf8(file.refusal)}});
+      continue;
+    }
+    rows.push_back({
+        {"status", e.status},
+        {"statusText", StatusText(e.status)},
+        {"source", e.source},
+        {"sourceText", ObjectSourceText(e.source)},
+        {"type", e.type},
+        {"typeText", ObjectTypeText(e.type)},
+        {"checksum", ChecksumText(e.checksum)},
+        {"md5", Md5TextOf(e)},
+        {"imageCount", e.imageCount},
+        {"decodedSize", e.decodedSize},
+        {"fileSize", e.fileSize},
+        {"imageDirectoryOffset", e.imageDirectoryOffset},
+        {"path", std::string(e.path)},
+        {"details", Windows1252ToUtf8(e.details)},
+        {"name", Windows1252ToUtf8(e.name)},
+        {"stringText", Windows1252ToUtf8(e.stringText)},
+    });
+  }
+  const ScanSummary s = SummarizeScan(files);
+  ordered_json document;
+  document["rows"] = std::move(rows);
+  if (all) document["unlisted"] = std::move(unlisted);
+  document["summary"] = {{"seen", s.seen},   {"listed", s.listed}, {"ok", s.ok},
+                         {"warning", s.warning}, {"error", s.error}, {"unlisted", s.unlisted}};
+  // Paths are bytes from the file system: a path that is not valid UTF-8 gets U+FFFD
+  // for its stray bytes instead of making the document invalid.
+  out << document.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
+}

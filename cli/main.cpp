@@ -1,1 +1,36 @@
-int main() { return 0; }
+// quarvel-cli: the command-line program over the object check.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/ScanCommand.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: quarvel-cli COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  scan [OPTIONS] PATH...   check the object files (*.DAT) of folders or single files\n"
+    "  help                     show this text\n"
+    "\n"
+    "quarvel-cli scan --help explains the options of scan.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (args.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string command = args.front();
+  args.erase(args.begin());
+  if (command == "scan") return RunScanCommand(args, std::cout, std::cerr);
+  if (command == "help" || command == "--help" || command == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  std::cerr << "quarvel-cli: unknown command \"" << command << "\"\n\n" << kUsage;
+  return 2;
+}

@@ -1,0 +1,469 @@
+// quarvel-cli scan, run as the built program over folders written by the test kit.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/ObjectBuilder.h"
+#include "kit/ObjectFileBuilder.h"
+#include "kit/SampleFolder.h"
+#include "objfile/KnownObjects.h"
+#include "objfile/ObjectFile.h"
+#include "objfile/Verify.h"
+#include "platform/FolderSearch.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class TempFolder {
+public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quarvel-cli-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+  fs::path path_;
+};
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct CliRun {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs quarvel-cli with the arguments, stdout and stderr caught in files.
+CliRun RunCli(const std::vector<std::string>& args) {
+  TempFolder streams;
+  const std::string outPath = streams / "out", errPath = streams / "err";
+  pid_t child = fork();
+  if (child == 0) {
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    std::vector<char*> argv{const_cast<char*>(QUARVEL_CLI_PATH)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(QUARVEL_CLI_PATH, argv.data());
+    _exit(127);
+  }
+  CliRun run;
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exit = WEXITSTATUS(status);
+  run.out = ReadText(outPath);
+  run.err = ReadText(errPath);
+  return run;
+}
+
+json RunJson(const std::vector<std::string>& args, int* exit = nullptr) {
+  std::vector<std::string> all{"scan", "--format", "json"};
+  all.insert(all.end(), args.begin(), args.end());
+  CliRun run = RunCli(all);
+  if (exit) *exit = run.exit;
+  json document = json::parse(run.out, nullptr, false);
+  EXPECT_FALSE(document.is_discarded()) << "not JSON: " << run.out << run.err;
+  return document;
+}
+
+// TSV rows as column name -> cell, from the header line.
+std::vector<std::map<std::string, std::string>> ParseTsv(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+      cells.push_back(line.substr(start, tab - start));
+    cells.push_back(line.substr(start));
+    lines.push_back(cells);
+  }
+  std::vector<std::map<std::string, std::string>> rows;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    std::map<std::string, std::string> row;
+    for (size_t c = 0; c < lines[0].size() && c < lines[i].size(); ++c) row[lines[0][c]] = lines[i][c];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Object texts as the program must write them: Latin-1 letters become UTF-8. The texts
+// these tests compare this way hold no bytes 0x80 to 0x9F (those are checked one by one).
+std::string Utf8Of(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = uint8_t(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      if (byte < 0xA0) ADD_FAILURE() << "no oracle for byte " << int(byte);
+      out += char(0xC0 | (byte >> 6));
+      out += char(0x80 | (byte & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+std::string Hex8(uint32_t value) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08X", unsigned(value));
+  return text;
+}
+
+constexpr const char* kStatusTexts[] = {"Error", "Warning", "Ok"};
+constexpr char kCannotOpen[] = "Cannot be opened.";
+
+void WriteObject(const std::string& path, const ObjectFileSpec& spec) { WriteFileBytes(path, BuildObjectFile(spec)); }
+
+ObjectFileSpec GoodObject(const std::string& name, const std::string& text = "Good object") {
+  ObjectFileSpec spec;
+  spec.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
+  spec.name = name;
+  spec.decoded = BuildObjectData(SampleObject(SmallScenery, text, 1));
+  return spec;
+}
+
+}  // namespace
+
+TEST(CliScan, SampleFolderRowsEqualTheExpectedList) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  const fs::path folder = temp.Path() / "ObjData";
+  std::vector<SampleExpectation> expected;
+  try {
+    expected = WriteSampleFolder(folder);
+  } catch (const std::exception& e) {
+    FAIL() << "the test kit could not write the sample folder: " << e.what();
+  }
+  std::sort(expected.begin(), expected.end(),
+            [](const auto& a, const auto& b) { return a.fileName < b.fileName; });
+  size_t errors = 0, listed = 0, seen = 0;
+  for (const auto& e : expected) {
+    if (e.kind == SampleKind::OtherFile) continue;
+    ++seen;
+    if (e.listed) ++listed;
+    if (e.listed && e.status == Error) ++errors;
+  }
+
+  int exit = -1;
+  json document = RunJson({"--all", folder.string()}, &exit);
+  EXPECT_EQ(exit, errors ? 1 : 0);
+  const CliRun tsvRun = RunCli({"scan", "--all", "--format", "tsv", folder.string()});
+  const auto tsv = ParseTsv(tsvRun.out);
+  ASSERT_EQ(tsv.size(), seen) << tsvRun.out;
+  ASSERT_EQ(document["rows"].size(), listed);
+  ASSERT_EQ(document["unlisted"].size(), seen - listed);
+
+  size_t row = 0, unlisted = 0, line = 0;
+  for (const auto& e : expected) {
+    if (e.kind == SampleKind::OtherFile) continue;
+    const std::string path = (folder / e.fileName).string();
+    if (!e.listed) {
+      const std::string message = e.kind == SampleKind::Folder ? kCannotOpen : e.details;
+      json& u = document["unlisted"][unlisted++];
+      EXPECT_EQ(u["path"], path);
+      EXPECT_EQ(u["message"], message) << e.fileName;
+      continue;
+    }
+    json& r = document["rows"][row++];
+    const auto& t = tsv[line++];
+    SCOPED_TRACE(e.fileName);
+    EXPECT_EQ(r["path"], path);
+    EXPECT_EQ(r["status"], e.status);
+    EXPECT_EQ(r["source"], e.source);
+    EXPECT_EQ(r["type"], e.type);
+    EXPECT_EQ(r["details"], Utf8Of(e.details));
+    EXPECT_EQ(r["name"], Utf8Of(e.name));
+    EXPECT_EQ(r["stringText"], Utf8Of(e.text));
+    EXPECT_EQ(r["imageCount"], e.imageCount);
+    EXPECT_EQ(r["imageDirectoryOffset"], e.imageDirectoryOffset);
+    EXPECT_EQ(r["decodedSize"], e.decodedSize);
+    EXPECT_EQ(r["fileSize"], e.fileSize);
+    EXPECT_EQ(r["checksum"], Hex8(e.checksum));
+    EXPECT_EQ(r["md5"], e.md5Text);
+    EXPECT_EQ(r["sourceText"], ObjectSourceText(e.source));
+    EXPECT_EQ(r["typeText"], ObjectTypeText(e.type));
+    EXPECT_EQ(r["statusText"], kStatusTexts[e.status]);
+
+    // The tab-separated form carries the same fields, texts escaped.
+    EXPECT_EQ(t.at("listed"), "1");
+    EXPECT_EQ(t.at("path"), Escaped(path));
+    EXPECT_EQ(t.at("status"), std::to_string(e.status));
+    EXPECT_EQ(t.at("source"), std::to_string(e.source));
+    EXPECT_EQ(t.at("type"), std::to_string(e.type));
+    EXPECT_EQ(t.at("details"), Escaped(Utf8Of(e.details)));
+    EXPECT_EQ(t.at("name"), Escaped(Utf8Of(e.name)));
+    EXPECT_EQ(t.at("stringText"), Escaped(Utf8Of(e.text)));
+    EXPECT_EQ(t.at("imageCount"), std::to_string(e.imageCount));
+    EXPECT_EQ(t.at("imageDirectoryOffset"), std::to_string(e.imageDirectoryOffset));
+    EXPECT_EQ(t.at("decodedSize"), std::to_string(e.decodedSize));
+    EXPECT_EQ(t.at("fileSize"), std::to_string(e.fileSize));
+    EXPECT_EQ(t.at("checksum"), Hex8(e.checksum));
+    EXPECT_EQ(t.at("md5"), e.md5Text);
+  }
+  for (; line < tsv.size(); ++line) EXPECT_EQ(tsv[line].at("listed"), "0") << "unlisted files come last";
+
+  json& summary = document["summary"];
+  EXPECT_EQ(summary["seen"], seen);
+  EXPECT_EQ(summary["listed"], listed);
+  EXPECT_EQ(summary["error"], errors);
+  EXPECT_EQ(summary["unlisted"], seen - listed);
+
+  // Without --verify the catalogue texts go, everything else stays.
+  json plain = RunJson({"--noverify", folder.string()});
+  ASSERT_EQ(plain["rows"].size(), listed);
+  row = 0;
+  for (const auto& e : expected) {
+    if (e.kind != SampleKind::ObjectFile || !e.listed) continue;
+    const std::string details = plain["rows"][row++]["details"];
+    EXPECT_EQ(details.find("Verification failed"), std::string::npos) << e.fileName;
+    if (e.details.find("Verification failed") == std::string::npos) {
+      EXPECT_EQ(details, e.details) << e.fileName;
+    }
+  }
+}
+
+TEST(CliScan, ExitCodesAndUsageErrors) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  fs::create_directories(temp.Path() / "good");
+  fs::create_directories(temp.Path() / "bad");
+  fs::create_directories(temp.Path() / "empty");
+  WriteObject(temp / "good/A.DAT", GoodObject("GOOD"));
+  ObjectFileSpec badChecksum = GoodObject("BADCRC");
+  badChecksum.checksum = 0x12345678;
+  WriteObject(temp / "bad/B.DAT", badChecksum);
+  WriteObject(temp / "bad/A.DAT", GoodObject("GOOD"));
+  const std::string missing = temp / "no-such-folder";
+
+  struct Case { std::vector<std::string> args; int exit; const char* err; };
+  const Case cases[] = {
+      {{"scan", temp / "good"}, 0, ""},
+      {{"scan", temp / "bad"}, 1, ""},
+      {{"scan", temp / "empty"}, 0, ""},
+      {{"scan"}, 2, "no PATH"},
+      {{"scan", "--format", "xml", temp / "good"}, 2, "xml"},
+      {{"scan", "--format"}, 2, "--format"},
+      {{"scan", "--language", "abc", temp / "good"}, 2, "abc"},
+      {{"scan", "--language=12x", temp / "good"}, 2, "12x"},
+      {{"scan", "--bogus", temp / "good"}, 2, "--bogus"},
+      {{"scan", "--all=1", temp / "good"}, 2, "--all"},
+      {{"scan", temp / "good", missing}, 2, "no-such-folder"},
+      {{"frobnicate"}, 2, "frobnicate"},
+      {{}, 2, "Usage"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.exit, c.exit) << line << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << line << "\n" << run.err;
+    if (c.exit == 2) {
+      EXPECT_EQ(run.out, "") << line;
+    }
+  }
+
+  const CliRun help = RunCli({"scan", "--help"});
+  EXPECT_EQ(help.exit, 0);
+  for (const char* option : {"--language", "--custom", "--noverify", "--all", "--format", "--help", "tsv", "json"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST(CliScan, AllReportsUnlistedFilesAndSingleFilesAreChecked) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  WriteObject(temp / "good.DAT", GoodObject("GOOD"));
+  ObjectFileSpec broken = GoodObject("BROKEN");
+  broken.encoding = 7;
+  WriteObject(temp / "broken.dat", broken);
+  WriteFileBytes(temp / "empty.DaT", {});
+  fs::create_directory(temp.Path() / "Sub.DAT");
+  WriteObject(temp / "notes.txt", GoodObject("NOTES"));
+
+  json plain = RunJson({temp.Path().string()});
+  EXPECT_EQ(plain.count("unlisted"), 0u) << "unlisted files only with --all";
+  json document = RunJson({"--all", temp.Path().string()});
+  ASSERT_EQ(document["rows"].size(), 1u);
+  EXPECT_EQ(document["rows"][0]["path"], temp / "good.DAT");
+  json expectedUnlisted = json::array({
+      {{"path", temp / "Sub.DAT"}, {"message", kCannotOpen}},
+      {{"path", temp / "broken.dat"}, {"message", "Decompression failed"}},
+      {{"path", temp / "empty.DaT"}, {"message", "File mapping error."}},
+  });
+  EXPECT_EQ(document["unlisted"], expectedUnlisted);
+  EXPECT_EQ(document["summary"]["seen"], 4);
+
+  // The table names files, not paths, and ends with the summary.
+  const CliRun table = RunCli({"scan", "--all", temp.Path().string()});
+  EXPECT_EQ(table.exit, 0);
+  EXPECT_NE(table.out.find("  good.DAT  "), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find(temp / "good.DAT"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find(temp / "broken.dat" + ": Decompression failed"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("4 files seen, 1 listed (1 Ok, 0 Warning, 0 Error), 3 not listed\n"), std::string::npos)
+      << table.out;
+
+  // A file named by itself, relative to the current folder, even without the extension.
+  const fs::path saved = fs::current_path();
+  fs::current_path(temp.Path());
+  json single = RunJson({"notes.txt", "./good.DAT", "good.DAT"});
+  fs::current_path(saved);
+  ASSERT_EQ(single["rows"].size(), 2u) << "each file once";
+  EXPECT_EQ(single["rows"][0]["path"], temp / "good.DAT");
+  EXPECT_EQ(single["rows"][1]["path"], temp / "notes.txt");
+  EXPECT_EQ(single["rows"][1]["name"], "NOTES   ");
+}
+
+TEST(CliScan, CustomAndNoverifyChangeTheRows) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  // A game object that carries a catalogue name but other data: a catalogue warning.
+  const auto catalogue = KnownObjectCatalogue();
+  const auto known = std::find_if(catalogue.begin(), catalogue.end(), [](const KnownObject& k) { return k.source == Game; });
+  ASSERT_NE(known, catalogue.end());
+  ObjectFileSpec game = GoodObject(known->name);
+  game.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeGame);
+  WriteObject(temp / "GAME.DAT", game);
+  WriteObject(temp / "MINE.DAT", GoodObject("MINE"));
+  const std::string folder = temp.Path().string();
+
+  json standard = RunJson({folder});
+  ASSERT_EQ(standard["rows"].size(), 2u);
+  EXPECT_EQ(standard["rows"][0]["status"], Warning);
+  EXPECT_EQ(standard["rows"][0]["details"].get<std::string>().rfind("Verification failed:", 0), 0u)
+      << standard["rows"][0]["details"];
+
+  json noverify = RunJson({"--noverify", folder});
+  ASSERT_EQ(noverify["rows"].size(), 2u);
+  EXPECT_EQ(noverify["rows"][0]["status"], Ok);
+  EXPECT_EQ(noverify["rows"][0]["details"], "");
+
+  json custom = RunJson({"--custom", "--all", folder});
+  ASSERT_EQ(custom["rows"].size(), 1u);
+  EXPECT_EQ(custom["rows"][0]["path"], temp / "MINE.DAT");
+  ASSERT_EQ(custom["unlisted"].size(), 1u);
+  EXPECT_EQ(custom["unlisted"][0]["path"], temp / "GAME.DAT");
+  EXPECT_NE(custom["unlisted"][0]["message"].get<std::string>().find("--custom"), std::string::npos);
+}
+
+TEST(CliScan, LanguageIsDecimalOrHexadecimal) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  KitObject object = SampleObject(SmallScenery, "L0", 0);
+  ASSERT_FALSE(object.strings.empty());
+  for (int language : {2, 10, 12, 26}) object.strings[0].push_back({uint8_t(language), "L" + std::to_string(language)});
+  ObjectFileSpec spec = GoodObject("LANG");
+  spec.decoded = BuildObjectData(object);
+  const std::string file = temp / "LANG.DAT";
+  WriteObject(file, spec);
+
+  struct Case { const char* value; const char* text; };  // text null: a usage error
+  const Case cases[] = {
+      {"0", "L0"},       {"12", "L12"},     {"0x0C", "L12"},   {"0X1a", "L26"},   {"010", "L10"},
+      {"+2", "L2"},      {"-3", ""},        {"2147483647", ""}, {"-2147483648", ""},
+      {"2147483648", nullptr}, {"", nullptr}, {"abc", nullptr}, {"0x", nullptr}, {" 1", nullptr},
+      {"1 ", nullptr},   {"0x-1", nullptr}, {"1e2", nullptr},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli({"scan", "--format", "json", "--language", c.value, file});
+    if (c.text == nullptr) {
+      EXPECT_EQ(run.exit, 2) << '"' << c.value << '"';
+      continue;
+    }
+    EXPECT_EQ(run.exit, 0) << c.value << run.err;
+    json document = json::parse(run.out, nullptr, false);
+    EXPECT_EQ(document["rows"][0]["stringText"], c.text) << c.value;
+  }
+  json joined = RunJson({"--language=0xa", file});
+  EXPECT_EQ(joined["rows"][0]["stringText"], "L10");
+}
+
+TEST(CliScan, TextsAreUtf8AndTabSeparatedTextsAreEscaped) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  // Every byte Windows-1252 treats specially: 0x80 the euro sign, 0x81 undefined (kept as
+  // the control character of that value), 0x99 the trade mark sign, 0x9F Y with diaeresis.
+  ObjectFileSpec spec = GoodObject("AB\xE9\x80", "Caf\xE9 \x80\x81\x99\x9F\r\nTab\there\\");
+  WriteObject(temp / "TEXT.DAT", spec);
+
+  json document = RunJson({temp / "TEXT.DAT"});
+  ASSERT_EQ(document["rows"].size(), 1u);
+  json& row = document["rows"][0];
+  EXPECT_EQ(row["name"], "AB\xC3\xA9\xE2\x82\xAC    ");
+  const std::string text = "Caf\xC3\xA9 \xE2\x82\xAC\xC2\x81\xE2\x84\xA2\xC5\xB8\r\nTab\there\\";
+  EXPECT_EQ(row["stringText"], text);
+  EXPECT_EQ(row["details"], "Invalid name!");
+  EXPECT_EQ(row["statusText"], "Warning");
+  EXPECT_EQ(row.size(), 16u) << row.dump();
+
+  const CliRun tsv = RunCli({"scan", "--format", "tsv", temp / "TEXT.DAT"});
+  EXPECT_EQ(tsv.out.substr(0, tsv.out.find('\n')),
+            "listed\tstatus\tstatusText\tsource\tsourceText\ttype\ttypeText\tchecksum\tmd5\timageCount\t"
+            "decodedSize\tfileSize\timageDirectoryOffset\tpath\tdetails\tname\tstringText");
+  const auto rows = ParseTsv(tsv.out);
+  ASSERT_EQ(rows.size(), 1u) << tsv.out;
+  EXPECT_EQ(rows[0].at("stringText"), Escaped(text));
+  EXPECT_EQ(rows[0].at("stringText").find_first_of("\t\r\n"), std::string::npos);
+  EXPECT_EQ(rows[0].at("checksum"), Hex8(KitChecksum(spec.flagsByte0, PadName(spec.name), spec.decoded)));
+  EXPECT_NE(tsv.err.find("1 file seen, 1 listed (0 Ok, 1 Warning, 0 Error), 0 not listed"), std::string::npos)
+      << tsv.err;
+}
+
+TEST(CliScan, EveryCorpusFileGetsARowOrAReason) {
+  const fs::path corpus = (fs::path(QUARVEL_SHARED_DIR) / "corpus").lexically_normal();
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  for (const auto& entry : fs::directory_iterator(corpus)) {
+    if (!entry.is_directory()) continue;
+    std::set<std::string> files;
+    for (const auto& file : fs::directory_iterator(entry.path()))
+      if (MatchesNamePattern("*.DAT", file.path().filename().c_str())) files.insert(file.path().string());
+
+    int exit = -1;
+    json document = RunJson({"--all", entry.path().string()}, &exit);
+    EXPECT_TRUE(exit == 0 || exit == 1) << entry.path() << " exit " << exit;
+    std::set<std::string> reported;
+    for (json& row : document["rows"]) reported.insert(row["path"].get<std::string>());
+    for (json& u : document["unlisted"]) {
+      reported.insert(u["path"].get<std::string>());
+      EXPECT_FALSE(u["message"].get<std::string>().empty()) << u["path"];
+    }
+    EXPECT_EQ(reported, files) << entry.path();
+    EXPECT_EQ(document["summary"]["seen"], files.size());
+  }
+}
