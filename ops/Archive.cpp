@@ -129,6 +129,9 @@ bool CArchiveReader::Open(const char* archiveName) {
   Close();
   std::string path;
   if (!AbsolutePath(archiveName, path)) return false;
+  // Only a regular file: opening a pipe, say, could wait for ever.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   handle_ = unzOpen64(path.c_str());
   return handle_ != nullptr;
 }
@@ -193,19 +196,6 @@ bool CArchiveReader::CurrentEntry(ArchiveEntryInfo& info) {
   info.externalAttributes = uint32_t(raw.external_fa);
   info.madeBy = uint32_t(raw.version);
   return true;
-}
-
-bool CArchiveReader::ReadCurrentEntry(std::vector<uint8_t>& data) {
-  data.clear();
-  if (handle_ == nullptr) return false;
-  unzFile unz = Unz(handle_);
-  if (unzOpenCurrentFile(unz) != UNZ_OK) return false;
-  std::vector<uint8_t> buffer(kCopyBufferSize);
-  int n;
-  while ((n = unzReadCurrentFile(unz, buffer.data(), unsigned(buffer.size()))) > 0)
-    data.insert(data.end(), buffer.begin(), buffer.begin() + n);
-  // Closing after the last byte checks the CRC-32.
-  return unzCloseCurrentFile(unz) == UNZ_OK && n == 0;
 }
 
 bool CArchiveReader::CurrentEntryDecodesTo(uint32_t crc, uint64_t size) {
@@ -285,6 +275,13 @@ bool CArchiveWriter::Open(const char* archiveName, bool addToExisting) {
   failure_ = Failure::None;
   addedName_.clear();
   if (!AbsolutePath(archiveName, archivePath_)) return Fail(Failure::CannotCreate);
+  // A link is followed: the new version goes beside the archive it names and replaces it.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(archivePath_, ec)) {
+    const auto target = std::filesystem::canonical(archivePath_, ec);
+    if (ec) return Fail(Failure::CannotCreate);
+    archivePath_ = target.string();
+  }
   newPath_ = archivePath_ + ".part";
   if (newPath_.size() >= kMaxPath) return Fail(Failure::CannotCreate);
 
@@ -297,6 +294,8 @@ bool CArchiveWriter::Open(const char* archiveName, bool addToExisting) {
 
   const bool exists = SomethingIsAt(archivePath_);
   if (exists && !addToExisting) return Fail(Failure::CannotCreate);
+  if (exists && (IsReadOnlyFile(archivePath_.c_str()) || !sink_->file.TakePermissionsOf(archivePath_.c_str())))
+    return Fail(Failure::CannotCreate);
 
   zlib_filefunc64_def io{};
   io.zopen64_file = &Sink::Open;

@@ -59,7 +59,7 @@ public:
   CArchiveReader& operator=(const CArchiveReader&) = delete;
 
   // Closes any archive held, then opens `archiveName` (made absolute). False for an empty
-  // name, a name that cannot be made absolute, or a file that does not exist or is not a
+  // name, a name that cannot be made absolute, or anything but a regular file that is a
   // readable zip archive.
   bool Open(const char* archiveName);
   bool IsOpen() const { return handle_ != nullptr; }
@@ -79,8 +79,6 @@ public:
 
   // The current entry's description. False when there is none.
   bool CurrentEntry(ArchiveEntryInfo& info);
-  // Decompresses the current entry, checking its CRC-32. False on any failure.
-  bool ReadCurrentEntry(std::vector<uint8_t>& data);
 
   // The minizip unzip handle, or null.
   void* Handle() const { return handle_; }
@@ -105,15 +103,16 @@ public:
   void SetStepHook(ArchiveStepHook hook) { hook_ = std::move(hook); }
 
   // Discards any archive held, then starts the new version of `archiveName` (made
-  // absolute) as "<archive>.part" beside it. When an archive of that name exists, all
-  // its entries (names, times, attributes, extra fields, comments, data as stored) and
-  // its comment are copied first; it must be a readable zip archive, and `addToExisting`
-  // must be set, else nothing is written (an existing archive is never replaced by a new,
-  // empty one). False when the new version cannot be started (Failure() tells why):
-  // CannotCreate when the name cannot be made absolute, an archive exists without
-  // `addToExisting`, another writer is busy with the same archive, or the new file cannot
-  // be created; CannotCopy when the existing archive or one of its entries cannot be
-  // read or copied unchanged.
+  // absolute; a symbolic link is followed to the archive it names) as "<archive>.part"
+  // beside it. When an archive of that name exists, all its entries (names, times,
+  // attributes, extra fields, comments, data as stored) and its comment are copied first,
+  // and the new version gets its permissions; it must be a readable zip archive that is
+  // not read-only, and `addToExisting` must be set, else nothing is written (an existing
+  // archive is never replaced by a new, empty one). False when the new version cannot be
+  // started (LastFailure() tells why): CannotCreate when the name cannot be made
+  // absolute, an archive exists without `addToExisting` or is read-only, another writer
+  // is busy with the same archive, or the new file cannot be created; CannotCopy when the
+  // existing archive or one of its entries cannot be read or copied unchanged.
   bool Open(const char* archiveName, bool addToExisting);
   bool IsOpen() const;
   Failure LastFailure() const { return failure_; }

@@ -25,9 +25,12 @@ struct FileStamp {
 // parts are then all 0 (and so are the attributes when the file cannot be asked at all).
 bool ReadFileStamp(const char* path, FileStamp& stamp);
 
+// Whether the file at `path` is read-only (on POSIX: no write permission bit is set,
+// whoever asks). False when it cannot be asked.
+bool IsReadOnlyFile(const char* path);
+
 // Deletes the file at `path` the way the program deletes object files, with the same
 // refusals on every system: false, and nothing changed, when nothing is there, when it
-// is not a regular file (a folder, say), when it is read-only (on POSIX: no write
-// permission bit is set, whoever asks), or when another opener holds it (as ExclusiveFile
-// does while it reads).
+// is not a regular file (a folder, say), when it is read-only (IsReadOnlyFile), or when
+// another opener holds it (as ExclusiveFile does while it reads).
 bool DeleteFileAt(const char* path);

@@ -24,13 +24,24 @@ bool ReadFileStamp(const char* path, FileStamp& stamp) {
   return true;
 }
 
+namespace {
+
+bool ReadOnlyMode(mode_t mode) { return (mode & 0222) == 0; }
+
+}  // namespace
+
+bool IsReadOnlyFile(const char* path) {
+  struct stat st {};
+  return path != nullptr && ::stat(path, &st) == 0 && ReadOnlyMode(st.st_mode);
+}
+
 bool DeleteFileAt(const char* path) {
   if (path == nullptr || *path == 0) return false;
   int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd == -1) return false;
   struct stat st {};
   bool deleted = false;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 &&
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !ReadOnlyMode(st.st_mode) &&
       ::flock(fd, LOCK_EX | LOCK_NB) == 0)
     deleted = ::unlink(path) == 0;
   ::close(fd);

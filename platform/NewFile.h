@@ -35,6 +35,10 @@ public:
   bool IsOpen() const { return handle_ != -1; }
   const std::string& Path() const { return path_; }
 
+  // Gives the new file the permissions of the file at `original` (the one it is to
+  // replace). False when they cannot be read or set.
+  bool TakePermissionsOf(const char* original);
+
   // Writes all `size` bytes at the current position. False on any failure.
   bool Write(const void* data, size_t size);
   // Moves the write position. False on failure.

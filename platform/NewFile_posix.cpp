@@ -45,6 +45,12 @@ bool NewFile::Create(const char* path) {
   return true;
 }
 
+bool NewFile::TakePermissionsOf(const char* original) {
+  struct stat st {};
+  if (!IsOpen() || original == nullptr || ::stat(original, &st) != 0) return false;
+  return ::fchmod(Fd(handle_), st.st_mode & 07777) == 0;
+}
+
 bool NewFile::Write(const void* data, size_t size) {
   if (!IsOpen()) return false;
   const auto* bytes = static_cast<const uint8_t*>(data);

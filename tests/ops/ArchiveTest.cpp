@@ -253,23 +253,27 @@ TEST_F(ArchiveTest, ArchiveThatCannotBeReadIsLeftAsItIs) {
     WriteZip(archive, {{"A.DAT", std::vector<uint8_t>(3000, 7)}, {"B.DAT", std::vector<uint8_t>(3000, 9)}});
     zip = ReadFileBytes(archive);
   }
+  enum class Kind { File, Folder, Pipe };
   struct DamageCase {
     const char* label;
     std::vector<uint8_t> bytes;
-    bool folder;
+    Kind kind;
   };
   const DamageCase kCases[] = {
-      {"text file", {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'}, false},
-      {"first half of an archive", std::vector<uint8_t>(zip.begin(), zip.begin() + zip.size() / 2), false},
-      {"empty file", {}, false},
-      {"a folder", {}, true},
+      {"text file", {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'}, Kind::File},
+      {"first half of an archive", std::vector<uint8_t>(zip.begin(), zip.begin() + zip.size() / 2), Kind::File},
+      {"empty file", {}, Kind::File},
+      {"a folder", {}, Kind::Folder},
+      {"a pipe (never waited for)", {}, Kind::Pipe},
   };
   for (const DamageCase& c : kCases) {
     SCOPED_TRACE(c.label);
     fs::remove_all(archive);
-    if (c.folder) {
+    if (c.kind == Kind::Folder) {
       fs::create_directory(archive);
       WriteFileBytes(archive / "inside", std::vector<uint8_t>{1});
+    } else if (c.kind == Kind::Pipe) {
+      ASSERT_EQ(mkfifo(archive.c_str(), 0644), 0);
     } else {
       WriteFileBytes(archive, c.bytes);
     }
@@ -283,11 +287,60 @@ TEST_F(ArchiveTest, ArchiveThatCannotBeReadIsLeftAsItIs) {
     EXPECT_EQ(seen.messages[0].text, Text(kNotAnArchive, archive.string()));
     EXPECT_TRUE(Exists(entry.path));
     EXPECT_TRUE(removed.removed.empty());
-    if (c.folder) {
+    if (c.kind == Kind::Folder) {
       EXPECT_TRUE(fs::is_directory(archive));
+    } else if (c.kind == Kind::Pipe) {
+      EXPECT_TRUE(fs::is_fifo(archive));
     } else {
       EXPECT_EQ(ReadFileBytes(archive), c.bytes);
     }
+    EXPECT_TRUE(NothingLeftBeside());
+  }
+}
+
+TEST_F(ArchiveTest, UpdateKeepsPermissionsAndLinksAndLeavesAReadOnlyArchiveAlone) {
+  const std::vector<ZipItem> old = {{"OLD.DAT", {1, 2, 3}}};
+  {
+    SCOPED_TRACE("private archive");
+    WriteZip(archive, old);
+    fs::permissions(archive, fs::perms(0600));
+    Archive(MakeObject("QVPERM.DAT"));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Entries().size(), 2u);
+    EXPECT_EQ(fs::status(archive).permissions() & fs::perms::all, fs::perms(0600));
+  }
+  {
+    SCOPED_TRACE("archive behind a link");
+    const fs::path real = folder / "kept" / "real.zip";
+    fs::create_directories(real.parent_path());
+    fs::remove(archive);
+    WriteZip(real, old);
+    fs::create_symlink(real, archive);
+    ScriptedPrompts seen;
+    RecordingRows removed;
+    ArchiveObject(MakeObject("QVLINK.DAT"), archive.c_str(), seen, removed);
+    EXPECT_TRUE(seen.messages.empty());
+    EXPECT_TRUE(fs::is_symlink(archive)) << "the link stays a link";
+    std::vector<ZipItem> items;
+    ASSERT_TRUE(ReadZip(real, items));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].name, "QVLINK.DAT");
+    EXPECT_FALSE(Exists(real.string() + ".part"));
+    fs::remove(archive);
+  }
+  {
+    SCOPED_TRACE("read-only archive");
+    WriteZip(archive, old);
+    fs::permissions(archive, fs::perms(0444));
+    const std::vector<uint8_t> before = ReadFileBytes(archive);
+    const ObjectEntry entry = MakeObject("QVRDONLY.DAT");
+    ScriptedPrompts seen;
+    RecordingRows removed;
+    ArchiveObject(entry, archive.c_str(), seen, removed);
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].text, "Could not create archive file \"" + archive.string() + "\".");
+    EXPECT_EQ(ReadFileBytes(archive), before);
+    EXPECT_TRUE(Exists(entry.path));
     EXPECT_TRUE(NothingLeftBeside());
   }
 }
