@@ -2,6 +2,9 @@
 // with no row selected the user is told "No object selected." and nothing else happens.
 #include "mainwnd/MainDlg.h"
 
+#include "inspect/ImageViewDlg.h"
+#include "inspect/PropertiesDlg.h"
+
 #include "ops/Archive.h"
 #include "ops/CloneDlg.h"
 #include "ops/DeleteObject.h"
@@ -10,13 +13,13 @@
 void CMainDlg::OnViewObject() {
   const ObjectEntry* entry = GetSelectedObject();
   if (entry == nullptr) return;
-  // The image viewer opens here.
+  ViewObjectImages(*entry, this);
 }
 
 void CMainDlg::OnObjectProperties() {
   const ObjectEntry* entry = GetSelectedObject();
   if (entry == nullptr) return;
-  // The properties dialog opens here.
+  ShowObjectProperties(*entry, this);
 }
 
 void CMainDlg::OnRemoveObject() {

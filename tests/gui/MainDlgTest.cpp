@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSizeGrip>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -216,11 +218,20 @@ TEST_F(MainDlgTest, CommandsWithoutASelectedRowSayNoObjectSelected) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "No object selected.");
 
-  // A double click on a row selects it and views it: no message.
+  // A double click on a row selects it and views it: the image viewer opens (closed here
+  // at once), no message.
   prompts.messages.clear();
+  QString viewerCaption;
+  QTimer::singleShot(0, [&] {
+    if (auto* viewer = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      viewerCaption = viewer->windowTitle();
+      viewer->reject();
+    }
+  });
   const QRect second = dialog->ObjectList()->visualRect(dialog->Model()->index(1, 2));
   DoubleClick(second.center());
   EXPECT_EQ(dialog->SelectedRow(), 1);
+  EXPECT_EQ(viewerCaption, QString("Image #1 of %1").arg(dialog->Model()->EntryAt(1)->imageCount));
   EXPECT_TRUE(prompts.messages.empty());
 }
 
