@@ -3,8 +3,11 @@
 #include <unicode/udat.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
-#include <vector>
+
+#include "app/Utility.h"
 
 namespace {
 
@@ -75,4 +78,13 @@ std::string FileTimeText(uint64_t fileTime, const char* locale, const char* zone
   std::string text = timeText + " " + dateText;
   CutText(text, kMaxTextBytes);
   return text;
+}
+
+const char* FormatFileTime(uint64_t fileTime) {
+  char* out = TakeFormatBuffer();
+  const std::string text = FileTimeText(fileTime);
+  const size_t length = std::min(text.size(), kFormatBufferSize - 1);
+  std::memcpy(out, text.data(), length);
+  out[length] = '\0';
+  return out;
 }

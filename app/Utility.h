@@ -37,3 +37,8 @@ const char* FormatFileSize(uint32_t size);    // "1.3KB (1,280 bytes)"; takes tw
 // Takes the next buffer of the ring (kFormatBufferSize bytes) for a formatter's result.
 constexpr size_t kFormatBufferSize = 64;
 char* TakeFormatBuffer();
+
+// The local time without seconds and the long date of a file time (100-nanosecond units
+// since 1601 UTC), time first, in the user's formats; "n/a" when it cannot be converted.
+// Takes one buffer. Defined in FileTimeFormat.cpp.
+const char* FormatFileTime(uint64_t fileTime);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/FileTimeFormat.h"
 #include "app/Utility.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
@@ -36,8 +35,8 @@ PropertiesTexts MakePropertiesTexts(const ObjectEntry& entry, const std::optiona
   t.path.assign(entry.path, strnlen(entry.path, sizeof entry.path));
   t.fileSize = PropertiesSizeText(entry.fileSize, entry.decodedSize);
   if (times) {
-    t.created = times->created ? FileTimeText(*times->created) : "n/a";
-    t.modified = FileTimeText(times->lastWrite);
+    t.created = times->created ? FormatFileTime(*times->created) : "n/a";
+    t.modified = FormatFileTime(times->lastWrite);
   }
   t.checksum = ChecksumText(entry.checksum);
   t.imageCount = FormatNumber(entry.imageCount);

@@ -49,3 +49,14 @@ TEST(FileTimeText, StaysWithin63BytesWithoutSplittingACharacter) {
     }
   }
 }
+
+TEST(FormatFileTime, GivesTheUsersTextInOneBufferOfTheRing) {
+  const char* text = FormatFileTime(kMarch4th2024At154530Utc);
+  const std::string expected = FileTimeText(kMarch4th2024At154530Utc);
+  EXPECT_EQ(std::string(text), expected);
+  for (int i = 0; i < 7; ++i) FormatNumber(i);
+  EXPECT_EQ(std::string(text), expected) << "valid until eight further buffers are taken";
+  FormatNumber(8);
+  EXPECT_STREQ(text, "8") << "the eighth buffer taken after it overwrites it";
+  EXPECT_STREQ(FormatFileTime(uint64_t(1) << 63), "n/a");
+}
