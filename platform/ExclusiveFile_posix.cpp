@@ -26,7 +26,9 @@ bool ExclusiveFile::Open(const char* path) {
   if (!path) return false;
   int fd;
   do {
-    fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // O_NONBLOCK: opening a named pipe or a device must not wait; anything but a
+    // regular file is refused below. Reads of regular files are not affected by it.
+    fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   struct stat st;

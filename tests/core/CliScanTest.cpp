@@ -1,5 +1,7 @@
 // quarvel-cli scan, run as the built program over folders written by the test kit.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,7 +77,18 @@ CliRun RunCli(const std::vector<std::string>& args) {
   }
   CliRun run;
   int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exit = WEXITSTATUS(status);
+  // A program that hangs fails the test instead of stalling the suite.
+  pid_t done = 0;
+  for (int waited = 0; child > 0 && done == 0 && waited < 120 * 500; ++waited) {
+    done = waitpid(child, &status, WNOHANG);
+    if (done == 0) usleep(2000);
+  }
+  if (child > 0 && done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    ADD_FAILURE() << "quarvel-cli did not end within two minutes";
+  }
+  if (done == child && WIFEXITED(status)) run.exit = WEXITSTATUS(status);
   run.out = ReadText(outPath);
   run.err = ReadText(errPath);
   return run;
@@ -315,6 +328,7 @@ TEST(CliScan, AllReportsUnlistedFilesAndSingleFilesAreChecked) {
   WriteObject(temp / "broken.dat", broken);
   WriteFileBytes(temp / "empty.DaT", {});
   fs::create_directory(temp.Path() / "Sub.DAT");
+  ASSERT_EQ(mkfifo((temp / "pipe.DAT").c_str(), 0600), 0) << "a named pipe is refused, not waited on";
   WriteObject(temp / "notes.txt", GoodObject("NOTES"));
 
   json plain = RunJson({temp.Path().string()});
@@ -326,9 +340,10 @@ TEST(CliScan, AllReportsUnlistedFilesAndSingleFilesAreChecked) {
       {{"path", temp / "Sub.DAT"}, {"message", kCannotOpen}},
       {{"path", temp / "broken.dat"}, {"message", "Decompression failed"}},
       {{"path", temp / "empty.DaT"}, {"message", "File mapping error."}},
+      {{"path", temp / "pipe.DAT"}, {"message", kCannotOpen}},
   });
   EXPECT_EQ(document["unlisted"], expectedUnlisted);
-  EXPECT_EQ(document["summary"]["seen"], 4);
+  EXPECT_EQ(document["summary"]["seen"], 5);
 
   // The table names files, not paths, and ends with the summary.
   const CliRun table = RunCli({"scan", "--all", temp.Path().string()});
@@ -336,7 +351,7 @@ TEST(CliScan, AllReportsUnlistedFilesAndSingleFilesAreChecked) {
   EXPECT_NE(table.out.find("  good.DAT  "), std::string::npos) << table.out;
   EXPECT_EQ(table.out.find(temp / "good.DAT"), std::string::npos) << table.out;
   EXPECT_NE(table.out.find(temp / "broken.dat" + ": Decompression failed"), std::string::npos) << table.out;
-  EXPECT_NE(table.out.find("4 files seen, 1 listed (1 Ok, 0 Warning, 0 Error), 3 not listed\n"), std::string::npos)
+  EXPECT_NE(table.out.find("5 files seen, 1 listed (1 Ok, 0 Warning, 0 Error), 4 not listed\n"), std::string::npos)
       << table.out;
 
   // A file named by itself, relative to the current folder, even without the extension.
