@@ -294,7 +294,7 @@ int CMainDlg::CompareObjectRows(const ObjectEntry* a, const ObjectEntry* b) cons
 
 int CMainDlg::CellWidth(int column) {
   QTreeView* list = ui_->objectList;
-  const int widest = model_->WidestText(column, QFontMetrics(list->font()));
+  const int widest = model_->WidestText(column, QFontMetricsF(list->font()));
   if (widest < 0) return -1;
   // The item view's room round a cell's text, on both sides.
   const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;

@@ -1,12 +1,13 @@
 #include "mainwnd/ObjectListModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <numeric>
 #include <unordered_set>
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMetaObject>
 
 #include "app/Utility.h"
@@ -172,7 +173,6 @@ void ObjectListModel::CommitPending() {
   if (pending_.empty()) return;
   const int first = int(rows_.size());
   beginInsertRows(QModelIndex(), first, first + int(pending_.size()) - 1);
-  rows_.reserve(rows_.size() + pending_.size());
   for (Row& row : pending_) rows_.push_back(std::move(row));
   pending_.clear();
   endInsertRows();
@@ -268,11 +268,28 @@ void ObjectListModel::SortRows(int column, bool descending) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int ObjectListModel::WidestText(int column, const QFontMetrics& metrics) {
+int ObjectListModel::WidestText(int column, const QFontMetricsF& metrics) {
   CommitPending();
   if (rows_.empty()) return -1;
-  int widest = 0;
-  auto measure = [&](const QString& text) { widest = std::max(widest, metrics.horizontalAdvance(text)); };
+
+  // Summing per-character advances is far quicker than laying out every text, and for
+  // the printable ASCII these texts are made of it gives the laid-out width within a
+  // pixel or two (kerning only narrows). Other texts are laid out.
+  qreal advance[0x7F] = {};
+  for (char16_t c = 0x20; c < 0x7F; ++c) advance[c] = metrics.horizontalAdvance(QChar(c));
+  qreal widest = 0;
+  auto measure = [&](const QString& text) {
+    qreal width = 0;
+    for (QChar c : text) {
+      const char16_t code = c.unicode();
+      if (code < 0x20 || code >= 0x7F) {
+        width = metrics.horizontalAdvance(text);
+        break;
+      }
+      width += advance[code];
+    }
+    widest = std::max(widest, width);
+  };
   switch (column) {
     case SourceColumn:
     case TypeColumn: {
@@ -293,5 +310,5 @@ int ObjectListModel::WidestText(int column, const QFontMetrics& metrics) {
     case DetailsColumn: for (const Row& row : rows_) measure(row.details); break;
     default: break;
   }
-  return widest;
+  return int(std::ceil(widest));
 }

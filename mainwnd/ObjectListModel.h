@@ -9,7 +9,7 @@
 
 #include "objfile/Verify.h"
 
-class QFontMetrics;
+class QFontMetricsF;
 
 class ObjectListModel final : public QAbstractTableModel {
   Q_OBJECT
@@ -53,7 +53,7 @@ public:
   void SortRows(int column, bool descending);
   // The advance of the widest text of the column over all rows under `metrics`, or -1
   // when there are no rows. The status column has no text: 0.
-  int WidestText(int column, const QFontMetrics& metrics);
+  int WidestText(int column, const QFontMetricsF& metrics);
 
   // The texts of a row's cells.
   static QString SourceText(int32_t source);

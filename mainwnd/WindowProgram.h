@@ -1,0 +1,13 @@
+#pragma once
+// The window program's run, inside an existing QApplication: the old-Windows warning, the
+// settings loaded, the options applied, the main dialog shown and run until it closes,
+// the settings saved. Returns the exit code: the identifier of the command that closed
+// the main dialog.
+#include <functional>
+
+class CMainDlg;
+
+// `argv[0]` is the program; every further argument is offered as an option. `shown`, when
+// given, runs once the dialog is shown (tests drive the dialog from there).
+int RunWindowProgram(int argc, const char* const* argv,
+                     const std::function<void(CMainDlg&)>& shown = nullptr);
