@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/InspectCommands.h"
 #include "cli/ScanCommand.h"
 
 namespace {
@@ -12,6 +13,8 @@ const char kUsage[] =
     "\n"
     "Commands:\n"
     "  scan [OPTIONS] PATH...   check the object files (*.DAT) of folders or single files\n"
+    "  images FILE --out DIR    write every image of an object file as a PNG file into DIR\n"
+    "  info [--language N] FILE show an object file's properties\n"
     "  help                     show this text\n"
     "\n"
     "quarvel-cli scan --help explains the options of scan.\n";
@@ -27,6 +30,8 @@ int main(int argc, char** argv) {
   const std::string command = args.front();
   args.erase(args.begin());
   if (command == "scan") return RunScanCommand(args, std::cout, std::cerr);
+  if (command == "images") return RunImagesCommand(args, std::cout, std::cerr);
+  if (command == "info") return RunInfoCommand(args, std::cout, std::cerr);
   if (command == "help" || command == "--help" || command == "-h") {
     std::cout << kUsage;
     return 0;

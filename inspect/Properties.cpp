@@ -24,11 +24,15 @@ std::string PropertiesSizeText(uint32_t fileSize, uint32_t decodedSize) {
   return text;
 }
 
+namespace {
+
 std::string ChecksumText(uint32_t checksum) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(checksum));
   return text;
 }
+
+}  // namespace
 
 PropertiesTexts MakePropertiesTexts(const ObjectEntry& entry, const std::optional<FileTimes>& times) {
   PropertiesTexts t;

@@ -19,15 +19,12 @@ std::optional<int64_t> CompressionPercent(uint32_t fileSize, uint32_t decodedSiz
 // FormatFileSize(fileSize), followed by " Compressed: P%" when P is above 0 and below 100.
 std::string PropertiesSizeText(uint32_t fileSize, uint32_t decodedSize);
 
-// "0x%08lX".
-std::string ChecksumText(uint32_t checksum);
-
 struct PropertiesTexts {
   std::string path;        // the entry's full path, unshortened
   std::string fileSize;
   std::string created;     // FormatFileTime of the times, or empty without them
   std::string modified;
-  std::string checksum;
+  std::string checksum;    // "0x%08lX"
   std::string imageCount;  // FormatNumber
   std::string stringText;
 };

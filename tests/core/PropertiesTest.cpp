@@ -77,7 +77,7 @@ TEST(PropertiesTexts, TakeTheEntrysValuesAndTheFileTimes) {
   times.created.reset();
   EXPECT_EQ(MakePropertiesTexts(entry, times).created, "n/a");
 
-  EXPECT_EQ(ChecksumText(0xFFFFFFFF), "0xFFFFFFFF");
+  EXPECT_EQ(MakePropertiesTexts(EntryWith(0xFFFFFFFF, 0, ""), std::nullopt).checksum, "0xFFFFFFFF");
 }
 
 TEST(ShortenPathMiddle, KeepsTheBeginningAndTheFileNameAroundAnEllipsis) {

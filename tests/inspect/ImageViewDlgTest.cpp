@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -301,4 +302,29 @@ TEST_F(ViewerTest, WritesAScreenshotEnlargedWithGrid) {
   QDir().mkpath(QUARVEL_SCREENSHOT_DIR);
   const QString file = QStringLiteral(QUARVEL_SCREENSHOT_DIR "/ImageViewDlg.png");
   ASSERT_TRUE(dialog.grab().save(file)) << file.toStdString();
+}
+
+// The command line's PNG files hold the same pixels as the viewer's bitmaps, magenta
+// where the image is transparent.
+TEST_F(ViewerTest, CommandLineImagesMatchTheViewersBitmaps) {
+  const std::vector<KitImage> images = {BitmapImage(3, 2, {0, 1, 2, 3, 4, 5}),
+                                        RunLengthImage(9, 5, PatternPixels(9, 5, 2))};
+  ObjectEntry entry = folder_.Write("PNGS", images);
+  const fs::path out = folder_.path() / "png";
+  QProcess cli;
+  cli.start(QStringLiteral(QUARVEL_CLI_PATH),
+            {"images", QString::fromStdString(entry.path), "--out", QString::fromStdString(out.string())});
+  ASSERT_TRUE(cli.waitForFinished(60000));
+  ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+  CImageViewDlg dialog(entry);
+  ASSERT_TRUE(dialog.IsOpened());
+  for (int32_t index = 0; index < 2; ++index) {
+    dialog.ShowImage(index);
+    const QImage png(QString::fromStdString((out / ("PNGS_0000" + std::to_string(index) + ".png")).string()));
+    ASSERT_FALSE(png.isNull()) << "image " << index;
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), dialog.shownImage()) << "image " << index;
+  }
+  const QImage first(QString::fromStdString((out / "PNGS_00000.png").string()));
+  EXPECT_EQ(first.pixel(0, 0) & 0xFFFFFF, 0xFF00FFu);
 }

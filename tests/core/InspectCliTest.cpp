@@ -1,0 +1,147 @@
+// quarvel-cli images and info, run as the program they are.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/ObjectBuilder.h"
+#include "kit/ObjectFileBuilder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliResult {
+  int exit = -1;
+  std::string out, err;
+};
+
+std::string Quoted(const std::string& text) {
+  std::string q = "'";
+  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class InspectCli : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("quarvel-inspect-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  CliResult Cli(const std::vector<std::string>& args) {
+    std::string command = Quoted(QUARVEL_CLI_PATH);
+    for (const std::string& a : args) command += " " + Quoted(a);
+    const fs::path out = folder_ / "stdout.txt", err = folder_ / "stderr.txt";
+    command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+    CliResult run;
+    const int status = std::system(command.c_str());
+    if (status != -1 && WIFEXITED(status)) run.exit = WEXITSTATUS(status);
+    run.out = ReadAll(out);
+    run.err = ReadAll(err);
+    return run;
+  }
+
+  // A custom Small Scenery object with the images and a text in languages 0 and 2.
+  std::string WriteObject(const std::string& name, const std::vector<KitImage>& images) {
+    KitObject object = SampleObject(1, "Fountain", 0);
+    object.strings[0].push_back({2, "Brunnen"});
+    object.images = images;
+    ObjectFileSpec spec;
+    spec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+    spec.name = name;
+    spec.decoded = BuildObjectData(object);
+    const fs::path path = folder_ / (name + ".DAT");
+    WriteFileBytes(path, BuildObjectFile(spec));
+    return path.string();
+  }
+
+  fs::path folder_;
+};
+
+// Width and height from a PNG file's header; 0 x 0 when it is none.
+std::pair<uint32_t, uint32_t> PngSize(const fs::path& path) {
+  const std::string bytes = ReadAll(path);
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
+  auto u32 = [&](size_t at) {
+    return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+           uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+  };
+  return {u32(16), u32(20)};
+}
+
+}  // namespace
+
+TEST_F(InspectCli, ImagesWritesEveryImageAsPng) {
+  const std::string file =
+      WriteObject("FOUNT", {BitmapImage(3, 2, {0, 1, 2, 3, 4, 5}), RunLengthImage(4, 5, PatternPixels(4, 5, 1)),
+                            BitmapImage(0, 7, {}), BitmapImage(1, 1, {255})});
+  const fs::path out = folder_ / "png";
+  const CliResult run = Cli({"images", file, "--out", out.string()});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_EQ(PngSize(out / "FOUNT_00000.png"), std::make_pair(3u, 2u));
+  EXPECT_EQ(PngSize(out / "FOUNT_00001.png"), std::make_pair(4u, 5u));
+  EXPECT_FALSE(fs::exists(out / "FOUNT_00002.png")) << "an empty image has no file";
+  EXPECT_NE(run.out.find("0 x 7 pixels"), std::string::npos) << run.out;
+  EXPECT_EQ(PngSize(out / "FOUNT_00003.png"), std::make_pair(1u, 1u));
+  EXPECT_NE(run.out.find((out / "FOUNT_00003.png").string()), std::string::npos) << run.out;
+}
+
+TEST_F(InspectCli, ImagesReportsWhatCannotBeShown) {
+  std::vector<KitImage> images = {BitmapImage(1, 1, {9}), BitmapImage(1, 1, {9})};
+  images[1].flags = 4;
+  const std::string file = WriteObject("BADFMT", images);
+  const CliResult run = Cli({"images", file, "--out", (folder_ / "png").string()});
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_NE(run.err.find("image 1: Unrecognized image data format. (error 13)"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::exists(folder_ / "png" / "BADFMT_00000.png"));
+
+  const std::string none = WriteObject("NOIMG", {});
+  const CliResult noImages = Cli({"images", none, "--out", (folder_ / "png").string()});
+  EXPECT_EQ(noImages.exit, 1);
+  EXPECT_NE(noImages.err.find("This object does not have any images associated with it."), std::string::npos);
+
+  
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"images"}, {"images", file}, {"images", "--out", "x"}, {"images", file, "--out"}, {"info"},
+           {"info", file, file}, {"info", "--language", "many", file}}) {
+    EXPECT_EQ(Cli(args).exit, 2) << args.size() << " arguments after " << args.front();
+  }
+  EXPECT_EQ(Cli({"info", (folder_ / "MISSING.DAT").string()}).exit, 1);
+  EXPECT_EQ(Cli({"info", folder_.string()}).exit, 1);
+}
+
+TEST_F(InspectCli, InfoPrintsThePropertiesTexts) {
+  const std::string file = WriteObject("INFO", {BitmapImage(1, 1, {9}), BitmapImage(1, 1, {9})});
+  const CliResult run = Cli({"info", file});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  EXPECT_NE(run.out.find("Path:          " + file + "\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nFile size:     "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nImage Count:   2\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nCRC:           0x"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nString Table:\n  Fountain\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("n/a"), std::string::npos) << run.out;
+
+  const CliResult german = Cli({"info", "--language", "2", file});
+  EXPECT_NE(german.out.find("\nString Table:\n  Brunnen\n"), std::string::npos) << german.out;
+}
