@@ -22,4 +22,14 @@ else
   mkdir -p "$folder"
   "$build/tests/quarvel-sample" "$folder" >/dev/null
 fi
+# The window program on the folder where there is a display (its own settings file in the
+# build folder holds the folder for the path box); the command-line scan elsewhere.
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" || "${QT_QPA_PLATFORM:-}" == offscreen ]]; then
+  [[ -d "$folder" ]] && folder=$(cd "$folder" && pwd)
+  settings=$build/run-settings.xml
+  escaped=$(printf '%s' "$folder" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g')
+  printf '<QUARVEL><Options><ObjDataPath>%s</ObjDataPath></Options></QUARVEL>\n' "$escaped" >"$settings"
+  QUARVEL_SETTINGS_FILE=$settings exec "$build/mainwnd/quarvel"
+fi
+echo "No display (\$DISPLAY and \$WAYLAND_DISPLAY are empty): checking $folder with quarvel-cli instead." >&2
 exec "$build/cli/quarvel-cli" scan "$folder"

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTreeView>
@@ -249,6 +250,12 @@ TEST_F(ScanTest, CheckIsEnabledOnlyWithAPathAndNoScanRunning) {
   EXPECT_FALSE(dialog->CheckButton()->isEnabled());
   ASSERT_TRUE(WaitForScanEnd(*dialog));
   EXPECT_TRUE(dialog->CheckButton()->isEnabled());
+
+  // Enter in the path box presses Check, the default button.
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(dialog->PathBox(), &enter);
+  EXPECT_EQ(dialog->ScanGeneration(), 2);
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
 }
 
 TEST_F(ScanTest, StartingDialogShowsTheRememberedFolder) {
