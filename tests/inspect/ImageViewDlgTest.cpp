@@ -292,6 +292,8 @@ TEST_F(ViewerTest, WritesAScreenshotEnlargedWithGrid) {
   dialog.ShowImage(smallest);
   dialog.show();
   QApplication::processEvents();
+  QDir().mkpath(QUARVEL_SCREENSHOT_DIR);
+  ASSERT_TRUE(dialog.grab().save(QStringLiteral(QUARVEL_SCREENSHOT_DIR "/ImageViewDlgOpened.png")));
   // Large enough for a scale of 6, so that the grid shows.
   const QSize image(dialog.viewer().bitmap().Width(), dialog.viewer().bitmap().Height());
   dialog.resize(dialog.size() - dialog.imageAreaRect().size() + image * 6);
