@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include <QBitmap>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>

@@ -12,6 +12,7 @@
 
 #include "app/AppSettings.h"
 #include "app/BrowseEdit.h"
+#include "app/RestoreWindowRect.h"
 #include "kit/SampleFolder.h"
 #include "mainwnd/MainDlg.h"
 #include "mainwnd/ObjectListModel.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   ResetAppSettings();
   CMainDlg dialog;
   dialog.resize(1100, 560);
+  CenterWindow(&dialog);
   dialog.PathBox()->setText(QString::fromStdString(folder.string()));
   dialog.show();
   dialog.StartScan();
