@@ -124,8 +124,8 @@ TEST_F(ObjectListTest, SortingEachColumnBothWaysGivesTheListOrder) {
   QHeaderView* header = dialog->ObjectList()->header();
   for (const SortCase& c : kSorts) {
     for (bool descending : {false, true}) {
-      // The first click on a column sorts ascending, the second descending.
-      dialog->SortObjectList(c.column);
+      // The first click on a header sorts ascending, the second descending.
+      emit header->sectionClicked(c.column);
       EXPECT_EQ(dialog->SortColumn(), c.column);
       EXPECT_EQ(dialog->SortDescending(), descending) << "column " << c.column;
       EXPECT_EQ(header->sortIndicatorSection(), c.column);
@@ -176,6 +176,30 @@ TEST_F(ObjectListTest, RemoveAndClearFreeOnlyTheirRows) {
   EXPECT_EQ(dialog->Model()->Count(), 0);
   dialog->ClearObjectRows();
   EXPECT_EQ(dialog->Model()->Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectListTest, DividerDoubleClickFitsTheColumnAndTheLastFillsTheList) {
+  for (const ObjectEntry& e : kRows) dialog->AddObjectRow(e);
+  dialog->resize(900, 400);
+  dialog->show();
+  QHeaderView* header = dialog->ObjectList()->header();
+  const QFontMetrics metrics(dialog->ObjectList()->font());
+  for (int column : {2, 3, 6}) {
+    header->resizeSection(column, 4);
+    emit header->sectionHandleDoubleClicked(column);
+    for (int row = 0; row < 5; ++row) {
+      EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(Cell(row, column)))
+          << "column " << column << ", row " << row;
+    }
+    EXPECT_LT(header->sectionSize(column), 400) << "column " << column;
+  }
+  header->resizeSection(7, 4);
+  emit header->sectionHandleDoubleClicked(7);
+  EXPECT_EQ(header->sectionPosition(7) + header->sectionSize(7), dialog->ObjectList()->viewport()->width());
 }
 
 }  // namespace
