@@ -20,4 +20,8 @@ std::span<const KnownObject> KnownObjectCatalogue();
 // Walks the table from the top comparing row names with `name` through ComparePrefix
 // (row name first): equal with the same source is the match; a row that sorts after the
 // name ends the walk. Null when nothing matches.
+const KnownObject* FindKnownObjectByWalk(const char* name, int32_t source);
+
+// The same answer as FindKnownObjectByWalk for every name and source, found with a
+// binary search instead of the walk (a few dozen comparisons instead of up to one per row).
 const KnownObject* FindKnownObject(const char* name, int32_t source);

@@ -48,11 +48,33 @@ const char* ObjectSourceText(int32_t source) {
   }
 }
 
+// The step is linear over GF(2): XOR, then a rotation. So the state after a run of bytes
+// is the start state rotated by 11 bits per byte, XOR each byte rotated by 11 bits for
+// every byte that follows it. 32 steps rotate by 352 = 11 * 32 bits, a whole turn: a
+// 32-byte block only XORs a value into the state, and that value is what 32 steps from
+// state 0 make of the block. The value is linear in the block, so the values of all
+// blocks XOR to the value of the blocks XORed together: the data is folded into one
+// 32-byte block with wide XORs, that block goes through 32 steps, the rest byte by byte.
 uint32_t ObjectChecksum(uint8_t flagsByte0, const char name[kObjectNameLength], const uint8_t* data,
                         size_t size) {
   uint32_t state = ChecksumStep(kChecksumStart, flagsByte0);
   for (uint32_t i = 0; i < kObjectNameLength; ++i) state = ChecksumStep(state, uint8_t(name[i]));
-  for (size_t i = 0; i < size; ++i) state = ChecksumStep(state, data[i]);
+  constexpr size_t kBlock = 32;
+  const size_t folded = size - size % kBlock;
+  if (folded > 0) {
+    uint64_t fold[kBlock / 8] = {};
+    for (size_t at = 0; at < folded; at += kBlock) {
+      for (size_t k = 0; k < kBlock / 8; ++k) {
+        uint64_t word;
+        std::memcpy(&word, data + at + 8 * k, 8);
+        fold[k] ^= word;
+      }
+    }
+    uint8_t block[kBlock];
+    std::memcpy(block, fold, kBlock);
+    for (uint8_t byte : block) state = ChecksumStep(state, byte);
+  }
+  for (size_t i = folded; i < size; ++i) state = ChecksumStep(state, data[i]);
   return state;
 }
 

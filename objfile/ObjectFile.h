@@ -83,6 +83,11 @@ const char* ObjectSourceText(int32_t source);
 // Uncompressed is bounded by kDecodeLimit. Safe to call from several threads at once.
 bool DecodeChunk(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::vector<uint8_t>& out);
 
+// The same decoding without the copy into a buffer of the caller's: `decoded` views the
+// result where it was made, in this thread's working area (valid until this thread's
+// next decode), or, for Uncompressed, the chunk itself. Empty on failure.
+bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::span<const uint8_t>& decoded);
+
 constexpr uint32_t kChecksumStart = 0xF369A75B;
 
 // One step of the object checksum: XOR the byte into the low 8 bits, rotate left by 11.
@@ -92,6 +97,7 @@ constexpr uint32_t ChecksumStep(uint32_t state, uint8_t byte) {
 }
 
 // The checksum over byte 0 of flags, the 8 stored name bytes, then the decoded data.
+// Gives exactly what ChecksumStep over those bytes one at a time gives.
 uint32_t ObjectChecksum(uint8_t flagsByte0, const char name[kObjectNameLength],
                         const uint8_t* data, size_t size);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "app/AppSettings.h"
 #include "app/Utility.h"
@@ -14,18 +13,19 @@
 
 namespace {
 
-// The decoded data of the check running on this thread. Its storage is kept between
-// checks so that a scan does not allocate per file; an unusually large (uncompressed)
-// object's storage is given back afterwards.
-thread_local std::vector<uint8_t> tDecoded;
+// The file's bytes for the check running on this thread. The storage is kept between
+// checks so that a scan does not allocate per file; an unusually large file's storage is
+// given back afterwards. Files whose header and chunk exceed kReadLimit are mapped
+// instead: what a chunk of such a length holds is read only as far as decoding goes.
+constexpr uint64_t kFirstRead = 256 * 1024;
+constexpr uint64_t kReadLimit = 4 * uint64_t(kDecodeLimit);
+constexpr size_t kKeptCapacity = 2 * kDecodeLimit;
+thread_local FileBuffer tFileBytes;
 
-class DecodedScope {
+class FileBytesScope {
 public:
-  ~DecodedScope() {
-    if (tDecoded.capacity() > kDecodeLimit) {
-      tDecoded.clear();
-      tDecoded.shrink_to_fit();
-    }
+  ~FileBytesScope() {
+    if (tFileBytes.Capacity() > kKeptCapacity) tFileBytes.Release();
   }
 };
 
@@ -71,17 +71,21 @@ void AddProblem(ObjectEntry& entry, const char* message, int32_t level) {
 bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options) {
   entry.status = Ok;
 
+  // The bytes come from a read; a mapping only for a file too large to read whole.
+  FileBytesScope bytesScope;
   FileView view;
-  if (!view.Map(file)) return Refuse(entry, "File mapping error.");
-  const std::span<const uint8_t> bytes = view.Bytes();
-  entry.fileSize = uint32_t(std::min<uint64_t>(bytes.size(), UINT32_MAX));
+  FileBuffer& buffer = tFileBytes;
+  if (!buffer.Read(file, kFirstRead)) return Refuse(entry, "File mapping error.");
+  const uint64_t fileSize = buffer.FileSize();
+  entry.fileSize = uint32_t(std::min<uint64_t>(fileSize, UINT32_MAX));
 
   ObjectHeader header;
   ChunkHeader chunk;
-  if (!ReadFileHeaders(bytes, header, chunk)) return Refuse(entry, "File size too small.");
+  if (fileSize < kFileHeaderSize || !ReadFileHeaders(buffer.Bytes(), header, chunk))
+    return Refuse(entry, "File size too small.");
   const uint64_t needed = uint64_t(kFileHeaderSize) + chunk.length;
-  if (bytes.size() < needed) return Refuse(entry, "File size too small.");
-  if (bytes.size() > needed) AddProblem(entry, "File size too large (extra bytes ignored)", Warning);
+  if (fileSize < needed) return Refuse(entry, "File size too small.");
+  if (fileSize > needed) AddProblem(entry, "File size too large (extra bytes ignored)", Warning);
 
   const uint32_t sourceCode = header.SourceCode();
   entry.source = SourceFromCode(sourceCode);
@@ -96,9 +100,23 @@ bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const Verif
   if (header.TypeBits() >= kObjectTypeCount) return Refuse(entry, "Invalid object type.");
   entry.type = header.TypeBits();
 
-  DecodedScope decodedScope;
-  std::vector<uint8_t>& decoded = tDecoded;
-  if (!DecodeChunk(chunk.encoding, bytes.data() + kFileHeaderSize, chunk.length, decoded))
+  // The whole chunk: read on, or for a very large file map it (the check then sees the
+  // file as the mapping shows it, as it always did).
+  std::span<const uint8_t> bytes = buffer.Bytes();
+  if (bytes.size() < needed) {
+    if (needed <= kReadLimit) {
+      if (!buffer.Extend(file, needed)) return Refuse(entry, "File mapping error.");
+      bytes = buffer.Bytes();
+    } else {
+      if (!view.Map(file)) return Refuse(entry, "File mapping error.");
+      bytes = view.Bytes();
+    }
+    // Shortened since its length was told.
+    if (bytes.size() < needed) return Refuse(entry, "File size too small.");
+  }
+
+  std::span<const uint8_t> decoded;
+  if (!DecodeChunkView(chunk.encoding, bytes.data() + kFileHeaderSize, chunk.length, decoded))
     return Refuse(entry, "Decompression failed");
 
   // From here on the entry is listed.
@@ -123,12 +141,16 @@ bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const Verif
   return true;
 }
 
-bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry) {
+VerifyOptions VerifyOptionsFromSettings() {
   VerifyOptions options;
   options.custom = AppSettings.custom;
   options.verify = AppSettings.verify;
   options.language = AppSettings.language;
-  return VerifyObjectFile(file, entry, options);
+  return options;
+}
+
+bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry) {
+  return VerifyObjectFile(file, entry, VerifyOptionsFromSettings());
 }
 
 bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options) {

@@ -45,6 +45,9 @@ struct VerifyOptions {
 bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options);
 bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry);
 
+// The options as AppSettings holds them.
+VerifyOptions VerifyOptionsFromSettings();
+
 // Opens `path` without sharing and checks it into a freshly zeroed `entry`.
 // False when the file cannot be opened or is refused.
 bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options);

@@ -5,7 +5,9 @@
 // Elsewhere: opened read-only with an exclusive, non-blocking advisory lock (flock);
 // a lock held by someone else means the file cannot be opened, so Quarvel's own
 // readers and writers exclude each other the same way on every system.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class ExclusiveFile {
@@ -53,4 +55,32 @@ private:
   const uint8_t* data_ = nullptr;
   size_t size_ = 0;
   intptr_t mapping_ = -1;  // the mapping object on Windows; unused elsewhere
+};
+
+// An open file from offset 0, read into memory: the reading twin of FileView. Unlike a
+// mapping it cannot fault when another program shortens the file meanwhile (the lock
+// is advisory outside Windows); a file that shrinks while it is read gives the bytes
+// that were there. The storage is kept for the next Read, so a loop over many files
+// allocates only for a file larger than every one before it.
+class FileBuffer {
+public:
+  // Tells the file's length, then reads its first `limit` bytes (all of it by default).
+  // False on any failure, an empty file included; Bytes() is then empty.
+  bool Read(const ExclusiveFile& file, uint64_t limit = UINT64_MAX);
+  // Reads on after what Read (or Extend) read, up to `limit` bytes from the start in
+  // all, keeping what is already there. False on a read failure.
+  bool Extend(const ExclusiveFile& file, uint64_t limit);
+  // Gives the storage back.
+  void Release();
+
+  std::span<const uint8_t> Bytes() const { return {data_.get(), size_}; }
+  // The file's length as told when Read began.
+  uint64_t FileSize() const { return fileSize_; }
+  size_t Capacity() const { return capacity_; }
+
+private:
+  std::unique_ptr<uint8_t[]> data_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
+  uint64_t fileSize_ = 0;
 };

@@ -1,0 +1,103 @@
+// Reading an open file into a reused buffer: whole, up to a limit, on from there, and a
+// file that another program shortens meanwhile.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kit/ObjectFileBuilder.h"
+#include "platform/ExclusiveFile.h"
+
+namespace {
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class ScratchFolder {
+public:
+  ScratchFolder() {
+    static std::atomic<int> serial{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("quarvel-buffer-" + std::to_string(std::random_device{}()) + "-" + std::to_string(serial++));
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+  std::filesystem::path path_;
+};
+
+std::vector<uint8_t> Counting(size_t size) {
+  std::vector<uint8_t> bytes(size);
+  std::iota(bytes.begin(), bytes.end(), uint8_t(7));
+  return bytes;
+}
+
+std::vector<uint8_t> Got(const FileBuffer& buffer) { return {buffer.Bytes().begin(), buffer.Bytes().end()}; }
+
+TEST(FileBuffer, ReadsWholeOrUpToALimitAndOnFromThere) {
+  ScratchFolder folder;
+  const std::vector<uint8_t> bytes = Counting(300000);
+  WriteFileBytes(folder / "A.DAT", bytes);
+  ExclusiveFile file;
+  ASSERT_TRUE(file.Open((folder / "A.DAT").c_str()));
+
+  FileBuffer buffer;
+  ASSERT_TRUE(buffer.Read(file));
+  EXPECT_EQ(Got(buffer), bytes);
+  EXPECT_EQ(buffer.FileSize(), bytes.size());
+
+  ASSERT_TRUE(buffer.Read(file, 21));
+  EXPECT_EQ(Got(buffer), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 21));
+  ASSERT_TRUE(buffer.Extend(file, 100000));
+  EXPECT_EQ(Got(buffer), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100000));
+  ASSERT_TRUE(buffer.Extend(file, 1u << 30));  // past the end: up to the end
+  EXPECT_EQ(Got(buffer), bytes);
+
+  // A smaller file into the same storage.
+  WriteFileBytes(folder / "B.DAT", Counting(10));
+  ExclusiveFile small;
+  ASSERT_TRUE(small.Open((folder / "B.DAT").c_str()));
+  const size_t capacity = buffer.Capacity();
+  ASSERT_TRUE(buffer.Read(small));
+  EXPECT_EQ(Got(buffer), Counting(10));
+  EXPECT_EQ(buffer.Capacity(), capacity);
+}
+
+TEST(FileBuffer, RefusesAnEmptyOrClosedFile) {
+  ScratchFolder folder;
+  WriteFileBytes(folder / "EMPTY.DAT", {});
+  ExclusiveFile file;
+  ASSERT_TRUE(file.Open((folder / "EMPTY.DAT").c_str()));
+  FileBuffer buffer;
+  EXPECT_FALSE(buffer.Read(file));
+  EXPECT_TRUE(buffer.Bytes().empty());
+  ExclusiveFile closed;
+  EXPECT_FALSE(buffer.Read(closed));
+}
+
+// Where a mapping would fault on the pages past the new end, the buffer simply ends there.
+TEST(FileBuffer, FileShortenedWhileReadGivesWhatIsThere) {
+#ifdef _WIN32
+  GTEST_SKIP() << "an open without sharing keeps every other writer out";
+#endif
+  ScratchFolder folder;
+  const std::vector<uint8_t> bytes = Counting(200000);
+  WriteFileBytes(folder / "C.DAT", bytes);
+  ExclusiveFile file;
+  ASSERT_TRUE(file.Open((folder / "C.DAT").c_str()));
+  FileBuffer buffer;
+  ASSERT_TRUE(buffer.Read(file, 21));
+  std::filesystem::resize_file(folder.Path() / "C.DAT", 5000);  // the lock does not stop this
+  ASSERT_TRUE(buffer.Extend(file, bytes.size()));
+  EXPECT_EQ(Got(buffer), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 5000));
+}
+
+}  // namespace
