@@ -9,7 +9,7 @@
 #include <QObject>
 
 #include "app/UserPrompts.h"
-#include "platform/ExclusiveFile.h"
+#include "objfile/ParallelScan.h"
 #include "platform/FolderSearch.h"
 
 #ifdef _WIN32
@@ -115,17 +115,16 @@ void ScanChannel::PostDone(int32_t generation) {
 void ProduceFolderEntries(const char* pattern, ScanSink& sink) {
   FolderSearch search;
   if (!search.First(pattern)) return;
-  ObjectEntry entry;
-  do {
-    if (!sink.Wanted()) return;
-    std::memset(&entry, 0, sizeof entry);
-    std::memcpy(entry.path, search.Path(), strnlen(search.Path(), sizeof entry.path - 1));
-    ExclusiveFile file;
-    if (!file.Open(entry.path)) continue;
-    bool listed = VerifyObjectFile(file, entry);
-    file.Close();
-    if (listed && !sink.Deliver(entry)) return;
-  } while (search.Next());
+  bool more = true;
+  CheckFilesInOrder(
+      DefaultScanJobs(), VerifyOptionsFromSettings(),
+      [&](char (&path)[sizeof ObjectEntry::path]) {
+        if (!more || !sink.Wanted()) return false;
+        std::memcpy(path, search.Path(), strnlen(search.Path(), sizeof path - 1));
+        more = search.Next();
+        return true;
+      },
+      [&](const CheckedFile& file) { return !file.listed || sink.Deliver(file.entry); });
 }
 
 bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern) {

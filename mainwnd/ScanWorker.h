@@ -88,7 +88,8 @@ public:
 // Checks every file that matches `pattern` ("<folder>/*.DAT") in the order the file
 // system returns them and delivers each entry that is to be listed, in that order.
 // Files that cannot be opened exclusively, and files the check refuses, are skipped
-// without a word. One entry record is reused for all files.
+// without a word. The files are checked on several threads (CheckFilesInOrder), and
+// the entries still reach the sink one at a time, on the calling thread, in order.
 void ProduceFolderEntries(const char* pattern, ScanSink& sink);
 
 // What a worker is started with; the worker keeps its own copy.
