@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds, and checks a folder of object files with quarvel-cli scan:
-#   tools/run.sh            writes a sample ObjData folder into the build folder and scans it
-#   tools/run.sh FOLDER     scans FOLDER
+# Sets up, builds, and opens a folder of object files in the window program, or, where
+# there is no display, checks it with quarvel-cli scan:
+#   tools/run.sh            writes a sample ObjData folder into the build folder and uses it
+#   tools/run.sh FOLDER     uses FOLDER
 # BUILD_DIR (default: build) is the build folder; JOBS limits the compile jobs.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,7 +25,7 @@ else
 fi
 # The window program on the folder where there is a display (its own settings file in the
 # build folder holds the folder for the path box); the command-line scan elsewhere.
-if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" || "${QT_QPA_PLATFORM:-}" == offscreen ]]; then
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   [[ -d "$folder" ]] && folder=$(cd "$folder" && pwd)
   settings=$build/run-settings.xml
   escaped=$(printf '%s' "$folder" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g')
