@@ -30,8 +30,10 @@ using TakeCheckedFile = std::function<bool(const CheckedFile& file)>;
 // Checks the files that `next` names on `jobs` threads and hands each result to `take`,
 // in order. With `jobs` 1 (or 0) everything runs on the caller's thread and no thread is
 // started. At most kScanSlotsPerJob results per thread wait for their turn, whatever the
-// number of files; each thread keeps its own working buffers. Returns once the last
-// result is taken (or `take` said stop) and every started thread has ended.
-constexpr size_t kScanSlotsPerJob = 4;
+// number of files (a slot is one CheckedFile, under 1 KB); each thread keeps its own
+// working buffers. The slots let the other threads run on past a large file at the head
+// of the line. Returns once the last result is taken (or `take` said stop) and every
+// started thread has ended.
+constexpr size_t kScanSlotsPerJob = 64;
 void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScanPath& next,
                        const TakeCheckedFile& take);

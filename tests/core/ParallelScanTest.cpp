@@ -40,11 +40,11 @@ private:
 };
 
 // The sample folder's matches in the folder search's order.
-std::vector<std::string> SampleMatches(const ScratchFolder& folder) {
-  WriteSampleFolder(folder.Path() / "ObjData");
+std::vector<std::string> SampleMatches(const ScratchFolder& folder, const std::string& name = "ObjData") {
+  WriteSampleFolder(folder.Path() / name);
   std::vector<std::string> paths;
   FolderSearch search;
-  for (bool found = search.First((folder / "ObjData/*.DAT").c_str()); found; found = search.Next())
+  for (bool found = search.First((folder / (name + "/*.DAT")).c_str()); found; found = search.Next())
     paths.push_back(search.Path());
   return paths;
 }
@@ -83,11 +83,15 @@ std::vector<CheckedFile> CheckOneByOne(const std::vector<std::string>& paths, co
 
 TEST(ParallelScan, GivesTheSingleThreadedResultsRowByRow) {
   ScratchFolder folder;
-  const std::vector<std::string> matches = SampleMatches(folder);
-  ASSERT_GT(matches.size(), 10u);
-  // The folder three times over, so that the slots go round more than once.
+  // Three copies of the sample folder, one after the other: more files than two
+  // threads have slots, so that the slots go round.
   std::vector<std::string> paths;
-  for (int i = 0; i < 3; ++i) paths.insert(paths.end(), matches.begin(), matches.end());
+  for (const char* name : {"ObjData1", "ObjData2", "ObjData3"}) {
+    const std::vector<std::string> matches = SampleMatches(folder, name);
+    ASSERT_GT(matches.size(), 10u);
+    paths.insert(paths.end(), matches.begin(), matches.end());
+  }
+  ASSERT_GT(paths.size(), 2 * kScanSlotsPerJob);
 
   VerifyOptions custom;
   custom.custom = true;
