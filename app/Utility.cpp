@@ -8,6 +8,7 @@
 
 #include "platform/ErrorText.h"
 #include "platform/LocaleCompare.h"
+#include "platform/ProcessExit.h"
 
 // ---------------------------------------------------------------------------------------
 // Text comparison
@@ -41,12 +42,9 @@ std::atomic<PanicReporter> panicReporter{&WritePanicToStderr};
 const char* BareFileName(const char* file) {
   if (!file) return "";
   const char* name = file;
+  // Both separators on every system: compilers write either into __FILE__.
   for (const char* p = file; *p; ++p) {
-#ifdef _WIN32
-    if (*p == '\\') name = p + 1;
-#else
     if (*p == '\\' || *p == '/') name = p + 1;
-#endif
   }
   return name;
 }
@@ -75,13 +73,7 @@ void ReportPanic(uint32_t code, const char* file, unsigned line) {
   if (code == 0) return;
   const std::string text = PanicText(code, file, line);
   panicReporter.load()("PANIC!", text.c_str());
-#ifdef _WIN32
-  std::_Exit(static_cast<int>(code));
-#else
-  // Only the low eight bits of an exit status reach the parent: never let a failure
-  // whose code is a multiple of 256 read as success.
-  std::_Exit((code & 0xFF) != 0 ? static_cast<int>(code & 0xFF) : 255);
-#endif
+  EndProcessNow(code);
 }
 
 // ---------------------------------------------------------------------------------------

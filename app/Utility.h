@@ -21,7 +21,7 @@ void ReportPanic(uint32_t code, const char* file, unsigned line);
 
 // The text ReportPanic shows: the system's text for `code` without trailing control
 // characters, or "Error 0x%08lX" of its low 16 bits where the system has none; the file
-// name after its last backslash (and, outside Windows, its last slash). At most 519 bytes.
+// name after its last backslash or slash. At most 519 bytes.
 std::string PanicText(uint32_t code, const char* file, unsigned line);
 
 // Who shows the report. The default writes it to stderr; the window program shows the

@@ -1,5 +1,4 @@
 // quarvel-cli images FILE --out DIR
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,46 +7,11 @@
 
 #include "cli/InspectCommands.h"
 #include "cli/InspectTarget.h"
+#include "cli/PngFile.h"
 #include "inspect/ImageDib.h"
 #include "inspect/Sprite.h"
 
 namespace {
-
-// Writes the bitmap as an 8-bit RGB PNG, top row first. False on any failure; a file
-// left half-written is removed.
-bool WritePng(const std::filesystem::path& path, const CImageDib& dib) {
-  FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
-  std::vector<uint8_t> row(size_t(dib.Width()) * 3);
-  if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(dib.Width()), png_uint_32(dib.Height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int32_t r = 0; r < dib.Height(); ++r) {
-      const int32_t y = dib.Height() - 1 - r;
-      for (int32_t x = 0; x < dib.Width(); ++x) {
-        const uint32_t colour = dib.Pixel(x, y);
-        row[3 * size_t(x)] = uint8_t(colour >> 16);
-        row[3 * size_t(x) + 1] = uint8_t(colour >> 8);
-        row[3 * size_t(x) + 2] = uint8_t(colour);
-      }
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    ok = true;
-  }
-  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-  }
-  return ok;
-}
 
 void PrintProblem(std::ostream& err, const std::string& where, const ImageProblem& problem) {
   err << where << ": " << problem.Message() << " (error " << problem.code << ")\n";

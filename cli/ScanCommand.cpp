@@ -1,8 +1,5 @@
 #include "cli/ScanCommand.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -14,8 +11,11 @@
 #include <iostream>
 
 #include "cli/ScanOutput.h"
+#include "platform/ErrorText.h"
 #include "platform/ExclusiveFile.h"
 #include "platform/FolderSearch.h"
+#include "platform/PathKind.h"
+#include "platform/Terminal.h"
 
 const char kScanUsage[] =
     "Usage: quarvel-cli scan [OPTIONS] PATH...\n"
@@ -139,24 +139,25 @@ bool CollectScanFiles(const std::vector<std::string>& paths, std::vector<std::st
   files.clear();
   errors.clear();
   for (const std::string& path : paths) {
-    struct stat info {};
-    if (path.empty() || stat(path.c_str(), &info) != 0) {
-      errors.push_back("cannot read \"" + path + "\": " + std::strerror(path.empty() ? ENOENT : errno));
+    uint32_t error = 0;
+    const PathKind kind = QueryPathKind(path.c_str(), error);
+    if (kind == PathKind::None) {
+      errors.push_back("cannot read \"" + path + "\": " + SystemErrorMessage(error));
       continue;
     }
-    if (S_ISDIR(info.st_mode)) {
+    if (kind == PathKind::Folder) {
       const std::string pattern = path + "/*.DAT";
       FolderSearch search;
       bool found = search.First(pattern.c_str());
       if (!found && search.FailureCode() != 0) {
-        errors.push_back("cannot read folder \"" + path + "\": " + std::strerror(search.FailureCode()));
+        errors.push_back("cannot read folder \"" + path + "\": " + SystemErrorMessage(uint32_t(search.FailureCode())));
         continue;
       }
       for (; found; found = search.Next()) files.push_back(search.Path());
     } else {
       char full[kMaxPath];
       if (!FullPathName(path.c_str(), full, sizeof full)) {
-        errors.push_back("cannot read \"" + path + "\": " + std::strerror(ENAMETOOLONG));
+        errors.push_back("cannot read \"" + path + "\": " + SystemErrorMessage(kErrorPathTooLong));
         continue;
       }
       files.push_back(full);
@@ -197,7 +198,7 @@ namespace {
 // first after half a second, then at most every tenth of a second; wiped at the end.
 class ProgressLine {
 public:
-  explicit ProgressLine(bool toStderr) : enabled_(toStderr && isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
+  explicit ProgressLine(bool toStderr) : enabled_(toStderr && IsStandardErrorTerminal()), start_(Clock::now()) {}
   ~ProgressLine() {
     if (width_ == 0) return;
     std::fprintf(stderr, "\r%*s\r", int(width_), "");

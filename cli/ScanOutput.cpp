@@ -10,6 +10,7 @@
 #include "app/Utility.h"
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
+#include "platform/FolderSearch.h"
 
 namespace {
 
@@ -128,12 +129,9 @@ std::string ChecksumText(uint32_t checksum) {
 }
 
 std::string_view FileNamePart(std::string_view path) {
-#ifdef _WIN32
-  size_t cut = path.find_last_of("\\/");
-#else
-  size_t cut = path.rfind('/');
-#endif
-  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+  size_t cut = path.size();
+  while (cut > 0 && !IsPathSeparator(path[cut - 1])) --cut;
+  return path.substr(cut);
 }
 
 std::string Windows1252ToUtf8(std::string_view text) {

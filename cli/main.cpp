@@ -5,6 +5,7 @@
 
 #include "cli/InspectCommands.h"
 #include "cli/ScanCommand.h"
+#include "platform/Terminal.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The same bytes on every system: tables, TSV and JSON end their lines with "\n".
+  WriteStandardStreamsUnchanged();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
     std::cerr << kUsage;

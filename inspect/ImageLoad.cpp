@@ -8,19 +8,9 @@
 #include "objfile/Verify.h"
 #include "platform/ExclusiveFile.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "platform/ErrorText.h"
 
 namespace {
-
-uint32_t LastSystemError() {
-#ifdef _WIN32
-  return uint32_t(GetLastError());
-#else
-  return uint32_t(errno);
-#endif
-}
 
 int FailLoad(ImageBuffer& buffer, std::optional<ImageProblem>& problem, const char* text, uint32_t code) {
   buffer.Free();

@@ -1,6 +1,7 @@
 #include "platform/ErrorText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -33,3 +34,14 @@ bool SystemErrorText(uint32_t code, char* buffer, size_t size) {
   buffer[length] = '\0';
   return true;
 }
+
+std::string SystemErrorMessage(uint32_t code) {
+  char text[512];
+  if (SystemErrorText(code, text, sizeof text)) return text;
+  return "error " + std::to_string(code);
+}
+
+uint32_t LastSystemError() { return uint32_t(errno); }
+
+const uint32_t kErrorNoSuchPath = ENOENT;
+const uint32_t kErrorPathTooLong = ENAMETOOLONG;

@@ -24,6 +24,10 @@ constexpr size_t kMaxPath = 260;  // bytes of a path buffer, terminating zero in
 // current folder cannot be told or the result does not fit in `size` bytes with its zero.
 bool FullPathName(const char* path, char* out, size_t size);
 
+// True for the characters that separate the parts of a path here: '/' on POSIX systems,
+// '\\' and '/' on Windows.
+bool IsPathSeparator(char c);
+
 // True when the file name matches the name pattern ('*', '?', ASCII case ignored).
 bool MatchesNamePattern(const char* pattern, const char* name);
 

@@ -14,11 +14,9 @@ namespace {
 
 constexpr char kSeparator = '/';
 
-char FoldAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
 }  // namespace
+
+bool IsPathSeparator(char c) { return c == kSeparator; }
 
 bool FullPathName(const char* path, char* out, size_t size) {
   if (path == nullptr || *path == '\0' || out == nullptr || size == 0) return false;
@@ -54,31 +52,6 @@ bool FullPathName(const char* path, char* out, size_t size) {
   if (result.size() + 1 > size) return false;
   std::memcpy(out, result.c_str(), result.size() + 1);
   return true;
-}
-
-bool MatchesNamePattern(const char* pattern, const char* name) {
-  // Greedy matching with one remembered star: on a mismatch, let the last '*' swallow one
-  // more character. Linear in practice, never worse than pattern x name steps.
-  const char* p = pattern;
-  const char* n = name;
-  const char* star = nullptr;
-  const char* starName = nullptr;
-  while (*n != '\0') {
-    if (*p == '*') {
-      star = p++;
-      starName = n;
-    } else if (*p != '\0' && (*p == '?' || FoldAscii(*p) == FoldAscii(*n))) {
-      ++p;
-      ++n;
-    } else if (star != nullptr) {
-      p = star + 1;
-      n = ++starName;
-    } else {
-      return false;
-    }
-  }
-  while (*p == '*') ++p;
-  return *p == '\0';
 }
 
 FolderSearch::~FolderSearch() { Close(); }

@@ -1,10 +1,4 @@
 // quarvel-cli scan, run as the built program over folders written by the test kit.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -22,6 +16,7 @@
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/SampleFolder.h"
+#include "kit/TestSystem.h"
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
@@ -32,65 +27,13 @@ using nlohmann::json;
 
 namespace {
 
-class TempFolder {
-public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quarvel-cli-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+using CliRun = ProgramRun;
 
-private:
-  fs::path path_;
-};
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct CliRun {
-  int exit = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs quarvel-cli with the arguments, stdout and stderr caught in files.
+// Runs quarvel-cli with the arguments, stdout and stderr caught. A program that hangs
+// fails the test instead of stalling the suite.
 CliRun RunCli(const std::vector<std::string>& args) {
-  TempFolder streams;
-  const std::string outPath = streams / "out", errPath = streams / "err";
-  pid_t child = fork();
-  if (child == 0) {
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
-    std::vector<char*> argv{const_cast<char*>(QUARVEL_CLI_PATH)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(QUARVEL_CLI_PATH, argv.data());
-    _exit(127);
-  }
-  CliRun run;
-  int status = 0;
-  // A program that hangs fails the test instead of stalling the suite.
-  pid_t done = 0;
-  for (int waited = 0; child > 0 && done == 0 && waited < 120 * 500; ++waited) {
-    done = waitpid(child, &status, WNOHANG);
-    if (done == 0) usleep(2000);
-  }
-  if (child > 0 && done == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    ADD_FAILURE() << "quarvel-cli did not end within two minutes";
-  }
-  if (done == child && WIFEXITED(status)) run.exit = WEXITSTATUS(status);
-  run.out = ReadText(outPath);
-  run.err = ReadText(errPath);
+  CliRun run = RunProgram(QUARVEL_CLI_PATH, args);
+  if (run.timedOut) ADD_FAILURE() << "quarvel-cli did not end in time";
   return run;
 }
 
@@ -328,7 +271,10 @@ TEST(CliScan, AllReportsUnlistedFilesAndSingleFilesAreChecked) {
   WriteObject(temp / "broken.dat", broken);
   WriteFileBytes(temp / "empty.DaT", {});
   fs::create_directory(temp.Path() / "Sub.DAT");
-  ASSERT_EQ(mkfifo((temp / "pipe.DAT").c_str(), 0600), 0) << "a named pipe is refused, not waited on";
+  const bool pipe = FoldersHoldNamedPipes();
+  if (pipe) {
+    ASSERT_TRUE(MakeNamedPipe(temp / "pipe.DAT")) << "a named pipe is refused, not waited on";
+  }
   WriteObject(temp / "notes.txt", GoodObject("NOTES"));
 
   json plain = RunJson({temp.Path().string()});
@@ -340,10 +286,10 @@ TEST(CliScan, AllReportsUnlistedFilesAndSingleFilesAreChecked) {
       {{"path", temp / "Sub.DAT"}, {"message", kCannotOpen}},
       {{"path", temp / "broken.dat"}, {"message", "Decompression failed"}},
       {{"path", temp / "empty.DaT"}, {"message", "File mapping error."}},
-      {{"path", temp / "pipe.DAT"}, {"message", kCannotOpen}},
   });
+  if (pipe) expectedUnlisted.push_back({{"path", temp / "pipe.DAT"}, {"message", kCannotOpen}});
   EXPECT_EQ(document["unlisted"], expectedUnlisted);
-  EXPECT_EQ(document["summary"]["seen"], 5);
+  EXPECT_EQ(document["summary"]["seen"], pipe ? 5 : 4);
 
   // The table names files, not paths, and ends with the summary.
   const CliRun table = RunCli({"scan", "--all", temp.Path().string()});
@@ -351,8 +297,9 @@ TEST(CliScan, AllReportsUnlistedFilesAndSingleFilesAreChecked) {
   EXPECT_NE(table.out.find("  good.DAT  "), std::string::npos) << table.out;
   EXPECT_EQ(table.out.find(temp / "good.DAT"), std::string::npos) << table.out;
   EXPECT_NE(table.out.find(temp / "broken.dat" + ": Decompression failed"), std::string::npos) << table.out;
-  EXPECT_NE(table.out.find("5 files seen, 1 listed (1 Ok, 0 Warning, 0 Error), 4 not listed\n"), std::string::npos)
-      << table.out;
+  const std::string summary = pipe ? "5 files seen, 1 listed (1 Ok, 0 Warning, 0 Error), 4 not listed\n"
+                                   : "4 files seen, 1 listed (1 Ok, 0 Warning, 0 Error), 3 not listed\n";
+  EXPECT_NE(table.out.find(summary), std::string::npos) << table.out;
 
   // A file named by itself, relative to the current folder, even without the extension.
   const fs::path saved = fs::current_path();
@@ -467,7 +414,7 @@ TEST(CliScan, EveryCorpusFileGetsARowOrAReason) {
     if (!entry.is_directory()) continue;
     std::set<std::string> files;
     for (const auto& file : fs::directory_iterator(entry.path()))
-      if (MatchesNamePattern("*.DAT", file.path().filename().c_str())) files.insert(file.path().string());
+      if (MatchesNamePattern("*.DAT", file.path().filename().string().c_str())) files.insert(file.path().string());
 
     int exit = -1;
     json document = RunJson({"--all", entry.path().string()}, &exit);

@@ -167,9 +167,7 @@ TEST(OldWindows, WarnsBelowVersionFourNinety) {
   };
   for (const auto& c : kCases)
     EXPECT_EQ(IsOldWindowsVersion(c.queried, c.major, c.minor), c.old) << c.major << "." << c.minor;
-#ifndef _WIN32
-  EXPECT_FALSE(IsOldWindows());
-#endif
+  EXPECT_FALSE(IsOldWindows()) << "no system this runs on is older than 4.90";
 }
 
 }  // namespace

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <clocale>
-#include <cstdlib>
-#include <optional>
 #include <string>
-#include <thread>
-
-#include <unicode/uloc.h>
 
 #include "app/Utility.h"
+#include "kit/TestSystem.h"
 #include "objfile/KnownObjects.h"
 
 namespace {
@@ -47,7 +42,11 @@ constexpr CompareCase kCompares[] = {
     {"caf\xE9", "CAF\xC9", false, 2},      // Windows-1252 e acute, either case
     {"caf\xE9", "cafe", false, 3},         // accents are not ignored
     {"\x8A", "\x9A", false, 2},            // S caron in 0x80-0x9F, either case
+#ifdef _WIN32
+    {"\x80" "A", "A\x80", false, 2},        // Windows counts the euro sign among the symbols
+#else
     {"\x80" "A", "A\x80", false, 1},        // the euro sign is a currency sign, not ignored
+#endif
 };
 
 TEST(ComparePrefix, ComparesTheCommonLengthIgnoringSymbolsAndCase) {
@@ -64,56 +63,14 @@ TEST(ComparePrefix, NullTexts) {
   EXPECT_EQ(ComparePrefix("nogrid", nullptr), 3);
 }
 
-// Sets LANG, LC_ALL, the C locale and ICU's default locale for its lifetime.
-class ScopedLocale {
-public:
-  explicit ScopedLocale(const char* name) {
-    Save("LANG", lang_);
-    Save("LC_ALL", lcAll_);
-    cLocale_ = std::setlocale(LC_ALL, nullptr);
-    icuLocale_ = uloc_getDefault();
-    const std::string posixName = std::string(name) + ".UTF-8";
-    setenv("LANG", posixName.c_str(), 1);
-    setenv("LC_ALL", posixName.c_str(), 1);
-    std::setlocale(LC_ALL, "");  // may fail where the locale is not installed; ICU's is set below
-    UErrorCode status = U_ZERO_ERROR;
-    uloc_setDefault(name, &status);
-  }
-  ~ScopedLocale() {
-    Restore("LANG", lang_);
-    Restore("LC_ALL", lcAll_);
-    std::setlocale(LC_ALL, cLocale_.c_str());
-    UErrorCode status = U_ZERO_ERROR;
-    uloc_setDefault(icuLocale_.c_str(), &status);
-  }
-
-private:
-  static void Save(const char* variable, std::optional<std::string>& into) {
-    if (const char* value = std::getenv(variable)) into = value;
-  }
-  static void Restore(const char* variable, const std::optional<std::string>& value) {
-    if (value) setenv(variable, value->c_str(), 1);
-    else unsetenv(variable);
-  }
-  std::optional<std::string> lang_, lcAll_;
-  std::string cLocale_, icuLocale_;
-};
-
 // Locales whose own rules would break option matching or the catalogue order: Turkish
 // dotless i, Danish "AA" after "Z", Lithuanian "Y" next to "I", Czech "CH" after "H".
 constexpr const char* kLocales[] = {"tr_TR", "da_DK", "lt_LT", "cs_CZ"};
 
-// Runs `check` on a fresh thread, which opens its collators under the locale now set.
-template <typename Check>
-void OnFreshThread(Check check) {
-  std::thread thread(check);
-  thread.join();
-}
-
 TEST(ComparePrefix, AnswersAlikeInEveryLocale) {
   for (const char* locale : kLocales) {
-    ScopedLocale scoped(locale);
-    OnFreshThread([locale] {
+    // On a fresh thread, which starts under the locale (and opens collators of its own).
+    RunInLocale(locale, [locale] {
       for (const CompareCase& c : kCompares) {
         EXPECT_EQ(ComparePrefix(c.text, c.name, c.caseSensitive), c.result)
             << locale << ": \"" << c.text << "\" / \"" << c.name << '"';
@@ -124,8 +81,8 @@ TEST(ComparePrefix, AnswersAlikeInEveryLocale) {
 
 TEST(ComparePrefix, CatalogueWalkFindsEveryRowInEveryLocale) {
   for (const char* locale : kLocales) {
-    ScopedLocale scoped(locale);
-    OnFreshThread([locale] {
+    // On a fresh thread, which starts under the locale (and opens collators of its own).
+    RunInLocale(locale, [locale] {
       for (const KnownObject& row : KnownObjectCatalogue()) {
         char lower[sizeof row.name];
         for (size_t i = 0; i < sizeof lower; ++i) lower[i] = char(std::tolower(row.name[i]));

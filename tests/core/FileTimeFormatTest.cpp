@@ -10,16 +10,25 @@
 namespace {
 constexpr uint64_t kMarch4th2024At154530Utc = 133540407300000000ull;
 constexpr uint64_t kNewYearsEve1999At2359Utc = 125911583400000000ull;
+
+// The zones by this system's names: IANA ids, or Windows' time-zone key names.
+#ifdef _WIN32
+constexpr const char* kBerlin = "W. Europe Standard Time";
+constexpr const char* kTokyo = "Tokyo Standard Time";
+#else
+constexpr const char* kBerlin = "Europe/Berlin";
+constexpr const char* kTokyo = "Asia/Tokyo";
+#endif
 }  // namespace
 
 TEST(FileTimeText, PutsTheTimeWithoutSecondsBeforeTheLongDate) {
   struct TimeCase { uint64_t fileTime; const char* locale; const char* zone; const char* text; };
   const TimeCase cases[] = {
       {kMarch4th2024At154530Utc, "en_US", "UTC", "3:45 PM Monday, March 4, 2024"},
-      {kMarch4th2024At154530Utc, "en_US", "Europe/Berlin", "4:45 PM Monday, March 4, 2024"},
+      {kMarch4th2024At154530Utc, "en_US", kBerlin, "4:45 PM Monday, March 4, 2024"},
       {kMarch4th2024At154530Utc, "de_DE", "UTC", "15:45 Montag, 4. M\xC3\xA4rz 2024"},
       // Local time decides the date.
-      {kNewYearsEve1999At2359Utc, "en_US", "Asia/Tokyo", "8:59 AM Saturday, January 1, 2000"},
+      {kNewYearsEve1999At2359Utc, "en_US", kTokyo, "8:59 AM Saturday, January 1, 2000"},
       {kNewYearsEve1999At2359Utc + 9999999, "en_US", "UTC", "11:59 PM Friday, December 31, 1999"},
   };
   for (const TimeCase& c : cases)

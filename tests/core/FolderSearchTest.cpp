@@ -1,10 +1,8 @@
 #include "platform/FolderSearch.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,28 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "kit/TestSystem.h"
+#include "platform/ErrorText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quarvel-search-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
+// This system's separator ('\\' on Windows, '/' elsewhere), and a path joined with it as
+// plain text, so that names with any byte reach the file system unconverted.
+const std::string kSep(1, IsPathSeparator('\\') ? '\\' : '/');
+std::string Join(const fs::path& folder, const std::string& name) { return folder.string() + kSep + name; }
 
-private:
-  fs::path path_;
-};
-
-void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
+void Touch(const std::string& path) { std::ofstream(path.c_str()) << "x"; }
+void Touch(const fs::path& path) { Touch(path.string()); }
 
 std::vector<std::string> AllPaths(const std::string& pattern) {
   std::vector<std::string> paths;
@@ -68,12 +58,12 @@ TEST(FolderSearch, MatchesStarDatIgnoringCaseAndKeepsHiddenFilesAndFolders) {
   ASSERT_FALSE(temp.Path().empty());
   std::vector<std::string> expected;
   for (const auto& c : kNames) {
-    Touch(temp.Path() / c.name);
-    if (c.matches) expected.push_back((temp.Path() / c.name).string());
+    Touch(Join(temp.Path(), c.name));
+    if (c.matches) expected.push_back(Join(temp.Path(), c.name));
     EXPECT_EQ(MatchesNamePattern("*.DAT", c.name), c.matches) << c.name;
   }
   fs::create_directory(temp.Path() / "Folder.DAT");
-  expected.push_back((temp.Path() / "Folder.DAT").string());
+  expected.push_back(Join(temp.Path(), "Folder.DAT"));
   std::sort(expected.begin(), expected.end());
 
   EXPECT_EQ(AllPaths((temp.Path() / "*.DAT").string()), expected);
@@ -94,8 +84,13 @@ TEST(FolderSearch, NamePatternKnowsStarAndQuestionMark) {
 TEST(FolderSearch, FullPathResolvesDotsAndDoubledSeparatorsAsText) {
   struct Case { const char* in; const char* out; };
   const Case cases[] = {
+#ifdef _WIN32
+      {"C:\\a\\b\\..\\c", "C:\\a\\c"}, {"C:/a/b/./", "C:\\a\\b\\"}, {"C:\\..", "C:\\"},
+      {"C:\\a\\..\\..", "C:\\"},    {"C:\\a\\b\\.", "C:\\a\\b"},  {"C:\\a\\.b\\..c", "C:\\a\\.b\\..c"},
+#else
       {"/a/b/../c", "/a/c"}, {"/a//b/./", "/a/b/"}, {"/..", "/"}, {"/a/../..", "/"},
       {"//", "/"},           {"/a/b/.", "/a/b"},   {"/a/.b/..c", "/a/.b/..c"},
+#endif
   };
   char out[kMaxPath];
   for (const auto& c : cases) {
@@ -111,21 +106,25 @@ TEST(FolderSearch, RelativePatternGivesAbsolutePathsWithoutFollowingLinks) {
   ASSERT_FALSE(temp.Path().empty());
   fs::create_directories(temp.Path() / "real" / "ObjData");
   Touch(temp.Path() / "real" / "ObjData" / "ROCK.DAT");
-  fs::create_directory_symlink(temp.Path() / "real", temp.Path() / "link");
+  // Links to folders need privileges on Windows: there the relative path alone is tried.
+  const bool link = UsersMakeFolderLinks();
+  if (link) fs::create_directory_symlink(temp.Path() / "real", temp.Path() / "link");
 
   CurrentFolder here(temp.Path());
   const std::string base = fs::current_path().string();
   EXPECT_EQ(AllPaths("real/./x/../ObjData/*.DAT"),
-            std::vector<std::string>{base + "/real/ObjData/ROCK.DAT"});
-  EXPECT_EQ(AllPaths("link//ObjData/*.DAT"), std::vector<std::string>{base + "/link/ObjData/ROCK.DAT"});
+            std::vector<std::string>{base + kSep + "real" + kSep + "ObjData" + kSep + "ROCK.DAT"});
+  if (link) {
+    EXPECT_EQ(AllPaths("link//ObjData/*.DAT"), std::vector<std::string>{base + "/link/ObjData/ROCK.DAT"});
+  }
 }
 
 TEST(FolderSearch, TrailingSeparatorOnTheFolderIsNotDoubled) {
   TempFolder temp;
   ASSERT_FALSE(temp.Path().empty());
   Touch(temp.Path() / "A.DAT");
-  const std::string folder = temp.Path().string() + "/";
-  EXPECT_EQ(AllPaths(folder + "/*.DAT"), std::vector<std::string>{folder + "A.DAT"});
+  const std::string folder = temp.Path().string() + kSep;
+  EXPECT_EQ(AllPaths(folder + kSep + "*.DAT"), std::vector<std::string>{folder + "A.DAT"});
 }
 
 TEST(FolderSearch, MissingFolderAndEmptyFolderFindNothing) {
@@ -135,7 +134,7 @@ TEST(FolderSearch, MissingFolderAndEmptyFolderFindNothing) {
 
   const std::string missing = (temp.Path() / "nowhere" / "*.DAT").string();
   EXPECT_FALSE(search.First(missing.c_str()));
-  EXPECT_EQ(search.FailureCode(), ENOENT);
+  EXPECT_EQ(uint32_t(search.FailureCode()), kErrorNoSuchPath);
   EXPECT_STREQ(search.Path(), "");
   EXPECT_FALSE(search.Next());
   EXPECT_FALSE(HasFirstMatch(missing.c_str()));
@@ -154,7 +153,7 @@ TEST(FolderSearch, SkipsMatchesWhoseFullPathDoesNotFit) {
   TempFolder temp;
   ASSERT_FALSE(temp.Path().empty());
   const std::string folder = temp.Path().string();
-  // Full path = folder + "/" + name; the longest that fits holds kMaxPath - 1 characters.
+  // Full path = folder + separator + name; the longest that fits holds kMaxPath - 1 characters.
   const size_t fitting = kMaxPath - 1 - folder.size() - 1;
   ASSERT_LT(fitting, 250u);
   const std::string fits = std::string(fitting - 4, 'F') + ".DAT";
@@ -163,16 +162,16 @@ TEST(FolderSearch, SkipsMatchesWhoseFullPathDoesNotFit) {
   Touch(temp.Path() / tooLong);
   Touch(temp.Path() / "SHORT.DAT");
 
-  const auto paths = AllPaths(folder + "/*.DAT");
+  const auto paths = AllPaths(folder + kSep + "*.DAT");
   ASSERT_EQ(paths.size(), 2u);
-  EXPECT_EQ(paths[0], folder + "/" + fits);
+  EXPECT_EQ(paths[0], folder + kSep + fits);
   EXPECT_EQ(paths[0].size(), kMaxPath - 1);
-  EXPECT_EQ(paths[1], folder + "/SHORT.DAT");
+  EXPECT_EQ(paths[1], folder + kSep + "SHORT.DAT");
 }
 
 TEST(FolderSearch, PatternTooLongToMakeAbsoluteFindsNothing) {
   const std::string pattern = "/" + std::string(kMaxPath, 'a') + "/*.DAT";
   FolderSearch search;
   EXPECT_FALSE(search.First(pattern.c_str()));
-  EXPECT_EQ(search.FailureCode(), ENAMETOOLONG);
+  EXPECT_EQ(uint32_t(search.FailureCode()), kErrorPathTooLong);
 }

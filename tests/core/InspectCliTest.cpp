@@ -1,8 +1,6 @@
 // quarvel-cli images and info, run as the program they are.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
+#include "kit/TestSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -21,12 +20,6 @@ struct CliResult {
   int exit = -1;
   std::string out, err;
 };
-
-std::string Quoted(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -49,16 +42,8 @@ protected:
   }
 
   CliResult Cli(const std::vector<std::string>& args) {
-    std::string command = Quoted(QUARVEL_CLI_PATH);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    const fs::path out = folder_ / "stdout.txt", err = folder_ / "stderr.txt";
-    command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
-    CliResult run;
-    const int status = std::system(command.c_str());
-    if (status != -1 && WIFEXITED(status)) run.exit = WEXITSTATUS(status);
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
-    return run;
+    const ProgramRun program = RunProgram(QUARVEL_CLI_PATH, args);
+    return CliResult{program.exit, program.out, program.err};
   }
 
   // A custom Small Scenery object with the images and a text in languages 0 and 2.

@@ -33,10 +33,8 @@ constexpr FileCase kFiles[] = {
     {nullptr, ""},
     {"", ""},
     {"C:\\src\\", ""},
-#ifndef _WIN32
     {"/work/main/app/Utility.cpp", "Utility.cpp"},
     {"C:\\src/app\\x/Utility.cpp", "Utility.cpp"},
-#endif
 };
 
 TEST(PanicReport, CodesWithoutTextAndFileNames) {
@@ -64,8 +62,13 @@ TEST(PanicReportDeathTest, ReportsAndEndsWithTheCode) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ReportPanic(5, "/x/y/Reporter.cpp", 9), ::testing::ExitedWithCode(5),
               "PANIC!\n.+\nat line 9 of Reporter\\.cpp");
+#ifdef _WIN32
+  constexpr int kExitCode = 0x12345678;  // Windows keeps all 32 bits
+#else
+  constexpr int kExitCode = 0x78;
+#endif
   EXPECT_EXIT((SetPanicReporter(&ShoutingReporter), ReportPanic(0x12345678, "f.cpp", 3)),
-              ::testing::ExitedWithCode(0x78), "custom\\[PANIC!\\|Error 0x00005678\nat line 3 of f\\.cpp\\]");
+              ::testing::ExitedWithCode(kExitCode), "custom\\[PANIC!\\|Error 0x00005678\nat line 3 of f\\.cpp\\]");
 #ifndef _WIN32
   // Only eight bits of the status reach the parent: a multiple of 256 must not read as 0.
   EXPECT_EXIT(ReportPanic(0x100, "f.cpp", 1), ::testing::ExitedWithCode(255), "PANIC!");

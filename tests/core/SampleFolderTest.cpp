@@ -2,40 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <random>
-#include <stdexcept>
 #include <set>
 #include <string>
 
 #include "kit/ObjectFileBuilder.h"
+#include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-  TempFolder() {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = fs::temp_directory_path() / ("quarvel-sample-" + std::to_string(random()));
-      if (fs::create_directory(path_)) return;
-    }
-    throw std::runtime_error("no fresh temporary folder");
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
-private:
-  fs::path path_;
-};
 
 TEST(SampleFolder, EveryEntryChecksAsExpected) {
   TempFolder folder;
@@ -102,11 +79,8 @@ TEST(SampleFolder, CoversTheCheckAndIsDeterministic) {
 TEST(SampleFolder, ToolWritesTheFolderAndPrintsTheManifest) {
   TempFolder folder;
   const fs::path target = folder.Path() / "new" / "ObjData";
-  const fs::path manifest = folder.Path() / "manifest.tsv";
-  const std::string tool = std::string("\"") + QUARVEL_SAMPLE_TOOL + "\"";
-  const std::string command =
-      tool + " --manifest \"" + target.string() + "\" > \"" + manifest.string() + "\"";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const ProgramRun run = RunProgram(QUARVEL_SAMPLE_TOOL, {"--manifest", target.string()});
+  ASSERT_EQ(run.exit, 0) << run.err;
   const std::vector<SampleItem> items = BuildSampleFolder();
   std::vector<SampleExpectation> expected;
   for (const SampleItem& item : items) {
@@ -118,9 +92,8 @@ TEST(SampleFolder, ToolWritesTheFolderAndPrintsTheManifest) {
       EXPECT_EQ(ReadFileBytes(path), item.bytes) << item.expected.fileName;
     }
   }
-  const std::vector<uint8_t> printed = ReadFileBytes(manifest);
-  EXPECT_EQ(std::string(printed.begin(), printed.end()), SampleManifest(expected));
-  EXPECT_NE(std::system((tool + " 2> \"" + (folder.Path() / "usage.txt").string() + "\"").c_str()), 0);
+  EXPECT_EQ(run.out, SampleManifest(expected));
+  EXPECT_NE(RunProgram(QUARVEL_SAMPLE_TOOL, {}).exit, 0) << "no folder named";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/SampleFolder.h"
+#include "platform/Terminal.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  WriteStandardStreamsUnchanged();  // the manifest's lines end in "\n" on every system
   bool manifest = false;
   std::string folder;
   for (int i = 1; i < argc; ++i) {

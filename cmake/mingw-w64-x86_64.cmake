@@ -1,0 +1,31 @@
+# Cross-builds for 64-bit Windows with Debian's MinGW-w64 compilers (the POSIX-threads
+# flavour, packages g++-mingw-w64-x86-64-posix and libz-mingw-w64-dev):
+#   cmake -S . -B build-mingw -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake
+# Programs are linked statically, so they run without the compiler's DLLs beside them.
+# Where Wine is installed, tests run under it (CMAKE_CROSSCOMPILING_EMULATOR), and the
+# build machine's folders are reached through Wine's drive Z:.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(QUARVEL_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${QUARVEL_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${QUARVEL_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${QUARVEL_MINGW_PREFIX}-windres)
+
+# Headers and libraries for the target only from the MinGW-w64 tree; programs (the code
+# generators of the build) from the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${QUARVEL_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Running the target's programs on the build machine.
+find_program(QUARVEL_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(QUARVEL_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUARVEL_WINE})
+endif()
+# How the target sees a path of the build machine: Wine shows its root folder as Z:.
+set(QUARVEL_TARGET_PATH_PREFIX "Z:" CACHE STRING "What a build-machine path needs in front to be a path on the target")

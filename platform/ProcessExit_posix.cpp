@@ -1,0 +1,7 @@
+#include "platform/ProcessExit.h"
+
+#include <cstdlib>
+
+void EndProcessNow(uint32_t code) {
+  std::_Exit((code & 0xFF) != 0 ? static_cast<int>(code & 0xFF) : 255);
+}

@@ -1,0 +1,24 @@
+#include "kit/TestSystem.h"
+
+#include <random>
+
+namespace fs = std::filesystem;
+
+fs::path MakeTempFolder(const std::string& prefix) {
+  std::error_code error;
+  const fs::path base = fs::temp_directory_path(error);
+  if (error) return {};
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = base / (prefix + std::to_string(random() % 1000000000000ull));
+    // create_directory is true only for a folder it made: never one that was there.
+    if (fs::create_directory(candidate, error)) return candidate;
+  }
+  return {};
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) fs::remove_all(path_, ignored);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// What tests need of the system, on POSIX and Windows alike: fresh temporary folders,
+// running a built program with its output caught, and running code under a locale.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A new, empty folder under the system's temporary folder, its name beginning with
+// `prefix`; an empty path when none could be made.
+std::filesystem::path MakeTempFolder(const std::string& prefix);
+
+// A temporary folder that is removed, with everything in it, when the object goes.
+class TempFolder {
+public:
+  explicit TempFolder(const std::string& prefix = "quarvel-test-") : path_(MakeTempFolder(prefix)) {}
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  // The path of `name` inside the folder, as text.
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+  std::filesystem::path path_;
+};
+
+struct ProgramRun {
+  int exit = -1;  // the exit status; -1 when the program could not be run or did not exit
+  bool timedOut = false;  // it was still running after the time limit and was killed
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args` (each passed as one argument, untouched), standard input
+// empty, and waits for it, at most `limit`. Standard output and error are caught whole.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      std::chrono::seconds limit = std::chrono::seconds(120));
+
+// Whether a folder can hold a named pipe (a FIFO) beside its files: POSIX systems, not
+// Windows. MakeNamedPipe makes one at `path`; false where it cannot.
+bool FoldersHoldNamedPipes();
+bool MakeNamedPipe(const std::string& path);
+
+// Whether any user may make a symbolic link to a folder: POSIX systems, not Windows
+// (where it takes a privilege or developer mode).
+bool UsersMakeFolderLinks();
+
+// Runs `check` on a fresh thread while the locale named `name` ("tr_TR", "da_DK") is the
+// user's locale as far as this system lets a process change it: the environment, the C
+// library's and ICU's default locale on POSIX, the thread's locale on Windows.
+void RunInLocale(const char* name, const std::function<void()>& check);
