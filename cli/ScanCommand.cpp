@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "cli/ScanOutput.h"
+#include "objfile/ParallelScan.h"
 #include "platform/ErrorText.h"
 #include "platform/ExclusiveFile.h"
 #include "platform/FolderSearch.h"
@@ -35,6 +36,8 @@ const char kScanUsage[] =
     "  --format FORMAT  table (default): aligned columns for people;\n"
     "                   tsv: a header line and one line per row with every field;\n"
     "                   json: {\"rows\": [...], \"unlisted\": [...] (with --all), \"summary\": {...}}\n"
+    "  --jobs N         check on N threads, 1 to 1024 (default: one per core); the\n"
+    "                   result is the same whatever N\n"
     "  -h, --help       show this text\n"
     "\n"
     "tsv columns: listed status statusText source sourceText type typeText checksum md5\n"
@@ -113,6 +116,16 @@ bool ParseScanArguments(const std::vector<std::string>& args, ScanOptions& optio
         error = "--language needs a number (decimal, or hexadecimal as 0x...), not \"" + value + "\"";
         return false;
       }
+    } else if (name == "--jobs") {
+      if (!takeValue()) return false;
+      const bool digits = !value.empty() && value.size() <= 4 &&
+                          std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+      const long jobs = digits ? std::strtol(value.c_str(), nullptr, 10) : 0;
+      if (jobs < 1 || jobs > 1024) {
+        error = "--jobs needs a whole number from 1 to 1024, not \"" + value + "\"";
+        return false;
+      }
+      options.jobs = size_t(jobs);
     } else if (name == "--format") {
       if (!takeValue()) return false;
       if (value == "table") options.format = ScanFormat::Table;
@@ -183,12 +196,26 @@ void CheckScanFile(const std::string& path, const VerifyOptions& options, ScanFi
 }
 
 std::vector<ScanFile> CheckScanFiles(const std::vector<std::string>& files, const VerifyOptions& options,
-                                     const ScanProgress& progress) {
+                                     const ScanProgress& progress, size_t jobs) {
   std::vector<ScanFile> results(files.size());
-  for (size_t i = 0; i < files.size(); ++i) {
-    CheckScanFile(files[i], options, results[i]);
-    if (progress) progress(i + 1, files.size());
-  }
+  size_t given = 0, taken = 0;
+  CheckFilesInOrder(
+      jobs == 0 ? DefaultScanJobs() : jobs, options,
+      [&](char (&path)[sizeof ObjectEntry::path]) {
+        if (given == files.size()) return false;
+        const std::string& file = files[given++];
+        std::memcpy(path, file.c_str(), std::min(file.size(), sizeof path - 1));
+        return true;
+      },
+      [&](const CheckedFile& checked) {
+        ScanFile& out = results[taken++];
+        out.entry = checked.entry;
+        out.listed = checked.listed;
+        if (!checked.opened) out.refusal = kCannotOpen;
+        else if (!checked.listed) out.refusal = checked.entry.details[0] != '\0' ? checked.entry.details : kLeftOutByCustom;
+        if (progress) progress(taken, files.size());
+        return true;
+      });
   return results;
 }
 
@@ -248,8 +275,8 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
   std::vector<ScanFile> results;
   {
     ProgressLine progress(&err == &std::cerr);
-    results = CheckScanFiles(files, options.verify,
-                             [&](size_t checked, size_t total) { progress.Update(checked, total); });
+    results = CheckScanFiles(
+        files, options.verify, [&](size_t checked, size_t total) { progress.Update(checked, total); }, options.jobs);
   }
 
   switch (options.format) {

@@ -19,6 +19,7 @@ struct ScanOptions {
   bool all = false;   // also report the files that are not listed
   bool help = false;  // --help was given: show the usage, check nothing
   ScanFormat format = ScanFormat::Table;
+  size_t jobs = 0;    // --jobs N: threads that check files; 0 for one per core
   std::vector<std::string> paths;
 };
 
@@ -55,9 +56,11 @@ void CheckScanFile(const std::string& path, const VerifyOptions& options, ScanFi
 // Called after each checked file with the number checked so far and the total.
 using ScanProgress = std::function<void(size_t checked, size_t total)>;
 
-// Checks every file; the results stand in the order of `files`.
+// Checks every file on `jobs` threads (0: one per core); the results stand in the order
+// of `files` and are the same whatever the number of threads. `progress` is called on
+// the calling thread, in that order.
 std::vector<ScanFile> CheckScanFiles(const std::vector<std::string>& files, const VerifyOptions& options,
-                                     const ScanProgress& progress = {});
+                                     const ScanProgress& progress = {}, size_t jobs = 0);
 
 // The usage text of "scan".
 extern const char kScanUsage[];
