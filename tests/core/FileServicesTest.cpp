@@ -1,0 +1,143 @@
+// The file services of the object file commands, as each system provides them: files
+// created new and held while written, replaced in one step, removed when abandoned, and
+// deletes that refuse what the program must not delete.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/ObjectFileBuilder.h"
+#include "kit/TestSystem.h"
+#include "platform/ExclusiveFile.h"
+#include "platform/FileStatus.h"
+#include "platform/NewFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Text(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+TEST(NewFile, IsCreatedNewHeldWhileWrittenAndKeptOnlyWhenFinished) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  WriteText(temp / "old.DAT", "old");
+  fs::create_directory(temp.Path() / "Folder.DAT");
+
+  NewFile file;
+  EXPECT_FALSE(file.Create((temp / "old.DAT").c_str())) << "an existing file";
+  EXPECT_FALSE(file.Create((temp / "Folder.DAT").c_str())) << "a folder";
+  EXPECT_FALSE(file.Create((temp.Path() / "missing" / "x.DAT").string().c_str())) << "a missing folder";
+  EXPECT_EQ(Text(temp / "old.DAT"), "old");
+
+  ASSERT_TRUE(file.Create((temp / "new.DAT").c_str()));
+  ASSERT_TRUE(file.Write("abcdef", 6));
+  EXPECT_EQ(file.Position(), 6u);
+  ASSERT_TRUE(file.Seek(2));
+  ASSERT_TRUE(file.Write("XY", 2));
+  ExclusiveFile reader;
+  EXPECT_FALSE(reader.Open((temp / "new.DAT").c_str())) << "held while it is written";
+  EXPECT_FALSE(NewFile::RemoveAbandoned((temp / "new.DAT").c_str())) << "a held file is not abandoned";
+  ASSERT_TRUE(file.Finish());
+  EXPECT_EQ(Text(temp / "new.DAT"), "abXYef");
+
+  {
+    NewFile unfinished;
+    ASSERT_TRUE(unfinished.Create((temp / "gone.DAT").c_str()));
+    ASSERT_TRUE(unfinished.Write("x", 1));
+  }
+  EXPECT_FALSE(fs::exists(temp.Path() / "gone.DAT")) << "an unfinished file is removed";
+}
+
+TEST(NewFile, ReplacesTheTargetInOneStep) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  WriteText(temp / "Archive.zip", "old archive");
+  NewFile file;
+  ASSERT_TRUE(file.Create((temp / "Archive.zip.new").c_str()));
+  ASSERT_TRUE(file.TakePermissionsOf((temp / "Archive.zip").c_str()));
+  ASSERT_TRUE(file.Write("new archive", 11));
+  EXPECT_NE(file.ReplaceInto((temp / "Archive.zip").c_str()), ReplaceResult::NotReplaced);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(Text(temp / "Archive.zip"), "new archive");
+  EXPECT_FALSE(fs::exists(temp.Path() / "Archive.zip.new"));
+
+  // Onto a target that does not exist yet.
+  ASSERT_TRUE(file.Create((temp / "First.zip.new").c_str()));
+  ASSERT_TRUE(file.Write("first", 5));
+  EXPECT_NE(file.ReplaceInto((temp / "First.zip").c_str()), ReplaceResult::NotReplaced);
+  EXPECT_EQ(Text(temp / "First.zip"), "first");
+}
+
+TEST(NewFile, RemovesOnlyAnAbandonedRegularFile) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  WriteText(temp / "left.new", "half");
+  fs::create_directory(temp.Path() / "folder.new");
+  EXPECT_TRUE(NewFile::RemoveAbandoned((temp / "nothing.new").c_str())) << "nothing there";
+  EXPECT_FALSE(NewFile::RemoveAbandoned((temp / "folder.new").c_str())) << "a folder";
+  {
+    ExclusiveFile held;
+    ASSERT_TRUE(held.Open((temp / "left.new").c_str()));
+    EXPECT_FALSE(NewFile::RemoveAbandoned((temp / "left.new").c_str())) << "held by another opener";
+  }
+  EXPECT_TRUE(NewFile::RemoveAbandoned((temp / "left.new").c_str()));
+  EXPECT_FALSE(fs::exists(temp.Path() / "left.new"));
+}
+
+TEST(DeleteFileAt, RefusesWhatTheProgramMustNotDelete) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  WriteText(temp / "A.DAT", "a");
+  WriteText(temp / "LOCKED.DAT", "l");
+  fs::permissions(temp.Path() / "LOCKED.DAT", fs::perms::all, fs::perm_options::remove);
+  fs::create_directory(temp.Path() / "Folder.DAT");
+
+  EXPECT_TRUE(IsReadOnlyFile((temp / "LOCKED.DAT").c_str()));
+  EXPECT_FALSE(IsReadOnlyFile((temp / "A.DAT").c_str()));
+  EXPECT_FALSE(DeleteFileAt((temp / "missing.DAT").c_str())) << "nothing there";
+  EXPECT_FALSE(DeleteFileAt((temp / "Folder.DAT").c_str())) << "a folder";
+  EXPECT_FALSE(DeleteFileAt((temp / "LOCKED.DAT").c_str())) << "read-only";
+  EXPECT_TRUE(fs::exists(temp.Path() / "LOCKED.DAT"));
+  {
+    ExclusiveFile held;
+    ASSERT_TRUE(held.Open((temp / "A.DAT").c_str()));
+    EXPECT_FALSE(DeleteFileAt((temp / "A.DAT").c_str())) << "held by another opener";
+  }
+  EXPECT_TRUE(DeleteFileAt((temp / "A.DAT").c_str()));
+  EXPECT_FALSE(fs::exists(temp.Path() / "A.DAT"));
+  fs::permissions(temp.Path() / "LOCKED.DAT", fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(ReadFileStamp, GivesTheLastWriteTimeAndWritableAttributes) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  WriteText(temp / "A.DAT", "a");
+  fs::permissions(temp.Path() / "A.DAT", fs::perms::all, fs::perm_options::remove);
+  FileStamp stamp;
+  ASSERT_TRUE(ReadFileStamp((temp / "A.DAT").c_str(), stamp));
+  EXPECT_GE(stamp.year, 2020u);
+  EXPECT_TRUE(stamp.month >= 1 && stamp.month <= 12 && stamp.day >= 1 && stamp.day <= 31) << stamp.month;
+  EXPECT_EQ(stamp.madeBy & 0xFF, 20u);
+  // Read-only is never carried into the entry: on POSIX owner write is added, on Windows
+  // the read-only attribute is cleared.
+  if ((stamp.madeBy >> 8) == 3) {
+    EXPECT_NE(stamp.attributes & (0200u << 16), 0u);
+  } else {
+    EXPECT_EQ(stamp.madeBy >> 8, 0u);
+    EXPECT_EQ(stamp.attributes & 1u, 0u);  // FILE_ATTRIBUTE_READONLY
+  }
+  EXPECT_FALSE(ReadFileStamp((temp / "missing.DAT").c_str(), stamp));
+  EXPECT_EQ(stamp.year, 0u);
+  fs::permissions(temp.Path() / "A.DAT", fs::perms::owner_write, fs::perm_options::add);
+}
+
+}  // namespace
