@@ -135,7 +135,7 @@ bool DecodeRepeat(const uint8_t* codes, size_t size, uint8_t* work, size_t& prod
       const unsigned shift = unsigned(8 * count);  // 8 to 64
       last = ((last >> (shift - 1)) >> 1) | (bytes << (64 - shift));
     } else {
-      for (size_t i = 0; i < count; ++i) dst[i] = dst[i - distance];  // ascending: may re-read its own output
+      for (size_t i = 0; i < count; ++i) dst[i] = work[out + i - distance];  // ascending: may re-read its own output
     }
     out += count;
   }
