@@ -588,8 +588,10 @@ void RegisterAll() {
     const std::string suffix = std::string(c.name) + "/" + ShapeName(c.shape);
     benchmark::RegisterBenchmark(("DecodeChunk/" + suffix).c_str(), BM_DecodeChunk, c.encoding, c.shape)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("DecodeChunkView/" + suffix).c_str(), BM_DecodeChunkView, c.encoding, c.shape)
-        ->Unit(benchmark::kMillisecond);
+    // An Uncompressed view is the chunk itself: nothing to measure.
+    if (c.encoding != Uncompressed)
+      benchmark::RegisterBenchmark(("DecodeChunkView/" + suffix).c_str(), BM_DecodeChunkView, c.encoding, c.shape)
+          ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("ObjectChecksum", BM_ObjectChecksum)->Arg(64 << 10)->Arg(6 << 20);
   benchmark::RegisterBenchmark("Md5", BM_Md5)->Arg(64 << 10)->Arg(6 << 20);
