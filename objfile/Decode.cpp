@@ -51,8 +51,10 @@ bool DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t& pro
       const size_t left = length - in;
       if (left < count) return false;
       if (out + count >= kDecodeLimit) return false;
-      if (count <= 16 && left >= 16) {
+      if (count <= 32 && left >= 32) {
+        // Two blocks whatever the count up to 32: one branch that rarely changes its way.
         Copy16(work + out, chunk + in);
+        Copy16(work + out + 16, chunk + in + 16);
       } else if (left >= 128) {
         // A whole 128-byte block (the longest literal): no loop, no call.
         for (size_t k = 0; k < 128; k += 16) Copy16(work + out + k, chunk + in + k);
