@@ -41,6 +41,9 @@ export WINEPREFIX
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/quarvel-wine-XXXXXX")
 export WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
+# Wine names the build machine's files in the locale's character set: under the C
+# locale it has none for a name such as "I\xE9.dat". C.UTF-8 is on every Debian system.
+export LC_ALL=C.UTF-8
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarvel-windows-XXXXXX")
 cleanup() {
   "$wineserver" -k >/dev/null 2>&1 || true  # this prefix's server only
