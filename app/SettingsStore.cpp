@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTextStream>
+#include <QXmlStreamReader>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -14,6 +16,42 @@
 namespace {
 
 constexpr char kSection[] = "Options";
+
+// The deepest nesting of elements a settings document may have; the store's own
+// elements go three deep. The DOM reads a deep document in time that grows with the
+// square of its depth and writes it with one level of recursion per element, so a
+// damaged file of a few kilobytes could stall the start or overflow the stack at exit.
+constexpr int kMaxElementDepth = 256;
+
+// The document as Save writes it: in the encoding its declaration names (UTF-8 without
+// one), with no indentation added.
+QByteArray SerializeDocument(const QDomDocument& document) {
+  QByteArray bytes;
+  QTextStream stream(&bytes);
+  document.save(stream, -1, QDomNode::EncodingFromDocument);
+  stream.flush();
+  return bytes;
+}
+
+// Whether the document, written as Save writes it, reads again. The reader accepts a few
+// things its writer then turns into what it refuses (a processing instruction named
+// "l`" with no data comes back as "<?l` ?>"); such a file would be lost on the next start.
+bool ReadsBack(const QDomDocument& document) {
+  QDomDocument again;
+  return bool(again.setContent(SerializeDocument(document), false));
+}
+
+// Whether `content` nests elements deeper than kMaxElementDepth.
+bool NestsTooDeep(const QByteArray& content) {
+  QXmlStreamReader reader(content);
+  int depth = 0;
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::StartElement && ++depth > kMaxElementDepth) return true;
+    if (token == QXmlStreamReader::EndElement) --depth;
+  }
+  return false;
+}
 
 // The element's name without its namespace prefix.
 QString LocalName(const QDomElement& element) {
@@ -72,6 +110,13 @@ QByteArray Local8BitWithin(const QString& text, size_t limit) {
   return bytes;
 }
 
+// The text of an 8-bit text in the local encoding. A byte order mark at its start is a
+// character of the text, as it was when ReadString made the text, not a mark to drop.
+QString FromLocal8Bit(const char* text) {
+  QStringDecoder decoder(QStringDecoder::System, QStringDecoder::Flag::ConvertInitialBom);
+  return decoder(QByteArrayView(text));
+}
+
 void CopyText(char* buffer, size_t size, const char* text, size_t length) {
   const size_t n = length < size - 1 ? length : size - 1;
   if (n > 0) std::memcpy(buffer, text, n);
@@ -101,8 +146,10 @@ bool CSettingsStore::Open(const char* rootName) {
     if (!file.open(QIODevice::ReadOnly)) return false;  // present but unreadable
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
-    // Not well-formed: start from an empty document, which Save then writes anew.
-    if (!document_->setContent(content, false)) document_.emplace();
+    // Not well-formed, nested too deep, or not to be written so that it reads again:
+    // start from an empty document, which Save then writes anew.
+    if (NestsTooDeep(content) || !document_->setContent(content, false) || !ReadsBack(*document_))
+      document_.emplace();
   }
   if (Root().isNull()) document_->appendChild(document_->createElement(QString::fromLatin1(rootName)));
   return true;
@@ -172,19 +219,12 @@ bool CSettingsStore::WriteString(const char* section, const char* key, const cha
   if (text == nullptr) return false;
   QDomElement element = FindOrCreateKey(section, key);
   if (element.isNull()) return false;
-  ReplaceContent(element, QString::fromLocal8Bit(text));
+  ReplaceContent(element, FromLocal8Bit(text));
   return true;
 }
 
 QByteArray CSettingsStore::Serialize() const {
-  QByteArray bytes;
-  if (!document_) return bytes;
-  QTextStream stream(&bytes);
-  // Writes in the encoding the document's declaration names (UTF-8 without one), with
-  // no indentation added.
-  document_->save(stream, -1, QDomNode::EncodingFromDocument);
-  stream.flush();
-  return bytes;
+  return document_ ? SerializeDocument(*document_) : QByteArray();
 }
 
 bool CSettingsStore::Save() {

@@ -36,11 +36,12 @@ public:
   static QString DefaultPath(const char* name);
   const QString& Path() const { return path_; }
 
-  // Creates the document and loads the file, completely. A missing file or one that is
-  // not well-formed XML gives an empty document (replaced on Save). Creates the root
-  // element `rootName` when the document has none. Returns false when the store was
-  // already open, or when an existing file cannot be read at all: the document then has
-  // no root, every read yields its default and Save writes nothing.
+  // Creates the document and loads the file, completely. A missing file, one that is
+  // not well-formed XML, one that nests elements more than 256 deep or one that would
+  // not read again once written gives an empty document (replaced on Save). Creates the root element `rootName` when the document
+  // has none. Returns false when the store was already open, or when an existing file
+  // cannot be read at all: the document then has no root, every read yields its default
+  // and Save writes nothing.
   bool Open(const char* rootName);
 
   // The first `key` under the first `section` under the root, creating and appending

@@ -192,6 +192,8 @@ TEST_F(SettingsStoreTest, BrokenFilesGiveDefaultsAndAreReplaced) {
       "not xml at all",
       "",
       QByteArray("\x00\xFF\xFE<\x01>", 6),
+      // Read, but written back as <?l` ?>, which does not read: the next run would lose it.
+      "<QUARVEL><?l`?><Options><WindowPos>1 2 3 4</WindowPos></Options></QUARVEL>",
   };
   for (const QByteArray& content : kBroken) {
     WriteFile(content);
@@ -264,6 +266,41 @@ TEST_F(SettingsStoreTest, SavesAtomicallyIntoAFolderItCreates) {
   EXPECT_FALSE(store.Save());
   EXPECT_EQ(QDir(folder_.filePath("new/deeper")).entryList(QDir::Files | QDir::Hidden),
             QStringList{});
+}
+
+// Each file was read, saved, and read again: the second read must give what the first
+// gave. The texts are those that made a fuzzed settings file read differently once saved.
+TEST_F(SettingsStoreTest, APathReadsBackUnchangedAfterASave) {
+  struct Case { const char* file; const char* path; };
+  const Case kCases[] = {
+      // A leading U+FEFF (here inside CDATA) is a character of the path, not a byte order mark.
+      {"<QUARVEL><Options><ObjDataPath><![CDATA[\xEF\xBB\xBF" "b>&c]]></ObjDataPath></Options></QUARVEL>",
+       "\xEF\xBB\xBF" "b>&c"},
+  };
+  for (const auto& c : kCases) {
+    WriteFile(c.file);
+    Run([] {});
+    EXPECT_STREQ(AppSettings.ObjDataPath, c.path) << c.file;
+    Load();
+    EXPECT_STREQ(AppSettings.ObjDataPath, c.path) << "after the save: " << c.file;
+  }
+}
+
+// A file nested deeper than 256 elements counts as broken: the DOM would take time that
+// grows with the square of the depth to read it and would overflow the stack writing it
+// back (a 20 KB file was enough to crash the exit).
+TEST_F(SettingsStoreTest, TreatsAFileNestedTooDeepAsBroken) {
+  struct Case { int depth; bool kept; };
+  const Case kCases[] = {{256, true}, {257, false}, {100000, false}};
+  for (const auto& c : kCases) {
+    std::string file = "<QUARVEL><Options><ObjDataPath>kept</ObjDataPath></Options>";
+    for (int i = 1; i < c.depth; ++i) file += "<a>";
+    for (int i = 1; i < c.depth; ++i) file += "</a>";
+    WriteFile(QByteArray::fromStdString(file + "</QUARVEL>"));
+    Run([] {});
+    EXPECT_STREQ(AppSettings.ObjDataPath, c.kept ? "kept" : DefaultObjDataPath()) << c.depth;
+    EXPECT_EQ(ReadFile().contains("<a>"), c.kept) << c.depth;
+  }
 }
 
 TEST(SettingsStoreLocation, UsesTheUserDataFolderOrTheOverride) {
