@@ -1,0 +1,110 @@
+// DecodeChunk on any chunk: byte 0 is the encoding, the rest the chunk.
+//
+// Besides the sanitizers' watch over every read and write, the result is compared with a
+// plain byte-at-a-time decoder written from the format's rules, and every chunk is also
+// encoded by the test kit and must decode back to itself.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "kit/ChunkEncoder.h"
+#include "objfile/ObjectFile.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::optional<Bytes> PlainRle(std::span<const uint8_t> chunk) {
+  Bytes out;
+  size_t in = 0;
+  while (in < chunk.size()) {
+    const uint8_t code = chunk[in++];
+    size_t count = 0;
+    if (code <= 0x7F) {
+      count = size_t(code) + 1;
+      if (chunk.size() - in < count) return std::nullopt;
+    } else if (code >= 0x82) {
+      count = 257 - size_t(code);
+      if (in >= chunk.size()) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+    if (out.size() + count >= kDecodeLimit) return std::nullopt;
+    if (code <= 0x7F) {
+      for (size_t i = 0; i < count; ++i) out.push_back(chunk[in++]);
+    } else {
+      for (size_t i = 0; i < count; ++i) out.push_back(chunk[in]);
+      ++in;
+    }
+  }
+  return out;
+}
+
+std::optional<Bytes> PlainRepeat(const Bytes& codes) {
+  Bytes out;
+  size_t in = 0;
+  while (in < codes.size()) {
+    const uint8_t code = codes[in++];
+    if (code == 0xFF) {
+      if (in >= codes.size() || out.size() >= kDecodeLimit) return std::nullopt;
+      out.push_back(codes[in++]);
+      continue;
+    }
+    const size_t count = size_t(code & 7) + 1;
+    const size_t distance = 32 - size_t(code >> 3);
+    if (out.size() < distance || out.size() + count > kDecodeLimit) return std::nullopt;
+    for (size_t i = 0; i < count; ++i) out.push_back(out[out.size() - distance]);
+  }
+  return out;
+}
+
+std::optional<Bytes> PlainDecode(uint8_t encoding, std::span<const uint8_t> chunk) {
+  if (chunk.empty()) return std::nullopt;
+  switch (encoding) {
+    case 0: return Bytes(chunk.begin(), chunk.end());
+    case 1: return PlainRle(chunk);
+    case 2: {
+      const std::optional<Bytes> codes = PlainRle(chunk);
+      if (!codes) return std::nullopt;
+      return PlainRepeat(*codes);
+    }
+    case 3: {
+      if (chunk.size() >= kDecodeLimit) return std::nullopt;
+      Bytes out(chunk.size());
+      for (size_t i = 0; i < chunk.size(); ++i) {
+        const unsigned n = unsigned(1 + 2 * (i % 4));
+        out[i] = uint8_t((chunk[i] >> n) | (chunk[i] << (8 - n)));
+      }
+      return out;
+    }
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const uint8_t encoding = data[0];
+  const std::span<const uint8_t> chunk(data + 1, size - 1);
+
+  // The output buffer starts out holding something, as a reused buffer does.
+  Bytes out(17, 0xAB);
+  const bool decoded = DecodeChunk(encoding, chunk.data(), uint32_t(chunk.size()), out);
+  const std::optional<Bytes> expected = PlainDecode(encoding, chunk);
+  FuzzCheck(decoded == expected.has_value(), "DecodeChunk succeeds exactly when the rules allow");
+  if (decoded) FuzzCheck(out == *expected, "DecodeChunk gives the bytes the rules give");
+
+  // The same bytes as data: encoded by the kit, they must decode back to themselves.
+  if (!chunk.empty() && encoding <= 3) {
+    const Bytes encoded = EncodeChunk(encoding, chunk);
+    Bytes back;
+    FuzzCheck(DecodeChunk(encoding, encoded.data(), uint32_t(encoded.size()), back),
+              "an encoded chunk decodes");
+    FuzzCheck(back == Bytes(chunk.begin(), chunk.end()), "an encoded chunk decodes to its data");
+  }
+  return 0;
+}

@@ -1,0 +1,55 @@
+#include "FuzzSupport.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "kit/ObjectFileBuilder.h"
+
+void FuzzCheck(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::fflush(stderr);
+  std::abort();
+}
+
+ScratchFile::ScratchFile(const char* extension) {
+  std::error_code error;
+  std::filesystem::path folder = "/dev/shm";
+  if (!std::filesystem::is_directory(folder, error)) folder = std::filesystem::temp_directory_path();
+  path_ = folder / ("quarvel-fuzz-" + std::to_string(::getpid()) + extension);
+}
+
+ScratchFile::~ScratchFile() {
+  std::error_code error;
+  std::filesystem::remove(path_, error);
+}
+
+bool ScratchFile::Write(std::span<const uint8_t> bytes) const {
+  std::ofstream file(path_, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(file.flush());
+}
+
+std::vector<uint8_t> UncompressedObjectFile(uint8_t flagsByte0, std::span<const uint8_t> decoded) {
+  ObjectFileSpec spec;
+  spec.flagsByte0 = flagsByte0;
+  spec.name = "FUZZ";
+  spec.decoded.assign(decoded.begin(), decoded.end());
+  spec.encoding = 0;
+  return BuildObjectFile(spec);
+}
+
+int32_t FuzzLanguage(uint8_t byte) {
+  static constexpr int32_t kSpecial[16] = {
+      254, 255, 256, 257, -1, -2, -255, -256,
+      511, 1000, 0x10000, 0x7FFF, std::numeric_limits<int32_t>::max(),
+      std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max() - 1, 0x10000001,
+  };
+  return byte < 240 ? byte : kSpecial[byte - 240];
+}

@@ -1,0 +1,67 @@
+// VerifyObjectFile on a whole object file made of the input's bytes, once with the
+// default options and once with custom, noverify and another language. The entry must
+// come out whole however damaged the file is.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "FuzzSupport.h"
+#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectFile.h"
+#include "objfile/Verify.h"
+
+namespace {
+
+bool Terminated(const char* text, size_t size, size_t maxLength) {
+  const size_t length = strnlen(text, size);
+  return length < size && length <= maxLength;
+}
+
+void CheckEntry(const ObjectEntry& entry, bool listed, size_t fileSize) {
+  FuzzCheck(Terminated(entry.details, sizeof entry.details, kMaxDetailsLength),
+            "details end within 254 characters");
+  FuzzCheck(entry.status >= Error && entry.status <= Ok, "status is a VerifyStatus");
+  if (!listed) return;
+  FuzzCheck(entry.type < kObjectTypeCount, "a listed entry has a known type");
+  FuzzCheck(entry.source >= Unknown && entry.source <= Custom, "source is an ObjectSource");
+  FuzzCheck(entry.fileSize == fileSize, "fileSize is the file's length");
+  FuzzCheck(entry.decodedSize > 0, "a listed entry has decoded data");
+  FuzzCheck(entry.name[kObjectNameLength] == '\0', "name is 8 bytes and a zero");
+  FuzzCheck(Terminated(entry.stringText, sizeof entry.stringText, 254), "stringText ends within 254");
+  FuzzCheck((entry.status == Ok) == (entry.details[0] == '\0'), "Ok exactly when nothing was found");
+  if (entry.imageCount == 0) {
+    FuzzCheck(entry.imageDirectoryOffset == 0, "no directory without images");
+  } else {
+    FuzzCheck(entry.imageCount >= 1 && entry.imageCount < kMaxImageCount, "image count 1 to 32766");
+    FuzzCheck(entry.imageDirectoryOffset > 0 &&
+                  uint64_t(entry.imageDirectoryOffset) + 4 <= entry.decodedSize,
+              "the directory's count lies inside the decoded data");
+  }
+}
+
+bool Check(const ScratchFile& scratch, const VerifyOptions& options, size_t size) {
+  ObjectEntry entry;
+  std::memset(&entry, 0, sizeof entry);
+  const bool listed = VerifyObjectPath(scratch.Path().c_str(), entry, options);
+  CheckEntry(entry, listed, size);
+  return listed;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const ScratchFile scratch(".DAT");
+  if (!scratch.Write({data, size})) return 0;
+
+  VerifyOptions usual;
+  const bool listed = Check(scratch, usual, size);
+
+  VerifyOptions other;
+  other.custom = true;
+  other.verify = false;
+  other.language = FuzzLanguage(size > 4 ? data[4] : 0);
+  const bool listedOther = Check(scratch, other, size);
+  FuzzCheck(listed || !listedOther, "custom never lists a file the usual check refuses");
+  return 0;
+}

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs each of them for SECONDS (default 60):
+#   tools/fuzz.sh [SECONDS]
+# BUILD_DIR (default build-fuzz) is the build folder. JOBS limits the compile jobs
+# (default: the number of processors) and the targets that run at once (default 4).
+# TARGETS (default: all) is a blank-separated list such as "decode-chunk verify-object".
+# Seeds come from the test kit's sample folder and from the object files in CORPUS_DIR
+# (default ../shared/corpus beside the repository, when it exists); they are written into
+# BUILD_DIR/fuzz-corpus/seeds, and what the runs find that is new is kept in
+# BUILD_DIR/fuzz-corpus/work for the next run. A crash, leak, time-out or sanitizer report
+# ends the run with a non-zero status; the input that shows it is written to
+# BUILD_DIR/fuzz-findings/<target>/ and the target's log to BUILD_DIR/fuzz-logs/.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${BUILD_DIR:-$top/build-fuzz}
+seconds=${1:-60}
+jobs=${JOBS:-4}
+build_jobs=${JOBS:-$(nproc)}
+corpus_dir=${CORPUS_DIR:-$top/../shared/corpus}
+all_targets="decode-chunk verify-object object-layout object-images render-image settings command-line"
+targets=${TARGETS:-$all_targets}
+
+"$top/tools/setup-debian.sh"
+# The fuzzing tool chain: clang with its libFuzzer and sanitizer run-time libraries.
+missing=()
+for package in clang libclang-rt-dev; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  as_root=()
+  [[ $(id -u) -eq 0 ]] || as_root=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+mkdir -p "$build"
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUARVEL_FUZZ=ON -DQUARVEL_BUILD_TESTS=OFF -DQUARVEL_BUILD_GUI=OFF -DQUARVEL_BUILD_BENCH=OFF \
+  >"$build/fuzz-configure.log" || { cat "$build/fuzz-configure.log" >&2; exit 1; }
+ninja_targets=(quarvel-fuzz-seeds)
+for target in $targets; do ninja_targets+=("fuzz-$target"); done
+ninja -C "$build" -j "$build_jobs" "${ninja_targets[@]}"
+
+seeds=$build/fuzz-corpus/seeds
+rm -rf "$seeds"
+folders=()
+if [[ -d "$corpus_dir" ]]; then
+  folders+=("$corpus_dir")
+  for sub in "$corpus_dir"/*/; do [[ -d "$sub" ]] && folders+=("$sub"); done
+fi
+"$build/fuzz/quarvel-fuzz-seeds" "$seeds" "${folders[@]}"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+run_target() {
+  local target=$1
+  local work=$build/fuzz-corpus/work/$target findings=$build/fuzz-findings/$target
+  local log=$build/fuzz-logs/$target.log
+  mkdir -p "$work" "$findings" "$build/fuzz-logs" "$seeds/$target"
+  local options=(-max_total_time="$seconds" -max_len=131072 -timeout=25 -rss_limit_mb=2560
+                 -print_final_stats=1 -artifact_prefix="$findings/")
+  [[ -f "$top/fuzz/$target.dict" ]] && options+=(-dict="$top/fuzz/$target.dict")
+  local status=0
+  rm -f "$log.status"
+  "$build/fuzz/fuzz-$target" "${options[@]}" "$work" "$seeds/$target" >"$log" 2>&1 || status=$?
+  echo "$status" >"$log.status"
+}
+
+echo "== fuzzing for ${seconds}s each: $targets"
+failed=()
+for target in $targets; do
+  while (( $(jobs -rp | wc -l) >= jobs )); do wait -n || true; done
+  run_target "$target" &
+done
+wait
+for target in $targets; do
+  if [[ "$(cat "$build/fuzz-logs/$target.log.status" 2>/dev/null)" == 0 ]]; then
+    stats=$(grep -E '^stat::(number_of_executed_units|new_units_added)' "$build/fuzz-logs/$target.log" |
+            sed 's/^stat:://' | tr '\n' ' ')
+    cov=$(grep -E '^#[0-9]+.*DONE' "$build/fuzz-logs/$target.log" | tail -1 | grep -oE 'cov: [0-9]+ ft: [0-9]+' || true)
+    echo "ok      $target  $cov  $stats"
+  else
+    failed+=("$target")
+    echo "FAILED  $target: see $build/fuzz-logs/$target.log and $build/fuzz-findings/$target/" >&2
+    grep -E 'ERROR|SUMMARY|fuzz check failed|runtime error|Test unit written' "$build/fuzz-logs/$target.log" |
+      head -20 >&2 || true
+  fi
+done
+[[ ${#failed[@]} -eq 0 ]]
