@@ -60,13 +60,14 @@ struct CollatorCloser {
 };
 using CollatorPtr = std::unique_ptr<UCollator, CollatorCloser>;
 
-// The root collation with symbols ignored (shifted up to the symbol group, and a strength
+// The root collation with symbols ignored (blanks, punctuation, symbols and currency signs
+// shifted, as the system comparison elsewhere ignores them, and a strength
 // below the quaternary level that would look at them again).
 CollatorPtr OpenCollator(bool caseSensitive, UErrorCode& status) {
   CollatorPtr collator(ucol_open("", &status));
   if (U_FAILURE(status)) return nullptr;
   ucol_setAttribute(collator.get(), UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &status);
-  ucol_setMaxVariable(collator.get(), UCOL_REORDER_CODE_SYMBOL, &status);
+  ucol_setMaxVariable(collator.get(), UCOL_REORDER_CODE_CURRENCY, &status);
   ucol_setAttribute(collator.get(), UCOL_STRENGTH, caseSensitive ? UCOL_TERTIARY : UCOL_SECONDARY,
                     &status);
   if (U_FAILURE(status)) return nullptr;

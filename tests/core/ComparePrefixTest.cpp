@@ -42,11 +42,7 @@ constexpr CompareCase kCompares[] = {
     {"caf\xE9", "CAF\xC9", false, 2},      // Windows-1252 e acute, either case
     {"caf\xE9", "cafe", false, 3},         // accents are not ignored
     {"\x8A", "\x9A", false, 2},            // S caron in 0x80-0x9F, either case
-#ifdef _WIN32
-    {"\x80" "A", "A\x80", false, 2},        // Windows counts the euro sign among the symbols
-#else
-    {"\x80" "A", "A\x80", false, 1},        // the euro sign is a currency sign, not ignored
-#endif
+    {"\x80" "A", "A\x80", false, 2},        // currency signs are symbols too: the euro sign is ignored
 };
 
 TEST(ComparePrefix, ComparesTheCommonLengthIgnoringSymbolsAndCase) {
