@@ -37,6 +37,7 @@
 #include "kit/ChunkEncoder.h"
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
+#include "kit/TestSystem.h"
 #include "inspect/ObjectLayout.h"
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
@@ -330,22 +331,6 @@ uint64_t ReadFiles(const std::vector<std::string>& paths, Bytes& buffer) {
   return total;
 }
 
-class TempFolder {
-public:
-  explicit TempFolder(const std::string& what) {
-    path_ = fs::temp_directory_path() / ("quarvel-bench-" + what + "-" + std::to_string(::getpid()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
-private:
-  fs::path path_;
-};
-
 // Single files of each encoding for the check of one file.
 struct SingleFile {
   std::string path;
@@ -353,7 +338,7 @@ struct SingleFile {
 };
 
 const SingleFile& SingleFileFor(uint8_t encoding, size_t size) {
-  static TempFolder folder("files");
+  static TempFolder folder("quarvel-bench-files-");
   static std::map<std::pair<int, size_t>, SingleFile> files;
   SingleFile& file = files[{encoding, size}];
   if (file.path.empty()) {
@@ -466,7 +451,7 @@ private:
                  double(fileBytes_) / 1e6, double(decodedBytes_) / 1e6);
   }
 
-  TempFolder folder_{"folder"};
+  TempFolder folder_{"quarvel-bench-folder-"};
   std::vector<std::string> paths_;
   std::vector<uint32_t> decodedSizes_;
   uint64_t fileBytes_ = 0, decodedBytes_ = 0;

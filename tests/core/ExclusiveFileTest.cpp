@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/ObjectFileBuilder.h"
+#include "kit/TestSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -15,20 +16,13 @@ namespace {
 
 class ExclusiveFileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quarvel-exclusive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Write(const char* name, std::vector<uint8_t> bytes) {
     const fs::path p = dir_ / name;
     WriteFileBytes(p, bytes);
     return p.string();
   }
-  fs::path dir_;
+  TempFolder temp_{"quarvel-exclusive-"};
+  const fs::path dir_ = temp_.Path();
 };
 
 TEST_F(ExclusiveFileTest, AnOpenFileCannotBeOpenedAgain) {

@@ -2,37 +2,16 @@
 // file that another program shortens meanwhile.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "kit/ObjectFileBuilder.h"
+#include "kit/TestSystem.h"
 #include "platform/ExclusiveFile.h"
 
 namespace {
-
-// A fresh folder under the system's temporary folder, removed with its contents.
-class ScratchFolder {
-public:
-  ScratchFolder() {
-    static std::atomic<int> serial{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("quarvel-buffer-" + std::to_string(std::random_device{}()) + "-" + std::to_string(serial++));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-  std::filesystem::path path_;
-};
 
 std::vector<uint8_t> Counting(size_t size) {
   std::vector<uint8_t> bytes(size);
@@ -43,7 +22,7 @@ std::vector<uint8_t> Counting(size_t size) {
 std::vector<uint8_t> Got(const FileBuffer& buffer) { return {buffer.Bytes().begin(), buffer.Bytes().end()}; }
 
 TEST(FileBuffer, ReadsWholeOrUpToALimitAndOnFromThere) {
-  ScratchFolder folder;
+  TempFolder folder("quarvel-buffer-");
   const std::vector<uint8_t> bytes = Counting(300000);
   WriteFileBytes(folder / "A.DAT", bytes);
   ExclusiveFile file;
@@ -72,7 +51,7 @@ TEST(FileBuffer, ReadsWholeOrUpToALimitAndOnFromThere) {
 }
 
 TEST(FileBuffer, RefusesAnEmptyOrClosedFile) {
-  ScratchFolder folder;
+  TempFolder folder("quarvel-buffer-");
   WriteFileBytes(folder / "EMPTY.DAT", {});
   ExclusiveFile file;
   ASSERT_TRUE(file.Open((folder / "EMPTY.DAT").c_str()));
@@ -88,7 +67,7 @@ TEST(FileBuffer, FileShortenedWhileReadGivesWhatIsThere) {
 #ifdef _WIN32
   GTEST_SKIP() << "an open without sharing keeps every other writer out";
 #endif
-  ScratchFolder folder;
+  TempFolder folder("quarvel-buffer-");
   const std::vector<uint8_t> bytes = Counting(200000);
   WriteFileBytes(folder / "C.DAT", bytes);
   ExclusiveFile file;

@@ -13,6 +13,7 @@
 #include "inspect/Sprite.h"
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
+#include "kit/TestSystem.h"
 #include "kit/SampleFolder.h"
 #include "objfile/Verify.h"
 #include "platform/ExclusiveFile.h"
@@ -23,16 +24,6 @@ namespace {
 
 class ImageFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("quarvel-images-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
 
   // Writes a Small Scenery object with `images` and returns the entry the check would
   // fill for it (path, sizes, image count, directory offset).
@@ -59,7 +50,8 @@ protected:
     return entry;
   }
 
-  fs::path folder_;
+  TempFolder temp_{"quarvel-images-"};
+  const fs::path folder_ = temp_.Path();
 };
 
 const std::vector<KitImage> kThreeImages = {

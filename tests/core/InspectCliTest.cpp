@@ -30,16 +30,6 @@ std::string ReadAll(const fs::path& path) {
 
 class InspectCli : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("quarvel-inspect-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
 
   CliResult Cli(const std::vector<std::string>& args) {
     const ProgramRun program = RunProgram(QUARVEL_CLI_PATH, args);
@@ -60,7 +50,8 @@ protected:
     return path.string();
   }
 
-  fs::path folder_;
+  TempFolder temp_{"quarvel-inspect-cli-"};
+  const fs::path folder_ = temp_.Path();
 };
 
 // Width and height from a PNG file's header; 0 x 0 when it is none.

@@ -5,42 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "kit/SampleFolder.h"
+#include "kit/TestSystem.h"
 #include "platform/ExclusiveFile.h"
 #include "platform/FolderSearch.h"
 
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with its contents.
-class ScratchFolder {
-public:
-  ScratchFolder() {
-    static std::atomic<int> serial{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("quarvel-parallel-" + std::to_string(std::random_device{}()) + "-" + std::to_string(serial++));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-  std::filesystem::path path_;
-};
-
 // The sample folder's matches in the folder search's order.
-std::vector<std::string> SampleMatches(const ScratchFolder& folder, const std::string& name = "ObjData") {
+std::vector<std::string> SampleMatches(const TempFolder& folder, const std::string& name = "ObjData") {
   WriteSampleFolder(folder.Path() / name);
   std::vector<std::string> paths;
   FolderSearch search;
@@ -82,7 +61,7 @@ std::vector<CheckedFile> CheckOneByOne(const std::vector<std::string>& paths, co
 }
 
 TEST(ParallelScan, GivesTheSingleThreadedResultsRowByRow) {
-  ScratchFolder folder;
+  TempFolder folder("quarvel-parallel-");
   // Three copies of the sample folder, one after the other: more files than two
   // threads have slots, so that the slots go round.
   std::vector<std::string> paths;
@@ -115,7 +94,7 @@ TEST(ParallelScan, GivesTheSingleThreadedResultsRowByRow) {
 }
 
 TEST(ParallelScan, FileHeldByAnotherOpenerIsNotOpenedAndKeepsItsPlace) {
-  ScratchFolder folder;
+  TempFolder folder("quarvel-parallel-");
   const std::vector<std::string> paths = SampleMatches(folder);
   const size_t held = paths.size() / 2;
   ExclusiveFile holder;

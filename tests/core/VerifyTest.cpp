@@ -1,7 +1,6 @@
 #include "objfile/Verify.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "app/AppSettings.h"
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
+#include "kit/TestSystem.h"
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
 #include "platform/ExclusiveFile.h"
@@ -23,14 +23,6 @@ using Bytes = std::vector<uint8_t>;
 
 class VerifyTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           (std::string("quarvel-verify-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Writes `bytes` as a file and checks it.
   bool Check(const Bytes& bytes, ObjectEntry& entry, const VerifyOptions& options = {}) {
@@ -39,7 +31,8 @@ protected:
     return VerifyObjectPath(path.string().c_str(), entry, options);
   }
 
-  fs::path dir_;
+  TempFolder temp_{"quarvel-verify-"};
+  const fs::path dir_ = temp_.Path();
   int files_ = 0;
 };
 

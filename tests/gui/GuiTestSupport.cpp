@@ -1,9 +1,6 @@
 #include "GuiTestSupport.h"
 
-#include <stdlib.h>
-
 #include <cstring>
-#include <stdexcept>
 #include <thread>
 
 #include <QCoreApplication>
@@ -53,17 +50,6 @@ bool WaitForScanEnd(CMainDlg& dialog) {
 
 bool WaitForNoWorker() {
   return WaitFor([] { return !IsScanWorkerRunning(); });
-}
-
-TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "quarvel-gui-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
 }
 
 std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant) {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "app/UserPrompts.h"
+#include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 
 class CMainDlg;
@@ -52,20 +53,6 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 bool WaitForScanEnd(CMainDlg& dialog);
 // Runs the event loop until no worker runs.
 bool WaitForNoWorker();
-
-// A fresh temporary folder, removed with its contents by the destructor.
-class TempFolder {
-public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-  std::filesystem::path path_;
-};
 
 // A small valid custom object file (type 1, listed with the status Ok unless damaged).
 std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant = 0);

@@ -1,8 +1,5 @@
 #include "InspectTestSupport.h"
 
-#include <QDir>
-#include <QUuid>
-
 #include <gtest/gtest.h>
 
 #include "kit/ObjectFileBuilder.h"
@@ -19,16 +16,6 @@ MessageAnswer RecordedPrompts::ShowMessage(QWidget* owner, const QString& text, 
   return MessageAnswer::Ok;
 }
 
-ObjectFolder::ObjectFolder()
-    : path_(fs::temp_directory_path() / ("quarvel-inspect-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString())) {
-  fs::create_directories(path_);
-}
-
-ObjectFolder::~ObjectFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
 ObjectEntry ObjectFolder::Write(const std::string& name, const std::vector<KitImage>& images, const std::string& text) {
   KitObject object = SampleObject(1, text, 0);
   object.images = images;
@@ -36,7 +23,7 @@ ObjectEntry ObjectFolder::Write(const std::string& name, const std::vector<KitIm
   spec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
   spec.name = name;
   spec.decoded = BuildObjectData(object);
-  const fs::path file = path_ / (name + ".DAT");
+  const fs::path file = path() / (name + ".DAT");
   WriteFileBytes(file, BuildObjectFile(spec));
   ObjectEntry entry{};
   EXPECT_TRUE(VerifyObjectPath(file.string().c_str(), entry, VerifyOptions{})) << file;

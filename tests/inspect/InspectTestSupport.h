@@ -9,6 +9,7 @@
 
 #include "app/UserPrompts.h"
 #include "kit/ObjectBuilder.h"
+#include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 
 // Records every message box instead of showing it, answering Ok; installed for its lifetime.
@@ -37,12 +38,7 @@ private:
 // A temporary folder, removed with its contents at the end.
 class ObjectFolder {
 public:
-  ObjectFolder();
-  ~ObjectFolder();
-  ObjectFolder(const ObjectFolder&) = delete;
-  ObjectFolder& operator=(const ObjectFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.Path(); }
 
   // Writes a custom Small Scenery object with `images` (and the text) as NAME.DAT and
   // returns the entry the check makes of it.
@@ -50,7 +46,7 @@ public:
                     const std::string& text = "Test object");
 
 private:
-  std::filesystem::path path_;
+  TempFolder folder_{"quarvel-inspect-"};
 };
 
 // The entries of every listed object file under `folder`.

@@ -83,7 +83,7 @@ protected:
 
   TempFolder folder;
   fs::path objData = folder / "ObjData";
-  fs::path archive = folder / "work" / "Quarvel Archive.zip";
+  fs::path archive = folder.Path() / "work" / "Quarvel Archive.zip";
   ScriptedPrompts prompts;
   RecordingRows rows;
 };
@@ -311,7 +311,7 @@ TEST_F(ArchiveTest, UpdateKeepsPermissionsAndLinksAndLeavesAReadOnlyArchiveAlone
   }
   {
     SCOPED_TRACE("archive behind a link");
-    const fs::path real = folder / "kept" / "real.zip";
+    const fs::path real = folder.Path() / "kept" / "real.zip";
     fs::create_directories(real.parent_path());
     fs::remove(archive);
     WriteZip(real, old);

@@ -112,7 +112,7 @@ TEST(DeleteObjectFile, FileThatCannotBeDeletedKeepsItsRow) {
     EXPECT_FALSE(DeleteObjectFile(entry, prompts, rows));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, "Quarvel");
-    EXPECT_EQ(prompts.messages[0].text, "Could not delete " + path.string() + ".");
+    EXPECT_EQ(prompts.messages[0].text, "Could not delete " + path + ".");
     EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Error);
     EXPECT_TRUE(rows.removed.empty());
     EXPECT_EQ(Exists(path), existed);

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
-#include <system_error>
-#include <unistd.h>
 
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
@@ -20,37 +17,6 @@ bool ScriptedPrompts::AskYesNo(const char* caption, const char* text) {
 
 void ScriptedPrompts::ShowMessage(const char* caption, const char* text, PromptIcon icon) {
   messages.push_back({caption, text, icon});
-}
-
-namespace {
-
-void MakeWritable(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-  }
-}
-
-}  // namespace
-
-TempFolder::TempFolder() {
-  static std::atomic<int> counter{0};
-  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "quarvel-ops-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  if (test != nullptr) name += std::string("-") + test->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  path_ = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  MakeWritable(path_);
-  std::filesystem::remove_all(path_, ec);
 }
 
 std::vector<uint8_t> SampleData(uint32_t type, int images) {

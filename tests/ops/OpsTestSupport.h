@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/TestSystem.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
 #include "ops/OpsHost.h"
@@ -37,21 +38,6 @@ class RecordingRows : public OpsObjectRows {
 public:
   void RemoveObjectRow(const ObjectEntry* entry) override { removed.push_back(entry); }
   std::vector<const ObjectEntry*> removed;
-};
-
-// A fresh folder under the system's temporary folder, removed with all it holds
-// (permissions restored first) when the object dies.
-class TempFolder {
-public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-  std::filesystem::path path_;
 };
 
 // The decoded data of a small valid object of `type` with `images` images.
