@@ -10,6 +10,8 @@
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
 #include "mainwnd/MainDlg.h"
+#include "app/AppSettings.h"
+#include "app/BrowseEdit.h"
 #include "mainwnd/ScanWorker.h"
 #include "platform/FolderSearch.h"
 
@@ -50,6 +52,26 @@ bool WaitForScanEnd(CMainDlg& dialog) {
 
 bool WaitForNoWorker() {
   return WaitFor([] { return !IsScanWorkerRunning(); });
+}
+
+MainDlgFixture::MainDlgFixture() = default;
+MainDlgFixture::~MainDlgFixture() = default;
+
+void MainDlgFixture::SetUp() {
+  ASSERT_TRUE(WaitForNoWorker());
+  ResetAppSettings();
+  dialog = std::make_unique<CMainDlg>();
+  dialog->show();
+}
+
+void MainDlgFixture::TearDown() {
+  dialog.reset();
+  EXPECT_TRUE(WaitForNoWorker());
+}
+
+void MainDlgFixture::StartScanOf(const std::filesystem::path& folder) {
+  dialog->PathBox()->setText(QString::fromStdString(folder.string()));
+  dialog->StartScan();
 }
 
 std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant) {

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <QString>
 
@@ -53,6 +56,21 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 bool WaitForScanEnd(CMainDlg& dialog);
 // Runs the event loop until no worker runs.
 bool WaitForNoWorker();
+
+// A shown main dialog on default settings with scripted prompts; no scan worker runs
+// before a test starts or after it ends.
+class MainDlgFixture : public testing::Test {
+protected:
+  MainDlgFixture();
+  ~MainDlgFixture() override;
+  void SetUp() override;
+  void TearDown() override;
+  // Puts `folder` into the path box and starts a scan without waiting for it.
+  void StartScanOf(const std::filesystem::path& folder);
+
+  ScriptedPrompts prompts;
+  std::unique_ptr<CMainDlg> dialog;
+};
 
 // A small valid custom object file (type 1, listed with the status Ok unless damaged).
 std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant = 0);

@@ -34,21 +34,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MainDlgTest : public testing::Test {
+class MainDlgTest : public MainDlgFixture {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(WaitForNoWorker());
-    ResetAppSettings();
-    dialog = std::make_unique<CMainDlg>();
-    dialog->show();
-  }
-  void TearDown() override {
-    dialog.reset();
-    EXPECT_TRUE(WaitForNoWorker());
-  }
   void Scan(const fs::path& folder) {
-    dialog->PathBox()->setText(QString::fromStdString(folder.string()));
-    dialog->StartScan();
+    StartScanOf(folder);
     ASSERT_TRUE(WaitForScanEnd(*dialog));
   }
   std::vector<std::string> ListedNames() {
@@ -84,9 +73,6 @@ protected:
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &event);
   }
-
-  ScriptedPrompts prompts;
-  std::unique_ptr<CMainDlg> dialog;
 };
 
 TEST_F(MainDlgTest, DroppedFileReplacesOnlyTheRowOfTheSameFile) {

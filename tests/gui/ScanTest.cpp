@@ -52,22 +52,9 @@ QString Grouped(uint32_t value) {
   return digits;
 }
 
-class ScanTest : public testing::Test {
+class ScanTest : public MainDlgFixture {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(WaitForNoWorker());
-    ResetAppSettings();
-    dialog = std::make_unique<CMainDlg>();
-    dialog->show();
-  }
-  void TearDown() override {
-    dialog.reset();
-    EXPECT_TRUE(WaitForNoWorker());
-  }
-  void Check(const fs::path& folder) {
-    dialog->PathBox()->setText(QString::fromStdString(folder.string()));
-    dialog->StartScan();
-  }
+  void Check(const fs::path& folder) { StartScanOf(folder); }
   QString Cell(int row, int column) {
     return dialog->Model()->index(row, column).data().toString();
   }
@@ -85,9 +72,6 @@ protected:
           << "row " << i << ": " << listed[i].path << " against " << expected[i].path;
     }
   }
-
-  ScriptedPrompts prompts;
-  std::unique_ptr<CMainDlg> dialog;
 };
 
 TEST_F(ScanTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndFlags) {

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QMimeData>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -313,11 +312,9 @@ TEST_F(ViewerTest, CommandLineImagesMatchTheViewersBitmaps) {
                                         RunLengthImage(9, 5, PatternPixels(9, 5, 2))};
   ObjectEntry entry = folder_.Write("PNGS", images);
   const fs::path out = folder_.path() / "png";
-  QProcess cli;
-  cli.start(QStringLiteral(QUARVEL_CLI_PATH),
-            {"images", QString::fromStdString(entry.path), "--out", QString::fromStdString(out.string())});
-  ASSERT_TRUE(cli.waitForFinished(60000));
-  ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  const ProgramRun cli = RunProgram(QUARVEL_CLI_PATH, {"images", entry.path, "--out", out.string()});
+  ASSERT_FALSE(cli.timedOut);
+  ASSERT_EQ(cli.exit, 0) << cli.err;
 
   CImageViewDlg dialog(entry);
   ASSERT_TRUE(dialog.IsOpened());

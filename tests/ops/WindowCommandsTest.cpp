@@ -24,28 +24,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WindowCommandsTest : public testing::Test {
+class WindowCommandsTest : public MainDlgFixture {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(WaitForNoWorker());
-    ResetAppSettings();
     WriteFileBytes(folder / "QVONE.DAT", SmallObjectFile("QVONE"));
-    dialog = std::make_unique<CMainDlg>();
-    dialog->show();
-    dialog->PathBox()->setText(QString::fromStdString(PathText(folder.Path())));
-    dialog->StartScan();
+    MainDlgFixture::SetUp();
+    if (HasFatalFailure()) return;
+    StartScanOf(folder.Path());
     ASSERT_TRUE(WaitForScanEnd(*dialog));
     ASSERT_EQ(dialog->Model()->Count(), 1);
     ASSERT_TRUE(dialog->SelectObjectRow(0));
   }
-  void TearDown() override {
-    dialog.reset();
-    EXPECT_TRUE(WaitForNoWorker());
-  }
 
   TempFolder folder;
-  ScriptedPrompts prompts;
-  std::unique_ptr<CMainDlg> dialog;
 };
 
 TEST_F(WindowCommandsTest, DeleteAsksThroughTheWindowAndTakesTheRow) {
