@@ -11,20 +11,11 @@
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
 #include "platform/FolderSearch.h"
+#include "platform/Windows1252.h"
 
 namespace {
 
-// Code points of Windows-1252 bytes 0x80 to 0x9F; the undefined ones keep their value.
-constexpr std::array<uint16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-uint32_t CodePointOf(uint8_t byte) {
-  return (byte >= 0x80 && byte < 0xA0) ? kHighControls[byte - 0x80] : byte;
-}
+uint32_t CodePointOf(uint8_t byte) { return Windows1252CodePoint(byte); }
 
 bool IsControl(uint32_t codePoint) {
   return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
@@ -126,12 +117,6 @@ std::string ChecksumText(uint32_t checksum) {
   char text[9];
   std::snprintf(text, sizeof text, "%08X", unsigned(checksum));
   return text;
-}
-
-std::string_view FileNamePart(std::string_view path) {
-  size_t cut = path.size();
-  while (cut > 0 && !IsPathSeparator(path[cut - 1])) --cut;
-  return path.substr(cut);
 }
 
 std::string Windows1252ToUtf8(std::string_view text) {

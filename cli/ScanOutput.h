@@ -28,8 +28,6 @@ std::string ScanSummaryText(const ScanSummary& summary);
 const char* StatusText(int32_t status);
 // Eight upper-case hexadecimal digits.
 std::string ChecksumText(uint32_t checksum);
-// The part of a path after its last separator.
-std::string_view FileNamePart(std::string_view path);
 
 // Windows-1252 to UTF-8. The five bytes that code page leaves undefined become the C1
 // control characters of the same value, as Windows converts them.

@@ -87,7 +87,7 @@ bool CurrentName(unzFile unz, std::string& name) {
 // The entry's name for a file: its file name, leading and trailing blanks and
 // backslashes removed.
 std::string EntryNameFor(std::string_view path) {
-  std::string_view name = ops::FileNamePart(path);
+  std::string_view name = FileNamePart(path);
   auto trimmed = [](char c) { return c == ' ' || c == '\\'; };
   while (!name.empty() && trimmed(name.front())) name.remove_prefix(1);
   while (!name.empty() && trimmed(name.back())) name.remove_suffix(1);
@@ -451,7 +451,7 @@ void CArchiveWriter::Discard() {
 void ArchiveObject(const ObjectEntry& entry, const char* archiveName, OpsPrompts& prompts, OpsObjectRows& rows,
                    const ArchiveStepHook& hook) {
   const std::string path(ops::FieldText(entry.path, sizeof entry.path));
-  const std::string fileName(ops::FileNamePart(path));
+  const std::string fileName(FileNamePart(path));
   const char* archive = archiveName != nullptr ? archiveName : "";
   auto fail = [&](const std::string& text) { prompts.ShowMessage(kArchiveFailedCaption, text.c_str(), PromptIcon::Error); };
 

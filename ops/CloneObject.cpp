@@ -65,7 +65,7 @@ bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t fla
   WriteFileHeaders(object, chunk, header);
 
   // The folder of the existing file keeps its separator; the new path is never cut short.
-  const std::string_view folder = path.substr(0, path.size() - ops::FileNamePart(path).size());
+  const std::string_view folder = path.substr(0, path.size() - FileNamePart(path).size());
   const std::string newPath = std::string(folder) + name + ".DAT";
   if (newPath.size() >= kMaxPath) return Fail(prompts, kPathTooLong);
 

@@ -17,22 +17,6 @@ std::string FormatText(const char* format, const Args&... args) {
   return text;
 }
 
-// Whether `c` ends a folder in a path of this system.
-constexpr bool IsPathSeparator(char c) {
-#ifdef _WIN32
-  return c == '\\' || c == '/';
-#else
-  return c == '/';
-#endif
-}
-
-// The part of `path` after its last separator (all of it when there is none).
-inline std::string_view FileNamePart(std::string_view path) {
-  for (size_t i = path.size(); i > 0; --i)
-    if (IsPathSeparator(path[i - 1])) return path.substr(i);
-  return path;
-}
-
 // A fixed text field as a view: up to its first zero byte, never beyond `size`.
 inline std::string_view FieldText(const char* field, size_t size) {
   size_t n = 0;

@@ -15,6 +15,7 @@
 // path does not fit in kMaxPath bytes (terminating zero included) is skipped.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 constexpr size_t kMaxPath = 260;  // bytes of a path buffer, terminating zero included
 
@@ -27,6 +28,13 @@ bool FullPathName(const char* path, char* out, size_t size);
 // True for the characters that separate the parts of a path here: '/' on POSIX systems,
 // '\\' and '/' on Windows.
 bool IsPathSeparator(char c);
+
+// The part of `path` after its last separator (all of it when there is none).
+inline std::string_view FileNamePart(std::string_view path) {
+  for (size_t i = path.size(); i > 0; --i)
+    if (IsPathSeparator(path[i - 1])) return path.substr(i);
+  return path;
+}
 
 // True when the file name matches the name pattern ('*', '?', ASCII case ignored).
 bool MatchesNamePattern(const char* pattern, const char* name);

@@ -6,22 +6,9 @@
 
 #include <unicode/ucol.h>
 
+#include "platform/Windows1252.h"
+
 namespace {
-
-// Windows-1252, the code page the game's texts use, for 0x80-0x9F; the five unassigned
-// bytes keep their C1 control code, as the system's own conversion does. Every other byte
-// is the code point of the same value.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char16_t FromCp1252(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char16_t(byte);
-}
 
 // The text as UTF-16: in place for the short texts of names and paths, on the heap beyond.
 class Utf16Text {
@@ -32,7 +19,7 @@ public:
       heap_.resize(length);
       out = heap_.data();
     }
-    for (size_t i = 0; i < length; ++i) out[i] = FromCp1252(text[i]);
+    for (size_t i = 0; i < length; ++i) out[i] = Windows1252CodePoint(static_cast<unsigned char>(text[i]));
   }
   const UChar* data() const {
     return reinterpret_cast<const UChar*>(length_ > kInline ? heap_.data() : inline_);
