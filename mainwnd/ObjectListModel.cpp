@@ -14,6 +14,7 @@
 #include "mainwnd/Artwork.h"
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
+#include "platform/FolderSearch.h"
 
 namespace {
 
@@ -115,8 +116,9 @@ QVariant ObjectListModel::headerData(int section, Qt::Orientation orientation, i
 
 QString ObjectListModel::SourceText(int32_t source) {
   static const QString texts[] = {
-      QStringLiteral("RCT2"), QStringLiteral("WW"), QStringLiteral("TT"), QStringLiteral("custom"),
-      QStringLiteral("??"),
+      QString::fromLatin1(ObjectSourceText(Game)), QString::fromLatin1(ObjectSourceText(ExpansionWW)),
+      QString::fromLatin1(ObjectSourceText(ExpansionTT)), QString::fromLatin1(ObjectSourceText(Custom)),
+      QString::fromLatin1(ObjectSourceText(Unknown)),
   };
   return (source >= Game && source <= Custom) ? texts[source] : texts[4];
 }
@@ -132,15 +134,8 @@ QString ObjectListModel::TypeText(uint32_t type) {
 }
 
 QString ObjectListModel::FileText(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p != '\0'; ++p) {
-#ifdef _WIN32
-    if (*p == '\\' || *p == '/') name = p + 1;
-#else
-    if (*p == '/') name = p + 1;
-#endif
-  }
-  return QString::fromLocal8Bit(name);
+  const std::string_view name = FileNamePart(path);
+  return QString::fromLocal8Bit(name.data(), qsizetype(name.size()));
 }
 
 QString ObjectListModel::SizeText(uint32_t decodedSize) {
