@@ -11,6 +11,7 @@
 #include "app/AppSettings.h"
 #include "app/RestoreWindowRect.h"
 #include "app/UserPrompts.h"
+#include "app/WaitCursor.h"
 #include "objfile/Verify.h"
 #include "ui_ImageViewDlg.h"
 
@@ -21,15 +22,6 @@ void ReportProblem(const std::optional<ImageProblem>& problem) {
   Prompts().ShowMessage(nullptr, QString::fromLocal8Bit(problem->Message()),
                         QString::fromLocal8Bit(problem->caption), MessageIcon::Error, MessageButtons::Ok);
 }
-
-// The wait cursor for as long as it lives.
-class WaitCursor {
-public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 

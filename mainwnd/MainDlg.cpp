@@ -24,6 +24,7 @@
 #include "app/BrowseEdit.h"
 #include "app/RestoreWindowRect.h"
 #include "app/UserPrompts.h"
+#include "app/WaitCursor.h"
 #include "mainwnd/Artwork.h"
 #include "mainwnd/ObjectListModel.h"
 #include "mainwnd/ScanWorker.h"
@@ -73,15 +74,6 @@ bool SameFilePath(const char* a, const char* b) {
   return std::strcmp(a, b) == 0;
 #endif
 }
-
-// Shows the wait cursor for its lifetime.
-class WaitCursor {
-public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 struct MenuItem {
   const char* text;
