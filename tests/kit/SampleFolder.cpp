@@ -148,6 +148,17 @@ SampleItem RefusedItem(const std::string& fileName, std::vector<uint8_t> bytes, 
   return item;
 }
 
+// A good custom object with one text: `fileName` holds object `name` of `type` in
+// `encoding`, with `images` images made from `seed`.
+ObjectPlan GoodPlan(const char* fileName, uint8_t type, const char* name, uint8_t encoding, const char* text,
+                    int images, uint32_t seed) {
+  ObjectPlan p;
+  p.fileName = fileName, p.type = type, p.name = name, p.encoding = encoding;
+  p.object = OneString(type, text, images, seed);
+  p.text = text;
+  return p;
+}
+
 std::vector<ObjectPlan> ObjectPlans() {
   std::vector<ObjectPlan> plans;
   auto add = [&](ObjectPlan plan) { plans.push_back(std::move(plan)); };
@@ -166,73 +177,28 @@ std::vector<ObjectPlan> ObjectPlans() {
     add(p);
   }
   {
-    ObjectPlan p;
-    p.fileName = "QVSMALL.DAT", p.type = SmallScenery, p.name = "QVSMALL", p.encoding = RleRepeat;
-    p.object = OneString(SmallScenery, "Quarvel Shrub", 2, 2);
+    ObjectPlan p = GoodPlan("QVSMALL.DAT", SmallScenery, "QVSMALL", RleRepeat, "Quarvel Shrub", 2, 2);
     SetFixedByte(p.object, 6, 0x10);
     p.object.typeSpecific = SmallSceneryPart({3, 1, 4, 1, 5, 9, 2, 6});
-    p.text = "Quarvel Shrub";
     add(p);
   }
   {
-    ObjectPlan p;
-    p.fileName = "QVLARGE.DAT", p.type = LargeScenery, p.name = "QVLARGE", p.encoding = Rotate;
-    p.object = OneString(LargeScenery, "Quarvel Castle", 4, 3);
+    ObjectPlan p = GoodPlan("QVLARGE.DAT", LargeScenery, "QVLARGE", Rotate, "Quarvel Castle", 4, 3);
     SetFixedByte(p.object, 7, 0x04);
     p.object.typeSpecific = LargeSceneryPart(true, 3);
-    p.text = "Quarvel Castle";
     add(p);
   }
+  add(GoodPlan("QVWALL.DAT", Walls, "QVWALL", Uncompressed, "Quarvel Brick Wall", 2, 4));
+  add(GoodPlan("QVBANNER.DAT", Banners, "QVBANNER", Rle, "Quarvel Banner", 2, 5));
+  add(GoodPlan("QVPATH.DAT", Paths, "QVPATH", RleRepeat, "Quarvel Tarmac", 3, 6));
+  add(GoodPlan("QVLAMP.DAT", PathItems, "QVLAMP", Rotate, "Quarvel Lamp", 1, 7));
   {
-    ObjectPlan p;
-    p.fileName = "QVWALL.DAT", p.type = Walls, p.name = "QVWALL", p.encoding = Uncompressed;
-    p.object = OneString(Walls, "Quarvel Brick Wall", 2, 4);
-    p.text = "Quarvel Brick Wall";
-    add(p);
-  }
-  {
-    ObjectPlan p;
-    p.fileName = "QVBANNER.DAT", p.type = Banners, p.name = "QVBANNER", p.encoding = Rle;
-    p.object = OneString(Banners, "Quarvel Banner", 2, 5);
-    p.text = "Quarvel Banner";
-    add(p);
-  }
-  {
-    ObjectPlan p;
-    p.fileName = "QVPATH.DAT", p.type = Paths, p.name = "QVPATH", p.encoding = RleRepeat;
-    p.object = OneString(Paths, "Quarvel Tarmac", 3, 6);
-    p.text = "Quarvel Tarmac";
-    add(p);
-  }
-  {
-    ObjectPlan p;
-    p.fileName = "QVLAMP.DAT", p.type = PathItems, p.name = "QVLAMP", p.encoding = Rotate;
-    p.object = OneString(PathItems, "Quarvel Lamp", 1, 7);
-    p.text = "Quarvel Lamp";
-    add(p);
-  }
-  {
-    ObjectPlan p;
-    p.fileName = "QVGROUP.DAT", p.type = SceneryGroup, p.name = "QVGROUP", p.encoding = Uncompressed;
-    p.object = OneString(SceneryGroup, "Quarvel Theming", 1, 8);
+    ObjectPlan p = GoodPlan("QVGROUP.DAT", SceneryGroup, "QVGROUP", Uncompressed, "Quarvel Theming", 1, 8);
     p.object.typeSpecific = SceneryGroupPart(3);
-    p.text = "Quarvel Theming";
     add(p);
   }
-  {
-    ObjectPlan p;
-    p.fileName = "QVGATE.DAT", p.type = ParkEntrance, p.name = "QVGATE", p.encoding = Rle;
-    p.object = OneString(ParkEntrance, "Quarvel Gate", 3, 9);
-    p.text = "Quarvel Gate";
-    add(p);
-  }
-  {
-    ObjectPlan p;
-    p.fileName = "QVWATER.DAT", p.type = Water, p.name = "QVWATER", p.encoding = RleRepeat;
-    p.object = OneString(Water, "Quarvel Lagoon", 1, 10);
-    p.text = "Quarvel Lagoon";
-    add(p);
-  }
+  add(GoodPlan("QVGATE.DAT", ParkEntrance, "QVGATE", Rle, "Quarvel Gate", 3, 9));
+  add(GoodPlan("QVWATER.DAT", Water, "QVWATER", RleRepeat, "Quarvel Lagoon", 1, 10));
   {
     ObjectPlan p;
     p.fileName = "QVSCEN.DAT", p.type = ScenarioText, p.name = "QVSCEN", p.encoding = Rotate;
@@ -352,13 +318,7 @@ std::vector<ObjectPlan> ObjectPlans() {
     p.text = "Lower-case file name";
     add(p);
   }
-  {
-    ObjectPlan p;
-    p.fileName = "QVMIXED.DaT", p.type = Walls, p.name = "QVMIXED", p.encoding = Uncompressed;
-    p.object = OneString(Walls, "Mixed-case extension", 1, 24);
-    p.text = "Mixed-case extension";
-    add(p);
-  }
+  add(GoodPlan("QVMIXED.DaT", Walls, "QVMIXED", Uncompressed, "Mixed-case extension", 1, 24));
 
   // Warnings, alone and together.
   {
@@ -387,10 +347,7 @@ std::vector<ObjectPlan> ObjectPlans() {
     add(p);
   }
   {
-    ObjectPlan p;
-    p.fileName = "QVQNAME.DAT", p.type = Paths, p.name = "QV?NAME", p.encoding = Rotate;
-    p.object = OneString(Paths, "Question mark in the name", 1, 28);
-    p.text = "Question mark in the name";
+    ObjectPlan p = GoodPlan("QVQNAME.DAT", Paths, "QV?NAME", Rotate, "Question mark in the name", 1, 28);
     p.status = Warning, p.details = kInvalidName;
     add(p);
   }
