@@ -342,14 +342,14 @@ const SingleFile& SingleFileFor(uint8_t encoding, size_t size) {
   static std::map<std::pair<int, size_t>, SingleFile> files;
   SingleFile& file = files[{encoding, size}];
   if (file.path.empty()) {
-    ObjectFileSpec spec;
-    spec.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
-    spec.name = "SINGLE" + std::to_string(encoding);
-    spec.decoded = ObjectData(SmallScenery, size, 9);
-    spec.encoding = encoding;
+    ObjectFileSpec fileSpec;
+    fileSpec.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
+    fileSpec.name = "SINGLE" + std::to_string(encoding);
+    fileSpec.decoded = ObjectData(SmallScenery, size, 9);
+    fileSpec.encoding = encoding;
     file.path = (folder.Path() / ("SINGLE" + std::to_string(encoding) + "_" + std::to_string(size) + ".DAT")).string();
-    WriteFileBytes(file.path, BuildObjectFile(spec));
-    file.decodedSize = spec.decoded.size();
+    WriteFileBytes(file.path, BuildObjectFile(fileSpec));
+    file.decodedSize = fileSpec.decoded.size();
   }
   return file;
 }
@@ -429,13 +429,13 @@ private:
       std::snprintf(name, sizeof name, "B%07u", unsigned(i % 10000000));
       const uint8_t sourceCodes[] = {kSourceCodeGame, kSourceCodeWW, kSourceCodeTT};
       const uint8_t sourceCode = i % 10 == 5 ? sourceCodes[(i / 10) % 3] : kSourceCodeCustom;
-      ObjectFileSpec spec;
-      spec.flagsByte0 = FlagsByte(uint8_t(t.type), sourceCode);
-      spec.name = name;
-      spec.encoding = t.encoding;
-      spec.chunk = t.chunk;
-      spec.checksum = KitChecksum(spec.flagsByte0, PadName(name), t.decoded);
-      const Bytes file = BuildObjectFile(spec);
+      ObjectFileSpec fileSpec;
+      fileSpec.flagsByte0 = FlagsByte(uint8_t(t.type), sourceCode);
+      fileSpec.name = name;
+      fileSpec.encoding = t.encoding;
+      fileSpec.chunk = t.chunk;
+      fileSpec.checksum = KitChecksum(fileSpec.flagsByte0, PadName(name), t.decoded);
+      const Bytes file = BuildObjectFile(fileSpec);
       const std::string path = (folder_.Path() / (std::string(name) + ".DAT")).string();
       WriteFileBytes(path, file);
       paths_.push_back(path);

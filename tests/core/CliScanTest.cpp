@@ -106,14 +106,14 @@ std::string Hex8(uint32_t value) {
 constexpr const char* kStatusTexts[] = {"Error", "Warning", "Ok"};
 constexpr char kCannotOpen[] = "Cannot be opened.";
 
-void WriteObject(const std::string& path, const ObjectFileSpec& spec) { WriteFileBytes(path, BuildObjectFile(spec)); }
+void WriteObject(const std::string& path, const ObjectFileSpec& fileSpec) { WriteFileBytes(path, BuildObjectFile(fileSpec)); }
 
 ObjectFileSpec GoodObject(const std::string& name, const std::string& text = "Good object") {
-  ObjectFileSpec spec;
-  spec.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
-  spec.name = name;
-  spec.decoded = BuildObjectData(SampleObject(SmallScenery, text, 1));
-  return spec;
+  ObjectFileSpec fileSpec;
+  fileSpec.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
+  fileSpec.name = name;
+  fileSpec.decoded = BuildObjectData(SampleObject(SmallScenery, text, 1));
+  return fileSpec;
 }
 
 }  // namespace
@@ -350,10 +350,10 @@ TEST(CliScan, LanguageIsDecimalOrHexadecimal) {
   KitObject object = SampleObject(SmallScenery, "L0", 0);
   ASSERT_FALSE(object.strings.empty());
   for (int language : {2, 10, 12, 26}) object.strings[0].push_back({uint8_t(language), "L" + std::to_string(language)});
-  ObjectFileSpec spec = GoodObject("LANG");
-  spec.decoded = BuildObjectData(object);
+  ObjectFileSpec fileSpec = GoodObject("LANG");
+  fileSpec.decoded = BuildObjectData(object);
   const std::string file = temp / "LANG.DAT";
-  WriteObject(file, spec);
+  WriteObject(file, fileSpec);
 
   struct Case { const char* value; const char* text; };  // text null: a usage error
   const Case cases[] = {
@@ -381,8 +381,8 @@ TEST(CliScan, TextsAreUtf8AndTabSeparatedTextsAreEscaped) {
   ASSERT_FALSE(temp.Path().empty());
   // Every byte Windows-1252 treats specially: 0x80 the euro sign, 0x81 undefined (kept as
   // the control character of that value), 0x99 the trade mark sign, 0x9F Y with diaeresis.
-  ObjectFileSpec spec = GoodObject("AB\xE9\x80", "Caf\xE9 \x80\x81\x99\x9F\r\nTab\there\\");
-  WriteObject(temp / "TEXT.DAT", spec);
+  ObjectFileSpec fileSpec = GoodObject("AB\xE9\x80", "Caf\xE9 \x80\x81\x99\x9F\r\nTab\there\\");
+  WriteObject(temp / "TEXT.DAT", fileSpec);
 
   json document = RunJson({temp / "TEXT.DAT"});
   ASSERT_EQ(document["rows"].size(), 1u);
@@ -402,7 +402,7 @@ TEST(CliScan, TextsAreUtf8AndTabSeparatedTextsAreEscaped) {
   ASSERT_EQ(rows.size(), 1u) << tsv.out;
   EXPECT_EQ(rows[0].at("stringText"), Escaped(text));
   EXPECT_EQ(rows[0].at("stringText").find_first_of("\t\r\n"), std::string::npos);
-  EXPECT_EQ(rows[0].at("checksum"), Hex8(KitChecksum(spec.flagsByte0, PadName(spec.name), spec.decoded)));
+  EXPECT_EQ(rows[0].at("checksum"), Hex8(KitChecksum(fileSpec.flagsByte0, PadName(fileSpec.name), fileSpec.decoded)));
   EXPECT_NE(tsv.err.find("1 file seen, 1 listed (0 Ok, 1 Warning, 0 Error), 0 not listed"), std::string::npos)
       << tsv.err;
 }

@@ -41,12 +41,12 @@ protected:
     KitObject object = SampleObject(1, "Fountain", 0);
     object.strings[0].push_back({2, "Brunnen"});
     object.images = images;
-    ObjectFileSpec spec;
-    spec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
-    spec.name = name;
-    spec.decoded = BuildObjectData(object);
+    ObjectFileSpec fileSpec;
+    fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+    fileSpec.name = name;
+    fileSpec.decoded = BuildObjectData(object);
     const fs::path path = folder_ / (name + ".DAT");
-    WriteFileBytes(path, BuildObjectFile(spec));
+    WriteFileBytes(path, BuildObjectFile(fileSpec));
     return path.string();
   }
 

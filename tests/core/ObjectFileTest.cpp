@@ -51,32 +51,32 @@ TEST(ObjectChecksum, CoversByteZeroNameAndDecodedData) {
 }
 
 TEST(ObjectChecksum, FlagsBytesOneToThreeAreNotCovered) {
-  ObjectFileSpec spec;
-  spec.flagsByte0 = FlagsByte(1, kSourceCodeGame);
-  spec.decoded = {1, 2, 3, 4};
-  const std::vector<uint8_t> plain = BuildObjectFile(spec);
-  spec.flagsUpper[0] = 0x12;
-  spec.flagsUpper[1] = 0x34;
-  spec.flagsUpper[2] = 0xFF;
-  const std::vector<uint8_t> upper = BuildObjectFile(spec);
+  ObjectFileSpec fileSpec;
+  fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeGame);
+  fileSpec.decoded = {1, 2, 3, 4};
+  const std::vector<uint8_t> plain = BuildObjectFile(fileSpec);
+  fileSpec.flagsUpper[0] = 0x12;
+  fileSpec.flagsUpper[1] = 0x34;
+  fileSpec.flagsUpper[2] = 0xFF;
+  const std::vector<uint8_t> upper = BuildObjectFile(fileSpec);
   ObjectHeader a, b;
   ChunkHeader ca, cb;
   ASSERT_TRUE(ReadFileHeaders(plain, a, ca));
   ASSERT_TRUE(ReadFileHeaders(upper, b, cb));
   EXPECT_EQ(b.flags, 0xFF341281u);
   EXPECT_EQ(a.checksum, b.checksum);
-  EXPECT_EQ(ObjectChecksum(b.Byte0(), b.name, spec.decoded.data(), spec.decoded.size()), b.checksum);
+  EXPECT_EQ(ObjectChecksum(b.Byte0(), b.name, fileSpec.decoded.data(), fileSpec.decoded.size()), b.checksum);
 }
 
 TEST(ObjectHeaders, ReadAndWriteTheTwentyOneBytes) {
-  ObjectFileSpec spec;
-  spec.flagsByte0 = 0x8A;
-  spec.flagsUpper[2] = 0x01;
-  spec.name = "SCGASIA";
-  spec.decoded = {9, 9, 9};
-  spec.checksum = 0xA1B2C3D4;
-  spec.length = 0xFFFFFFF0;
-  const std::vector<uint8_t> file = BuildObjectFile(spec);
+  ObjectFileSpec fileSpec;
+  fileSpec.flagsByte0 = 0x8A;
+  fileSpec.flagsUpper[2] = 0x01;
+  fileSpec.name = "SCGASIA";
+  fileSpec.decoded = {9, 9, 9};
+  fileSpec.checksum = 0xA1B2C3D4;
+  fileSpec.length = 0xFFFFFFF0;
+  const std::vector<uint8_t> file = BuildObjectFile(fileSpec);
   ObjectHeader header;
   ChunkHeader chunk;
   ASSERT_TRUE(ReadFileHeaders(file, header, chunk));

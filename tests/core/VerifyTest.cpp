@@ -38,11 +38,11 @@ protected:
 
 // A small custom object of the given byte 0 that passes every test.
 ObjectFileSpec GoodSpec(uint8_t flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom)) {
-  ObjectFileSpec spec;
-  spec.flagsByte0 = flagsByte0;
-  spec.name = "GOODOBJ";
-  spec.decoded = BuildObjectData(SampleObject(flagsByte0 & 0x0F, "A good object", 2));
-  return spec;
+  ObjectFileSpec fileSpec;
+  fileSpec.flagsByte0 = flagsByte0;
+  fileSpec.name = "GOODOBJ";
+  fileSpec.decoded = BuildObjectData(SampleObject(flagsByte0 & 0x0F, "A good object", 2));
+  return fileSpec;
 }
 
 struct StatusCase {
@@ -55,9 +55,9 @@ struct StatusCase {
 
 TEST_F(VerifyTest, ReportsEachProblemWithItsLevel) {
   auto with = [](auto change) {
-    ObjectFileSpec spec = GoodSpec();
-    change(spec);
-    return BuildObjectFile(spec);
+    ObjectFileSpec fileSpec = GoodSpec();
+    change(fileSpec);
+    return BuildObjectFile(fileSpec);
   };
   const Bytes good = BuildObjectFile(GoodSpec());
   const StatusCase kCases[] = {
@@ -111,20 +111,20 @@ TEST_F(VerifyTest, ReportsEachProblemWithItsLevel) {
 }
 
 TEST_F(VerifyTest, FillsTheEntry) {
-  ObjectFileSpec spec = GoodSpec(FlagsByte(Walls, kSourceCodeCustom));
-  spec.name = "wAl l";
-  spec.encoding = RleRepeat;
-  spec.extraBytes = {7, 7, 7};
-  const Bytes file = BuildObjectFile(spec);
+  ObjectFileSpec fileSpec = GoodSpec(FlagsByte(Walls, kSourceCodeCustom));
+  fileSpec.name = "wAl l";
+  fileSpec.encoding = RleRepeat;
+  fileSpec.extraBytes = {7, 7, 7};
+  const Bytes file = BuildObjectFile(fileSpec);
   ObjectEntry entry;
   ASSERT_TRUE(Check(file, entry));
   EXPECT_EQ(entry.status, Warning);
   EXPECT_EQ(entry.source, Custom);
   EXPECT_EQ(entry.type, uint32_t(Walls));
-  EXPECT_EQ(entry.checksum, KitChecksum(spec.flagsByte0, spec.name, spec.decoded));
-  const Md5Digest md5 = Md5Of(spec.decoded.data(), spec.decoded.size());
+  EXPECT_EQ(entry.checksum, KitChecksum(fileSpec.flagsByte0, fileSpec.name, fileSpec.decoded));
+  const Md5Digest md5 = Md5Of(fileSpec.decoded.data(), fileSpec.decoded.size());
   EXPECT_EQ(std::memcmp(entry.md5, md5.data(), 16), 0);
-  EXPECT_EQ(entry.decodedSize, spec.decoded.size());
+  EXPECT_EQ(entry.decodedSize, fileSpec.decoded.size());
   EXPECT_EQ(entry.fileSize, file.size());
   EXPECT_EQ(entry.imageCount, 2);
   EXPECT_GT(entry.imageDirectoryOffset, 0u);
@@ -163,10 +163,10 @@ TEST_F(VerifyTest, CustomLeavesTheShippedSourcesUnlisted) {
   VerifyOptions options;
   options.custom = true;
   for (const CustomCase& c : kCases) {
-    ObjectFileSpec spec = GoodSpec(uint8_t((c.byte0 & 0xF0) | 1));
-    spec.flagsByte0 = c.byte0;
+    ObjectFileSpec fileSpec = GoodSpec(uint8_t((c.byte0 & 0xF0) | 1));
+    fileSpec.flagsByte0 = c.byte0;
     ObjectEntry entry;
-    EXPECT_EQ(Check(BuildObjectFile(spec), entry, options), c.listed) << int(c.byte0);
+    EXPECT_EQ(Check(BuildObjectFile(fileSpec), entry, options), c.listed) << int(c.byte0);
     EXPECT_EQ(entry.source, c.source) << int(c.byte0);
     if (!c.listed) {
       EXPECT_STREQ(entry.details, "") << int(c.byte0);
@@ -258,29 +258,29 @@ TEST_F(VerifyTest, ComparesShippedObjectsWithTheCatalogue) {
       {"another release's checksum", 0x85, "4X4", 0x0DB8676C, true, Ok, ""},
   };
   for (const CatalogueCase& c : kCases) {
-    ObjectFileSpec spec;
-    spec.flagsByte0 = c.byte0;
-    spec.name = c.name;
-    spec.decoded = BuildObjectData(SampleObject(c.byte0 & 0x0F, "Path", 1));
-    ForgeChecksum(spec.decoded, c.byte0, PadName(c.name), c.checksum);
+    ObjectFileSpec fileSpec;
+    fileSpec.flagsByte0 = c.byte0;
+    fileSpec.name = c.name;
+    fileSpec.decoded = BuildObjectData(SampleObject(c.byte0 & 0x0F, "Path", 1));
+    ForgeChecksum(fileSpec.decoded, c.byte0, PadName(c.name), c.checksum);
     VerifyOptions options;
     options.verify = c.verify;
     ObjectEntry entry;
-    ASSERT_TRUE(Check(BuildObjectFile(spec), entry, options)) << c.what;
+    ASSERT_TRUE(Check(BuildObjectFile(fileSpec), entry, options)) << c.what;
     EXPECT_EQ(entry.checksum, c.checksum) << c.what;
     EXPECT_EQ(entry.status, c.status) << c.what;
     EXPECT_STREQ(entry.details, c.details) << c.what;
   }
 
   // A wrong stored checksum is reported alone, with no catalogue text; extra bytes come first.
-  ObjectFileSpec spec;
-  spec.flagsByte0 = 0x25;
-  spec.name = "1920PATH";
-  spec.decoded = {1, 2, 3};
-  spec.checksum = 0x256783DF;
-  spec.extraBytes = {0};
+  ObjectFileSpec fileSpec;
+  fileSpec.flagsByte0 = 0x25;
+  fileSpec.name = "1920PATH";
+  fileSpec.decoded = {1, 2, 3};
+  fileSpec.checksum = 0x256783DF;
+  fileSpec.extraBytes = {0};
   ObjectEntry entry;
-  ASSERT_TRUE(Check(BuildObjectFile(spec), entry));
+  ASSERT_TRUE(Check(BuildObjectFile(fileSpec), entry));
   EXPECT_EQ(entry.status, Error);
   EXPECT_STREQ(entry.details, "File size too large (extra bytes ignored) / Invalid CRC");
 }

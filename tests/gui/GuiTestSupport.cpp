@@ -75,12 +75,12 @@ void MainDlgFixture::StartScanOf(const std::filesystem::path& folder) {
 }
 
 std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant) {
-  ObjectFileSpec spec;
-  spec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
-  spec.name = PadName(name);
-  spec.decoded = BuildObjectData(SampleObject(1, "Object " + name, 1 + variant % 3));
-  spec.encoding = uint8_t(variant % 4);
-  return BuildObjectFile(spec);
+  ObjectFileSpec fileSpec;
+  fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+  fileSpec.name = PadName(name);
+  fileSpec.decoded = BuildObjectData(SampleObject(1, "Object " + name, 1 + variant % 3));
+  fileSpec.encoding = uint8_t(variant % 4);
+  return BuildObjectFile(fileSpec);
 }
 
 void WriteObjectFiles(const fs::path& folder, int count) {

@@ -19,12 +19,12 @@ MessageAnswer RecordedPrompts::ShowMessage(QWidget* owner, const QString& text, 
 ObjectEntry ObjectFolder::Write(const std::string& name, const std::vector<KitImage>& images, const std::string& text) {
   KitObject object = SampleObject(1, text, 0);
   object.images = images;
-  ObjectFileSpec spec;
-  spec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
-  spec.name = name;
-  spec.decoded = BuildObjectData(object);
+  ObjectFileSpec fileSpec;
+  fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+  fileSpec.name = name;
+  fileSpec.decoded = BuildObjectData(object);
   const fs::path file = path() / (name + ".DAT");
-  WriteFileBytes(file, BuildObjectFile(spec));
+  WriteFileBytes(file, BuildObjectFile(fileSpec));
   ObjectEntry entry{};
   EXPECT_TRUE(VerifyObjectPath(file.string().c_str(), entry, VerifyOptions{})) << file;
   return entry;

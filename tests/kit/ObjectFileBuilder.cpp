@@ -35,20 +35,20 @@ uint32_t KitChecksum(uint8_t flagsByte0, const std::string& name8, std::span<con
   return state;
 }
 
-std::vector<uint8_t> BuildObjectFile(const ObjectFileSpec& spec) {
-  const std::string name = PadName(spec.name);
-  const std::vector<uint8_t> chunk = spec.chunk ? *spec.chunk : EncodeChunk(spec.encoding, spec.decoded);
+std::vector<uint8_t> BuildObjectFile(const ObjectFileSpec& fileSpec) {
+  const std::string name = PadName(fileSpec.name);
+  const std::vector<uint8_t> chunk = fileSpec.chunk ? *fileSpec.chunk : EncodeChunk(fileSpec.encoding, fileSpec.decoded);
 
   std::vector<uint8_t> out;
-  out.reserve(21 + chunk.size() + spec.extraBytes.size());
-  out.push_back(spec.flagsByte0);
-  out.insert(out.end(), std::begin(spec.flagsUpper), std::end(spec.flagsUpper));
+  out.reserve(21 + chunk.size() + fileSpec.extraBytes.size());
+  out.push_back(fileSpec.flagsByte0);
+  out.insert(out.end(), std::begin(fileSpec.flagsUpper), std::end(fileSpec.flagsUpper));
   out.insert(out.end(), name.begin(), name.end());
-  PutU32(out, spec.checksum ? *spec.checksum : KitChecksum(spec.flagsByte0, name, spec.decoded));
-  out.push_back(spec.encoding);
-  PutU32(out, spec.length ? *spec.length : uint32_t(chunk.size()));
+  PutU32(out, fileSpec.checksum ? *fileSpec.checksum : KitChecksum(fileSpec.flagsByte0, name, fileSpec.decoded));
+  out.push_back(fileSpec.encoding);
+  PutU32(out, fileSpec.length ? *fileSpec.length : uint32_t(chunk.size()));
   out.insert(out.end(), chunk.begin(), chunk.end());
-  out.insert(out.end(), spec.extraBytes.begin(), spec.extraBytes.end());
+  out.insert(out.end(), fileSpec.extraBytes.begin(), fileSpec.extraBytes.end());
   return out;
 }
 

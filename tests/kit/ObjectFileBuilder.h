@@ -30,7 +30,7 @@ std::string PadName(const std::string& name);
 // own plain loop (independent of the program's ObjectChecksum).
 uint32_t KitChecksum(uint8_t flagsByte0, const std::string& name8, std::span<const uint8_t> decoded);
 
-std::vector<uint8_t> BuildObjectFile(const ObjectFileSpec& spec);
+std::vector<uint8_t> BuildObjectFile(const ObjectFileSpec& fileSpec);
 
 void WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);

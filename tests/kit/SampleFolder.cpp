@@ -111,14 +111,14 @@ SampleItem BuildObjectItem(const ObjectPlan& plan) {
   if (plan.forgeTo) ForgeChecksum(data, byte0, name8, *plan.forgeTo);
   if (plan.padTo != 0 && data.size() != plan.padTo) throw std::logic_error("sample object not of its size");
 
-  ObjectFileSpec spec;
-  spec.flagsByte0 = byte0;
-  spec.name = name8;
-  spec.decoded = data;
-  spec.encoding = plan.encoding;
-  spec.checksum = plan.storedChecksum;
-  spec.extraBytes = plan.extraBytes;
-  item.bytes = BuildObjectFile(spec);
+  ObjectFileSpec fileSpec;
+  fileSpec.flagsByte0 = byte0;
+  fileSpec.name = name8;
+  fileSpec.decoded = data;
+  fileSpec.encoding = plan.encoding;
+  fileSpec.checksum = plan.storedChecksum;
+  fileSpec.extraBytes = plan.extraBytes;
+  item.bytes = BuildObjectFile(fileSpec);
 
   e.status = plan.status;
   e.source = SourceOfCode(plan.sourceCode);

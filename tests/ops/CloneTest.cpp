@@ -102,10 +102,10 @@ ObjectEntry WithBytes(const TempFolder& folder, const std::vector<uint8_t>& byte
 }
 
 std::vector<uint8_t> GoodBytes() {
-  ObjectFileSpec spec;
-  spec.name = kOriginalName;
-  spec.decoded = SampleData();
-  return BuildObjectFile(spec);
+  ObjectFileSpec fileSpec;
+  fileSpec.name = kOriginalName;
+  fileSpec.decoded = SampleData();
+  return BuildObjectFile(fileSpec);
 }
 
 const FailureCase kFailures[] = {
@@ -136,20 +136,20 @@ const FailureCase kFailures[] = {
      "QVCOPY", "Could not read in existing .DAT file."},
     {"bad encoding",
      [](const TempFolder& f) {
-       ObjectFileSpec spec;
-       spec.name = kOriginalName;
-       spec.decoded = SampleData();
-       spec.encoding = 4;
-       spec.chunk = std::vector<uint8_t>{1, 2, 3};
-       return WithBytes(f, BuildObjectFile(spec));
+       ObjectFileSpec fileSpec;
+       fileSpec.name = kOriginalName;
+       fileSpec.decoded = SampleData();
+       fileSpec.encoding = 4;
+       fileSpec.chunk = std::vector<uint8_t>{1, 2, 3};
+       return WithBytes(f, BuildObjectFile(fileSpec));
      },
      "QVCOPY", "Could not decompress existing .DAT file."},
     {"chunk of length 0",
      [](const TempFolder& f) {
-       ObjectFileSpec spec;
-       spec.name = kOriginalName;
-       spec.chunk = std::vector<uint8_t>{};
-       return WithBytes(f, BuildObjectFile(spec));
+       ObjectFileSpec fileSpec;
+       fileSpec.name = kOriginalName;
+       fileSpec.chunk = std::vector<uint8_t>{};
+       return WithBytes(f, BuildObjectFile(fileSpec));
      },
      "QVCOPY", "Could not decompress existing .DAT file."},
     {"new file exists",

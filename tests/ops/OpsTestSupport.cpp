@@ -25,16 +25,16 @@ std::vector<uint8_t> SampleData(uint32_t type, int images) {
 
 std::vector<uint8_t> WriteObject(const std::filesystem::path& path, uint8_t type, uint8_t sourceCode,
                                  const std::string& name, uint8_t encoding, std::vector<uint8_t> extraBytes) {
-  ObjectFileSpec spec;
-  spec.flagsByte0 = FlagsByte(type, sourceCode);
-  spec.flagsUpper[0] = 0x12;
-  spec.flagsUpper[1] = 0x34;
-  spec.flagsUpper[2] = 0x56;
-  spec.name = name;
-  spec.decoded = SampleData(type);
-  spec.encoding = encoding;
-  spec.extraBytes = std::move(extraBytes);
-  std::vector<uint8_t> bytes = BuildObjectFile(spec);
+  ObjectFileSpec fileSpec;
+  fileSpec.flagsByte0 = FlagsByte(type, sourceCode);
+  fileSpec.flagsUpper[0] = 0x12;
+  fileSpec.flagsUpper[1] = 0x34;
+  fileSpec.flagsUpper[2] = 0x56;
+  fileSpec.name = name;
+  fileSpec.decoded = SampleData(type);
+  fileSpec.encoding = encoding;
+  fileSpec.extraBytes = std::move(extraBytes);
+  std::vector<uint8_t> bytes = BuildObjectFile(fileSpec);
   WriteFileBytes(path, bytes);
   return bytes;
 }
