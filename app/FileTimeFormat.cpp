@@ -1,9 +1,10 @@
-#include "app/FileTimeFormat.h"
+// FormatFileTime: the platform's file-time text in one buffer of the result ring.
+#include "app/Utility.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/Utility.h"
+#include "platform/FileTimeText.h"
 
 const char* FormatFileTime(uint64_t fileTime) {
   char* out = TakeFormatBuffer();

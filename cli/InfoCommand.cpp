@@ -6,7 +6,7 @@
 #include "cli/InspectTarget.h"
 #include "cli/ScanCommand.h"
 #include "cli/ScanOutput.h"
-#include "inspect/FileTimes.h"
+#include "platform/FileTimes.h"
 #include "inspect/Properties.h"
 
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

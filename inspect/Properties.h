@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "inspect/FileTimes.h"
+#include "platform/FileTimes.h"
 
 struct ObjectEntry;
 

@@ -4,7 +4,7 @@
 
 #include "app/AppSettings.h"
 #include "app/RestoreWindowRect.h"
-#include "inspect/FileTimes.h"
+#include "platform/FileTimes.h"
 #include "inspect/Properties.h"
 #include "objfile/Verify.h"
 #include "ui_PropertiesDlg.h"

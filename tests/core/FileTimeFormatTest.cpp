@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/FileTimeFormat.h"
+#include "platform/FileTimeText.h"
 #include "app/Utility.h"
 
 namespace {
