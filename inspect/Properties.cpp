@@ -36,7 +36,7 @@ std::string ChecksumText(uint32_t checksum) {
 
 PropertiesTexts MakePropertiesTexts(const ObjectEntry& entry, const std::optional<FileTimes>& times) {
   PropertiesTexts t;
-  t.path.assign(entry.path, strnlen(entry.path, sizeof entry.path));
+  t.path.assign(FieldView(entry.path));
   t.fileSize = PropertiesSizeText(entry.fileSize, entry.decodedSize);
   if (times) {
     t.created = times->created ? FormatFileTime(*times->created) : "n/a";
@@ -44,7 +44,7 @@ PropertiesTexts MakePropertiesTexts(const ObjectEntry& entry, const std::optiona
   }
   t.checksum = ChecksumText(entry.checksum);
   t.imageCount = FormatNumber(entry.imageCount);
-  t.stringText.assign(entry.stringText, strnlen(entry.stringText, sizeof entry.stringText));
+  t.stringText.assign(FieldView(entry.stringText));
   return t;
 }
 

@@ -30,23 +30,16 @@ Qt::Alignment ColumnAlignment(int column) {
   }
 }
 
-// The length of a zero-terminated text kept in a fixed array.
-template <size_t N>
-size_t FieldLength(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return end != nullptr ? size_t(static_cast<const char*>(end) - field) : N;
-}
-
 template <size_t N>
 QString FieldText(const char (&field)[N]) {
-  return QString::fromLocal8Bit(field, qsizetype(FieldLength(field)));
+  return QString::fromLocal8Bit(field, qsizetype(FieldView(field).size()));
 }
 
 unsigned char FoldCapital(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
 template <size_t N>
 int CompareFolded(const char (&a)[N], const char (&b)[N]) {
-  const size_t na = FieldLength(a), nb = FieldLength(b);
+  const size_t na = FieldView(a).size(), nb = FieldView(b).size();
   const size_t n = std::min(na, nb);
   for (size_t i = 0; i < n; ++i) {
     unsigned char ca = FoldCapital(static_cast<unsigned char>(a[i]));
@@ -99,7 +92,7 @@ QVariant ObjectListModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(ColumnAlignment(column));
     case Qt::ToolTipRole:
-      if (column == FileColumn) return QString::fromLocal8Bit(entry.path, qsizetype(FieldLength(entry.path)));
+      if (column == FileColumn) return QString::fromLocal8Bit(entry.path, qsizetype(FieldView(entry.path).size()));
       if (column == DetailsColumn && !row->details.isEmpty()) return row->details;
       return {};
     default:
@@ -151,7 +144,7 @@ void ObjectListModel::Append(const ObjectEntry& entry) {
   row.entry.reset(new (std::nothrow) ObjectEntry(entry));
   if (!row.entry) return;
   const ObjectEntry& e = *row.entry;
-  row.file = FileText(FieldLength(e.path) < sizeof e.path ? e.path : "");
+  row.file = FileText(FieldView(e.path).size() < sizeof e.path ? e.path : "");
   row.name = FieldText(e.name);
   row.size = SizeText(e.decodedSize);
   row.md5 = QString::fromLatin1(Md5Text(e.md5).data());

@@ -1,6 +1,8 @@
 #pragma once
 // The check of one object file, and the record it fills.
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "objfile/Md5.h"
 
@@ -27,6 +29,14 @@ struct ObjectEntry {
 };
 
 constexpr size_t kMaxDetailsLength = 254;
+
+// A text field of an entry as a view: up to its first zero byte, never beyond the field.
+template <size_t N>
+constexpr std::string_view FieldView(const char (&field)[N]) {
+  size_t length = 0;
+  while (length < N && field[length] != 0) ++length;
+  return std::string_view(field, length);
+}
 
 // Appends " / " (when details is not empty) and `message` to details, never beyond 254
 // characters, and lowers status to `level`.

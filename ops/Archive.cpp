@@ -450,7 +450,7 @@ void CArchiveWriter::Discard() {
 
 void ArchiveObject(const ObjectEntry& entry, const char* archiveName, OpsPrompts& prompts, OpsObjectRows& rows,
                    const ArchiveStepHook& hook) {
-  const std::string path(ops::FieldText(entry.path, sizeof entry.path));
+  const std::string path(FieldView(entry.path));
   const std::string fileName(FileNamePart(path));
   const char* archive = archiveName != nullptr ? archiveName : "";
   auto fail = [&](const std::string& text) { prompts.ShowMessage(kArchiveFailedCaption, text.c_str(), PromptIcon::Error); };

@@ -37,7 +37,7 @@ CCloneDlg::CCloneDlg(const ObjectEntry& entry, OpsPrompts& prompts, QWidget* par
   connect(ui_->cancelButton, &QPushButton::clicked, this, &CCloneDlg::reject);
 
   // The 8 stored bytes, blanks included, in both boxes.
-  const QString name = QString::fromLatin1(entry.name, qsizetype(ops::FieldText(entry.name, kObjectNameLength).size()));
+  const QString name = QString::fromLatin1(entry.name, qsizetype(FieldView(entry.name).substr(0, kObjectNameLength).size()));
   ui_->currentName->setText(name);
   ui_->newName->setText(name);
   OnNewNameChanged(ui_->newName->text());  // also when the text did not change

@@ -36,12 +36,12 @@ std::string_view TrimTrailingSpace(std::string_view text) {
 }
 
 bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, OpsPrompts& prompts) {
-  const std::string_view current = TrimTrailingSpace(ops::FieldText(entry.name, sizeof entry.name));
+  const std::string_view current = TrimTrailingSpace(FieldView(entry.name));
   const std::string name(TrimTrailingSpace(newName != nullptr ? newName : ""));
   if (name == current) return Fail(prompts, kSameName);
   if (!IsValidObjectName(name.c_str())) return Fail(prompts, kInvalidName);
 
-  const std::string_view path = ops::FieldText(entry.path, sizeof entry.path);
+  const std::string_view path = FieldView(entry.path);
   const std::string pathText(path);
   ExclusiveFile existing;
   if (!existing.Open(pathText.c_str())) return Fail(prompts, kCannotRead);

@@ -18,7 +18,7 @@ constexpr const char* kCannotDelete = "Could not delete %s.";
 }  // namespace
 
 bool DeleteObjectFile(const ObjectEntry& entry, OpsPrompts& prompts, OpsObjectRows& rows) {
-  const std::string path(ops::FieldText(entry.path, sizeof entry.path));
+  const std::string path(FieldView(entry.path));
   if (!DeleteFileAt(path.c_str())) {
     prompts.ShowMessage("Quarvel", ops::FormatText(kCannotDelete, path.c_str()).c_str(), PromptIcon::Error);
     return false;
@@ -28,7 +28,7 @@ bool DeleteObjectFile(const ObjectEntry& entry, OpsPrompts& prompts, OpsObjectRo
 }
 
 void DeleteObject(const ObjectEntry& entry, OpsPrompts& prompts, OpsObjectRows& rows) {
-  const std::string path(ops::FieldText(entry.path, sizeof entry.path));
+  const std::string path(FieldView(entry.path));
   if (!prompts.AskYesNo(kConfirmCaption, ops::FormatText(kConfirmDelete, path.c_str()).c_str())) return;
   if (entry.source == Game || entry.source == ExpansionWW || entry.source == ExpansionTT) {
     if (!prompts.AskYesNo(kConfirmCaption, kConfirmGameDelete)) return;

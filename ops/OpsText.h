@@ -17,11 +17,4 @@ std::string FormatText(const char* format, const Args&... args) {
   return text;
 }
 
-// A fixed text field as a view: up to its first zero byte, never beyond `size`.
-inline std::string_view FieldText(const char* field, size_t size) {
-  size_t n = 0;
-  while (n < size && field[n] != 0) ++n;
-  return std::string_view(field, n);
-}
-
 }  // namespace ops

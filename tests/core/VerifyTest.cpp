@@ -305,4 +305,14 @@ TEST_F(VerifyTest, RealObjectFiles) {
   EXPECT_GT(sound * 10, files * 9) << sound << " of " << files << " files are sound";
 }
 
+// A field is read up to its first zero byte; a field without one is read whole, never beyond.
+TEST(FieldView, StopsAtTheFirstZeroOrTheFieldsEnd) {
+  ObjectEntry entry{};
+  EXPECT_EQ(FieldView(entry.name), "");
+  std::memcpy(entry.name, "AB\0CDEFGH", 9);
+  EXPECT_EQ(FieldView(entry.name), "AB");
+  std::memcpy(entry.name, "ABCDEFGHI", 9);
+  EXPECT_EQ(FieldView(entry.name), "ABCDEFGHI") << "all nine bytes, nothing past the field";
+}
+
 }  // namespace
