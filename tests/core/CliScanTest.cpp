@@ -85,18 +85,6 @@ std::string Utf8Of(const std::string& text) {
   return out;
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
-  }
-  return out;
-}
-
 std::string Hex8(uint32_t value) {
   char text[9];
   std::snprintf(text, sizeof text, "%08X", unsigned(value));
@@ -180,13 +168,13 @@ TEST(CliScan, SampleFolderRowsEqualTheExpectedList) {
 
     // The tab-separated form carries the same fields, texts escaped.
     EXPECT_EQ(t.at("listed"), "1");
-    EXPECT_EQ(t.at("path"), Escaped(path));
+    EXPECT_EQ(t.at("path"), TsvEscaped(path));
     EXPECT_EQ(t.at("status"), std::to_string(e.status));
     EXPECT_EQ(t.at("source"), std::to_string(e.source));
     EXPECT_EQ(t.at("type"), std::to_string(e.type));
-    EXPECT_EQ(t.at("details"), Escaped(Utf8Of(e.details)));
-    EXPECT_EQ(t.at("name"), Escaped(Utf8Of(e.name)));
-    EXPECT_EQ(t.at("stringText"), Escaped(Utf8Of(e.text)));
+    EXPECT_EQ(t.at("details"), TsvEscaped(Utf8Of(e.details)));
+    EXPECT_EQ(t.at("name"), TsvEscaped(Utf8Of(e.name)));
+    EXPECT_EQ(t.at("stringText"), TsvEscaped(Utf8Of(e.text)));
     EXPECT_EQ(t.at("imageCount"), std::to_string(e.imageCount));
     EXPECT_EQ(t.at("imageDirectoryOffset"), std::to_string(e.imageDirectoryOffset));
     EXPECT_EQ(t.at("decodedSize"), std::to_string(e.decodedSize));
@@ -400,7 +388,7 @@ TEST(CliScan, TextsAreUtf8AndTabSeparatedTextsAreEscaped) {
             "decodedSize\tfileSize\timageDirectoryOffset\tpath\tdetails\tname\tstringText");
   const auto rows = ParseTsv(tsv.out);
   ASSERT_EQ(rows.size(), 1u) << tsv.out;
-  EXPECT_EQ(rows[0].at("stringText"), Escaped(text));
+  EXPECT_EQ(rows[0].at("stringText"), TsvEscaped(text));
   EXPECT_EQ(rows[0].at("stringText").find_first_of("\t\r\n"), std::string::npos);
   EXPECT_EQ(rows[0].at("checksum"), Hex8(KitChecksum(fileSpec.flagsByte0, PadName(fileSpec.name), fileSpec.decoded)));
   EXPECT_NE(tsv.err.find("1 file seen, 1 listed (0 Ok, 1 Warning, 0 Error), 0 not listed"), std::string::npos)

@@ -6,13 +6,14 @@
 
 #include "kit/ChunkEncoder.h"
 
-namespace {
+void PutU16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
+}
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
-
-}  // namespace
 
 std::string PadName(const std::string& name) {
   std::string padded = name.substr(0, 8);

@@ -32,5 +32,9 @@ uint32_t KitChecksum(uint8_t flagsByte0, const std::string& name8, std::span<con
 
 std::vector<uint8_t> BuildObjectFile(const ObjectFileSpec& fileSpec);
 
+// Appends `v` little-endian.
+void PutU16(std::vector<uint8_t>& out, uint16_t v);
+void PutU32(std::vector<uint8_t>& out, uint32_t v);
+
 void WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);

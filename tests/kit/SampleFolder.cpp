@@ -479,19 +479,6 @@ std::vector<SampleItem> RefusedItems() {
   return items;
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 const char* KindText(SampleKind kind) {
   switch (kind) {
@@ -544,12 +531,26 @@ std::string SampleManifest(const std::vector<SampleExpectation>& expected) {
   for (const SampleExpectation& e : expected) {
     char checksum[16];
     std::snprintf(checksum, sizeof checksum, "%08X", e.checksum);
-    out += Escaped(e.fileName) + '\t' + KindText(e.kind) + '\t' + (e.listed ? "1" : "0") + '\t' +
+    out += TsvEscaped(e.fileName) + '\t' + KindText(e.kind) + '\t' + (e.listed ? "1" : "0") + '\t' +
            std::to_string(e.status) + '\t' + std::to_string(e.source) + '\t' + std::to_string(e.type) + '\t' +
-           Escaped(e.details) + '\t' + Escaped(e.name) + '\t' + Escaped(e.text) + '\t' +
+           TsvEscaped(e.details) + '\t' + TsvEscaped(e.name) + '\t' + TsvEscaped(e.text) + '\t' +
            std::to_string(e.imageCount) + '\t' + std::to_string(e.imageDirectoryOffset) + '\t' +
            std::to_string(e.decodedSize) + '\t' + std::to_string(e.fileSize) + '\t' + checksum + '\t' +
            e.md5Text + '\n';
+  }
+  return out;
+}
+
+std::string TsvEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\\': out += "\\\\"; break;
+      default: out += c;
+    }
   }
   return out;
 }

@@ -53,3 +53,7 @@ std::vector<SampleExpectation> WriteSampleFolder(const std::filesystem::path& fo
 // The expectations as tab-separated text with a header line, one entry a line; CR, LF,
 // tab and backslash in texts written as \r \n \t \\, other bytes as they are.
 std::string SampleManifest(const std::vector<SampleExpectation>& expected);
+
+// A text as the manifest and quarvel-cli's TSV write a cell: CR, LF, tab and backslash as
+// \r \n \t \\, other bytes as they are.
+std::string TsvEscaped(const std::string& text);
