@@ -102,13 +102,13 @@ void WriteGrouped(char* out, bool negative, uint64_t magnitude) {
   *p = '\0';
 }
 
+}  // namespace
+
 const char* FormatUnsigned(uint64_t value) {
   char* out = TakeFormatBuffer();
   WriteGrouped(out, false, value);
   return out;
 }
-
-}  // namespace
 
 char* TakeFormatBuffer() {
   return resultRing[nextResult.fetch_add(1, std::memory_order_relaxed) % kRingSize];

@@ -30,8 +30,9 @@ using PanicReporter = void (*)(const char* caption, const char* text);
 void SetPanicReporter(PanicReporter reporter);
 
 // Display formatting. Results live in a ring of eight 64-byte buffers shared by all
-// three formatters: valid until eight further buffers are taken. Window thread only.
+// formatters: valid until eight further buffers are taken. Window thread only.
 const char* FormatNumber(int32_t value);      // 1234567 -> "1,234,567"
+const char* FormatUnsigned(uint64_t value);   // 4294967295 -> "4,294,967,295"
 const char* FormatFileSize(uint32_t size);    // "1.3KB (1,280 bytes)"; takes two buffers
 
 // Takes the next buffer of the ring (kFormatBufferSize bytes) for a formatter's result.

@@ -132,11 +132,7 @@ QString ObjectListModel::FileText(const char* path) {
 }
 
 QString ObjectListModel::SizeText(uint32_t decodedSize) {
-  if (decodedSize <= uint32_t(INT32_MAX)) return QString::fromLatin1(FormatNumber(int32_t(decodedSize)));
-  // Beyond the signed range: the same grouping, done here.
-  QString digits = QString::number(decodedSize);
-  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
-  return digits;
+  return QString::fromLatin1(FormatUnsigned(decodedSize));
 }
 
 void ObjectListModel::Append(const ObjectEntry& entry) {
