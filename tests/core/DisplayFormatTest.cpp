@@ -21,7 +21,8 @@ constexpr NumberCase kNumbers[] = {
 TEST(DisplayFormat, NumbersGroupInThrees) {
   for (const NumberCase& c : kNumbers) EXPECT_STREQ(FormatNumber(c.value), c.text) << c.value;
   for (const NumberCase& c : kNumbers) {
-    if (c.value >= 0) EXPECT_STREQ(FormatUnsigned(uint64_t(c.value)), c.text) << c.value;
+    if (c.value < 0) continue;
+    EXPECT_STREQ(FormatUnsigned(uint64_t(c.value)), c.text) << c.value;
   }
   EXPECT_STREQ(FormatUnsigned(4294967295u), "4,294,967,295") << "beyond the signed range";
 }
