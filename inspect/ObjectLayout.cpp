@@ -34,16 +34,6 @@ constexpr size_t kLargeSceneryBlockSize = 1038;
 constexpr size_t kLargeSceneryTileSize = 9;
 constexpr size_t kSceneryGroupRecordSize = 16;
 
-bool IsTrailingSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-void TrimTrailingSpace(std::string& text) {
-  size_t end = text.size();
-  while (end > 0 && IsTrailingSpace(text[end - 1])) --end;
-  text.resize(end);
-}
-
 // A cursor over the decoded data. Every step checks that it stays inside the data; a
 // step that would leave it fails and the walk ends there.
 class Walker {
@@ -109,7 +99,7 @@ bool CollectStringTable(Walker& walk, int32_t language, std::string& text) {
     if (text.size() >= kMaxStringText) continue;
     if (!text.empty()) text += "\r\n";
     text += s;
-    TrimTrailingSpace(text);
+    text.resize(TrimTrailingSpace(text).size());
   }
 }
 

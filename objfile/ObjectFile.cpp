@@ -78,12 +78,6 @@ uint32_t ObjectChecksum(uint8_t flagsByte0, const char name[kObjectNameLength], 
   return state;
 }
 
-namespace {
-
-bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || (c >= 0x0A && c <= 0x0D); }
-
-}  // namespace
-
 bool IsValidObjectName(const char* text) {
   if (!text) return false;
   size_t length = std::strlen(text);

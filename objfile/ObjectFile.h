@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 constexpr uint32_t kObjectHeaderSize = 16;
@@ -100,6 +101,13 @@ constexpr uint32_t ChecksumStep(uint32_t state, uint8_t byte) {
 // Gives exactly what ChecksumStep over those bytes one at a time gives.
 uint32_t ObjectChecksum(uint8_t flagsByte0, const char name[kObjectNameLength],
                         const uint8_t* data, size_t size);
+
+// The white space that names and object texts lose at their end: blank, tab, 0x0A-0x0D.
+constexpr bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || (c >= 0x0A && c <= 0x0D); }
+constexpr std::string_view TrimTrailingSpace(std::string_view text) {
+  while (!text.empty() && IsTrailingSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 // The name rule: up to the first zero byte, trailing white space (blank, tab, 0x0A-0x0D)
 // removed; then 1 to 8 characters, the first above 0x20, none below 0x20 or above 0x7F,

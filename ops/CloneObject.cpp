@@ -21,19 +21,12 @@ constexpr const char* kPathTooLong =
     "The new .DAT file's path would be too long. Choose a shorter name or move the object "
     "to a folder with a shorter path.";
 
-bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || (c >= 0x0A && c <= 0x0D); }
-
 bool Fail(OpsPrompts& prompts, const char* message) {
   prompts.ShowMessage(kCopyFailedCaption, message, PromptIcon::Information);
   return false;
 }
 
 }  // namespace
-
-std::string_view TrimTrailingSpace(std::string_view text) {
-  while (!text.empty() && IsTrailingSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, OpsPrompts& prompts) {
   const std::string_view current = TrimTrailingSpace(FieldView(entry.name));

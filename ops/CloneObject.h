@@ -16,9 +16,6 @@ constexpr uint32_t kCloneMarkCustom = 1;
 // The caption of every message of CloneObjectFile.
 constexpr const char* kCopyFailedCaption = "Copy Failed";
 
-// The text with trailing white space (blank, tab, 0x0A-0x0D) removed.
-std::string_view TrimTrailingSpace(std::string_view text);
-
 // Writes the copy of the entry's file as "<folder of path><new name>.DAT": the existing
 // header with the new name (blank-padded, letter case as given, trailing white space
 // removed), byte 0 with the source cleared when `flags` asks for it, and the checksum
