@@ -14,6 +14,7 @@
 #include "mainwnd/Artwork.h"
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
+#include "platform/AsciiCase.h"
 #include "platform/FolderSearch.h"
 
 namespace {
@@ -35,15 +36,13 @@ QString FieldText(const char (&field)[N]) {
   return QString::fromLocal8Bit(field, qsizetype(FieldView(field).size()));
 }
 
-unsigned char FoldCapital(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-
 template <size_t N>
 int CompareFolded(const char (&a)[N], const char (&b)[N]) {
   const size_t na = FieldView(a).size(), nb = FieldView(b).size();
   const size_t n = std::min(na, nb);
   for (size_t i = 0; i < n; ++i) {
-    unsigned char ca = FoldCapital(static_cast<unsigned char>(a[i]));
-    unsigned char cb = FoldCapital(static_cast<unsigned char>(b[i]));
+    unsigned char ca = static_cast<unsigned char>(AsciiLower(a[i]));
+    unsigned char cb = static_cast<unsigned char>(AsciiLower(b[i]));
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   return na == nb ? 0 : (na < nb ? -1 : 1);

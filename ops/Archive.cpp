@@ -14,6 +14,7 @@
 #include "objfile/Verify.h"
 #include "ops/DeleteObject.h"
 #include "ops/OpsText.h"
+#include "platform/AsciiCase.h"
 #include "platform/ExclusiveFile.h"
 #include "platform/FileStatus.h"
 #include "platform/FolderSearch.h"
@@ -58,13 +59,6 @@ bool SomethingIsAt(const std::string& path) {
   std::error_code ec;
   auto status = std::filesystem::symlink_status(path, ec);
   return status.type() != std::filesystem::file_type::not_found;
-}
-
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
 // An entry name's file name: the part after its last '/' or '\'.
@@ -150,7 +144,7 @@ bool CArchiveReader::Find(const char* fileName) {
   if (unzGoToFirstFile(unz) != UNZ_OK) return false;
   do {
     std::string name;
-    if (CurrentName(unz, name) && EqualIgnoringCase(EntryFileName(name), fileName)) return true;
+    if (CurrentName(unz, name) && EqualIgnoringAsciiCase(EntryFileName(name), fileName)) return true;
   } while (unzGoToNextFile(unz) == UNZ_OK);
   return false;
 }
@@ -161,7 +155,7 @@ bool CArchiveReader::FindCopy(const char* fileName, uint32_t crc, uint64_t size)
   if (unzGoToFirstFile(unz) != UNZ_OK) return false;
   do {
     ArchiveEntryInfo info;
-    if (CurrentEntry(info) && EqualIgnoringCase(EntryFileName(info.name), fileName) && info.crc == crc &&
+    if (CurrentEntry(info) && EqualIgnoringAsciiCase(EntryFileName(info.name), fileName) && info.crc == crc &&
         info.size == size && CurrentEntryDecodesTo(crc, size))
       return true;
   } while (unzGoToNextFile(unz) == UNZ_OK);

@@ -1,12 +1,6 @@
 #include "platform/FolderSearch.h"
 
-namespace {
-
-char FoldAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
-}  // namespace
+#include "platform/AsciiCase.h"
 
 bool MatchesNamePattern(const char* pattern, const char* name) {
   // Greedy matching with one remembered star: on a mismatch, let the last '*' swallow one
@@ -19,7 +13,7 @@ bool MatchesNamePattern(const char* pattern, const char* name) {
     if (*p == '*') {
       star = p++;
       starName = n;
-    } else if (*p != '\0' && (*p == '?' || FoldAscii(*p) == FoldAscii(*n))) {
+    } else if (*p != '\0' && (*p == '?' || AsciiLower(*p) == AsciiLower(*n))) {
       ++p;
       ++n;
     } else if (star != nullptr) {
