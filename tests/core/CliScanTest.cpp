@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Corpus.h"
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/SampleFolder.h"
@@ -396,7 +397,7 @@ TEST(CliScan, TextsAreUtf8AndTabSeparatedTextsAreEscaped) {
 }
 
 TEST(CliScan, EveryCorpusFileGetsARowOrAReason) {
-  const fs::path corpus = (fs::path(QUARVEL_SHARED_DIR) / "corpus").lexically_normal();
+  const fs::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   for (const auto& entry : fs::directory_iterator(corpus)) {
     if (!entry.is_directory()) continue;

@@ -11,6 +11,7 @@
 
 #include "inspect/ImageViewer.h"
 #include "inspect/Sprite.h"
+#include "kit/Corpus.h"
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/TestSystem.h"
@@ -261,7 +262,7 @@ TEST_F(ImageFiles, RendersEveryImageOfTheSampleFolder) {
 }
 
 TEST(RealObjects, RenderEveryImage) {
-  const fs::path corpus = fs::path(QUARVEL_SHARED_DIR) / "corpus";
+  const fs::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no real objects at " << corpus;
   EXPECT_GT(RenderEveryImage(corpus), 0);
 }

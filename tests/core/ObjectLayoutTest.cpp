@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Corpus.h"
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
@@ -256,7 +257,7 @@ TEST(ObjectLayout, WalksEveryPrefixOfEveryType) {
 // Real objects: every one that decodes has its image directory where the walk looks,
 // with all its entries inside the data, and a text without trailing white space.
 TEST(ObjectLayout, FindsTheDirectoryOfRealObjects) {
-  const std::filesystem::path corpus = std::filesystem::path(QUARVEL_SHARED_DIR) / "corpus";
+  const std::filesystem::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
   if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   int walked = 0;
   for (const auto& file : std::filesystem::recursive_directory_iterator(corpus)) {

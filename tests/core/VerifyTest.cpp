@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "kit/Corpus.h"
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/TestSystem.h"
@@ -288,7 +289,7 @@ TEST_F(VerifyTest, ComparesShippedObjectsWithTheCatalogue) {
 // Real custom objects: every file is read without fault, and nearly all of them decode to
 // data whose checksum is the one their authors' tools stored.
 TEST_F(VerifyTest, RealObjectFiles) {
-  const fs::path corpus = fs::path(QUARVEL_SHARED_DIR) / "corpus";
+  const fs::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   int files = 0, sound = 0;
   for (const auto& item : fs::recursive_directory_iterator(corpus)) {

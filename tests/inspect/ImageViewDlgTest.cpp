@@ -16,6 +16,7 @@
 #include "inspect/ImageViewDlg.h"
 #include "inspect/Sprite.h"
 #include "InspectTestSupport.h"
+#include "kit/Corpus.h"
 #include "kit/SampleFolder.h"
 
 namespace fs = std::filesystem;
@@ -260,7 +261,7 @@ TEST_F(ViewerTest, ShowsEveryImageOfTheSampleFolder) {
 }
 
 TEST_F(ViewerTest, ShowsEveryImageOfRealObjects) {
-  const fs::path corpus = fs::path(QUARVEL_SHARED_DIR) / "corpus";
+  const fs::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no real objects at " << corpus;
   const std::vector<ObjectEntry> entries = CheckedObjects(corpus);
   int images = 0;
@@ -270,7 +271,7 @@ TEST_F(ViewerTest, ShowsEveryImageOfRealObjects) {
 }
 
 TEST_F(ViewerTest, WritesAScreenshotEnlargedWithGrid) {
-  const fs::path corpus = fs::path(QUARVEL_SHARED_DIR) / "corpus";
+  const fs::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
   ObjectEntry entry{};
   bool found = false;
   // A real image where there is one; otherwise the kit's pattern.

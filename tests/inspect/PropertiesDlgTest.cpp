@@ -13,6 +13,8 @@
 #include "inspect/PropertiesDlg.h"
 #include "InspectTestSupport.h"
 
+#include "kit/Corpus.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -107,7 +109,7 @@ TEST_F(PropertiesTest, ShortensALongPathInTheMiddleAndFollowsTheWindowsSize) {
 TEST_F(PropertiesTest, WritesAScreenshot) {
   ObjectEntry entry = folder_.Write("WC1", {BitmapImage(2, 2, {1, 2, 3, 4})}, "Toilets");
   std::strncpy(entry.stringText, "Toilets\r\nA clean place to go", sizeof entry.stringText - 1);
-  const fs::path corpus = fs::path(QUARVEL_SHARED_DIR) / "corpus";
+  const fs::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
   if (fs::is_directory(corpus))
     for (const ObjectEntry& e : CheckedObjects(corpus))
       if (e.imageCount > 0 && e.stringText[0] != 0) { entry = e; break; }

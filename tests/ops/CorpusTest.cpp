@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "OpsTestSupport.h"
+#include "kit/Corpus.h"
 #include "kit/ObjectFileBuilder.h"
 #include "ops/Archive.h"
 #include "ops/CloneObject.h"
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> CorpusFiles() {
   std::vector<fs::path> files;
-  const fs::path corpus = fs::path(QUARVEL_SHARED_DIR) / "corpus";
+  const fs::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
   std::error_code ec;
   if (!fs::is_directory(corpus, ec)) return files;
   for (const auto& item : fs::recursive_directory_iterator(corpus, ec)) {
