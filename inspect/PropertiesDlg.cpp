@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 
+#include "app/ObjectText.h"
 #include "app/AppSettings.h"
 #include "app/RestoreWindowRect.h"
 #include "platform/FileTimes.h"
@@ -44,7 +45,7 @@ CPropertiesDlg::CPropertiesDlg(const ObjectEntry& entry, QWidget* parent)
     v.edit->setCursorPosition(0);
   }
   ui_->stringTableValue->setFont(valueFont_);
-  QString stringText = Local(texts.stringText);
+  QString stringText = ObjectTextToQString(texts.stringText);
   stringText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   ui_->stringTableValue->setPlainText(stringText);
 

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QMetaObject>
 
+#include "app/ObjectText.h"
 #include "app/Utility.h"
 #include "mainwnd/Artwork.h"
 #include "objfile/Md5.h"
@@ -33,7 +34,7 @@ Qt::Alignment ColumnAlignment(int column) {
 
 template <size_t N>
 QString FieldText(const char (&field)[N]) {
-  return QString::fromLocal8Bit(field, qsizetype(FieldView(field).size()));
+  return ObjectTextToQString(FieldView(field));
 }
 
 template <size_t N>

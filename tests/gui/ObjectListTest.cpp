@@ -85,6 +85,12 @@ TEST_F(ObjectListTest, RowTextsFollowTheRecord) {
   EXPECT_EQ(dialog->Model()->headerData(6, Qt::Horizontal).toString(), "MD5 Hash");
 }
 
+TEST_F(ObjectListTest, NamesAreShownInTheGamesCodePage) {
+  dialog->AddObjectRow(Entry(Ok, Custom, 1, "/objects/CAFE.DAT", "CAF\xC9\x80   ", 1, 0, ""));
+  ASSERT_EQ(dialog->Model()->Count(), 1);
+  EXPECT_EQ(Cell(0, 3), QString::fromUtf8("CAF\u00C9\u20AC   "));
+}
+
 // Five rows whose order differs in every column. Texts compare with A-Z taken as a-z and
 // nothing else folded; sizes and digests as unsigned values.
 const ObjectEntry kRows[] = {
