@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quarvel needs to build and test, those that are missing.
+# Installs the Debian packages Quarvel needs to build and test, and any PACKAGE named on
+# the command line (tools/setup-debian.sh [PACKAGE...]), those that are missing.
 # Uses sudo only when not run as root.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # the benchmarks' MD5 reference only; the programs never link it
   nlohmann-json3-dev libpng-dev qt6-base-dev
+  "$@"
 )
 
 missing=()

@@ -17,20 +17,7 @@ build=${WINDOWS_BUILD_DIR:-$top/build-mingw}
 native=${BUILD_DIR:-$top/build}
 jobs=${JOBS:-$(nproc)}
 
-packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64)
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "Installing: ${missing[*]}"
-  as_root=()
-  [[ $(id -u) -eq 0 ]] || as_root=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$top/tools/setup-debian.sh" g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 >/dev/null
 
 # Debian's wine64 package puts the loader beside the server, not on PATH.
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
