@@ -1,7 +1,9 @@
 #include "FuzzSupport.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,11 +19,30 @@ void FuzzCheck(bool condition, const char* what) {
   std::abort();
 }
 
+namespace {
+
+constexpr char kScratchPrefix[] = "quarvel-fuzz-";
+
+// Removes the scratch files of processes that no longer run: a target that crashed
+// could not remove its own.
+void RemoveStaleScratchFiles(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = item.path().filename().string();
+    if (name.rfind(kScratchPrefix, 0) != 0) continue;
+    const long pid = std::strtol(name.c_str() + sizeof kScratchPrefix - 1, nullptr, 10);
+    if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) std::filesystem::remove(item.path(), error);
+  }
+}
+
+}  // namespace
+
 ScratchFile::ScratchFile(const char* extension) {
   std::error_code error;
   std::filesystem::path folder = "/dev/shm";
   if (!std::filesystem::is_directory(folder, error)) folder = std::filesystem::temp_directory_path();
-  path_ = folder / ("quarvel-fuzz-" + std::to_string(::getpid()) + extension);
+  RemoveStaleScratchFiles(folder);
+  path_ = folder / (kScratchPrefix + std::to_string(::getpid()) + extension);
 }
 
 ScratchFile::~ScratchFile() {

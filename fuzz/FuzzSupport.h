@@ -13,7 +13,8 @@ void FuzzCheck(bool condition, const char* what);
 
 // A file of this process that the target rewrites for every input, in /dev/shm when
 // there is one (so no disk is touched), else in the temporary folder. Named with the
-// process id and `extension`; removed when the process exits.
+// process id and `extension`; removed when the process exits, or by the next target to
+// start when the process ended without removing it.
 class ScratchFile {
 public:
   explicit ScratchFile(const char* extension);
