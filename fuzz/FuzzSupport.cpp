@@ -58,12 +58,12 @@ bool ScratchFile::Write(std::span<const uint8_t> bytes) const {
 }
 
 std::vector<uint8_t> UncompressedObjectFile(uint8_t flagsByte0, std::span<const uint8_t> decoded) {
-  ObjectFileSpec spec;
-  spec.flagsByte0 = flagsByte0;
-  spec.name = "FUZZ";
-  spec.decoded.assign(decoded.begin(), decoded.end());
-  spec.encoding = 0;
-  return BuildObjectFile(spec);
+  ObjectFileSpec fileSpec;
+  fileSpec.flagsByte0 = flagsByte0;
+  fileSpec.name = "FUZZ";
+  fileSpec.decoded.assign(decoded.begin(), decoded.end());
+  fileSpec.encoding = 0;
+  return BuildObjectFile(fileSpec);
 }
 
 int32_t FuzzLanguage(uint8_t byte) {

@@ -54,7 +54,7 @@ public:
 private:
   const uint8_t* data_ = nullptr;
   size_t size_ = 0;
-  intptr_t mapping_ = -1;  // the mapping object on Windows; unused elsewhere
+  [[maybe_unused]] intptr_t mapping_ = -1;  // the mapping object on Windows; unused elsewhere
 };
 
 // An open file from offset 0, read into memory: the reading twin of FileView. Unlike a

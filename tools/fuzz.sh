@@ -21,21 +21,8 @@ corpus_dir=${CORPUS_DIR:-$top/../shared/corpus}
 all_targets="decode-chunk verify-object object-layout object-images render-image settings command-line"
 targets=${TARGETS:-$all_targets}
 
-"$top/tools/setup-debian.sh"
 # The fuzzing tool chain: clang with its libFuzzer and sanitizer run-time libraries.
-missing=()
-for package in clang libclang-rt-dev; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "Installing: ${missing[*]}"
-  as_root=()
-  [[ $(id -u) -eq 0 ]] || as_root=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$top/tools/setup-debian.sh" clang libclang-rt-dev
 mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUARVEL_FUZZ=ON -DQUARVEL_BUILD_TESTS=OFF -DQUARVEL_BUILD_GUI=OFF -DQUARVEL_BUILD_BENCH=OFF \
