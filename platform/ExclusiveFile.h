@@ -28,6 +28,10 @@ public:
   // The file's current length in bytes; 0 when it cannot be told.
   uint64_t Size() const;
 
+  // Reads up to `count` bytes at `offset` into `out`, whatever the handle's position. The
+  // number of bytes read, 0 at the end of the file, -1 on failure.
+  int64_t ReadAt(uint64_t offset, uint8_t* out, size_t count) const;
+
   // The platform's handle (file descriptor or HANDLE cast to intptr_t); -1 when closed.
   intptr_t NativeHandle() const { return handle_; }
 

@@ -78,40 +78,10 @@ void FileView::Release() {
   }
 }
 
-bool FileBuffer::Read(const ExclusiveFile& file, uint64_t limit) {
-  size_ = 0;
-  fileSize_ = file.IsOpen() ? file.Size() : 0;
-  if (fileSize_ == 0 || !Extend(file, limit)) {
-    size_ = 0;
-    return false;
-  }
-  return size_ > 0;
-}
-
-bool FileBuffer::Extend(const ExclusiveFile& file, uint64_t limit) {
-  if (!file.IsOpen()) return false;
-  const uint64_t want = limit < fileSize_ ? limit : fileSize_;
-  if (want > uint64_t(SIZE_MAX) / 2) return false;
-  if (want <= size_) return true;
-  if (want > capacity_) {
-    std::unique_ptr<uint8_t[]> grown(new uint8_t[size_t(want)]);  // uninitialised: the read fills it
-    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
-    data_ = std::move(grown);
-    capacity_ = size_t(want);
-  }
-  while (size_ < want) {
-    const ssize_t n = ::pread(int(file.NativeHandle()), data_.get() + size_, size_t(want - size_), off_t(size_));
+int64_t ExclusiveFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) const {
+  for (;;) {
+    const ssize_t n = ::pread(int(handle_), out, count, off_t(offset));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;  // the file was shortened meanwhile
-    size_ += size_t(n);
+    return n < 0 ? -1 : int64_t(n);
   }
-  return true;
-}
-
-void FileBuffer::Release() {
-  data_.reset();
-  capacity_ = 0;
-  size_ = 0;
-  fileSize_ = 0;
 }

@@ -91,47 +91,12 @@ void FileView::Release() {
   }
 }
 
-bool FileBuffer::Read(const ExclusiveFile& file, uint64_t limit) {
-  size_ = 0;
-  fileSize_ = file.IsOpen() ? file.Size() : 0;
-  if (fileSize_ == 0 || !Extend(file, limit)) {
-    size_ = 0;
-    return false;
-  }
-  return size_ > 0;
-}
-
-bool FileBuffer::Extend(const ExclusiveFile& file, uint64_t limit) {
-  if (!file.IsOpen()) return false;
-  const uint64_t want = limit < fileSize_ ? limit : fileSize_;
-  if (want > uint64_t(SIZE_MAX) / 2) return false;
-  if (want <= size_) return true;
-  if (want > capacity_) {
-    std::unique_ptr<uint8_t[]> grown(new uint8_t[size_t(want)]);  // uninitialised: the read fills it
-    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
-    data_ = std::move(grown);
-    capacity_ = size_t(want);
-  }
-  while (size_ < want) {
-    OVERLAPPED at = {};  // each read names its offset, whatever the handle's position
-    at.Offset = DWORD(uint64_t(size_) & 0xFFFFFFFFu);
-    at.OffsetHigh = DWORD(uint64_t(size_) >> 32);
-    const uint64_t left = want - size_;
-    const DWORD ask = left > 0x40000000u ? 0x40000000u : DWORD(left);
-    DWORD n = 0;
-    if (!ReadFile(AsHandle(file.NativeHandle()), data_.get() + size_, ask, &n, &at)) {
-      if (GetLastError() == ERROR_HANDLE_EOF) break;
-      return false;
-    }
-    if (n == 0) break;  // the file was shortened meanwhile
-    size_ += n;
-  }
-  return true;
-}
-
-void FileBuffer::Release() {
-  data_.reset();
-  capacity_ = 0;
-  size_ = 0;
-  fileSize_ = 0;
+int64_t ExclusiveFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) const {
+  OVERLAPPED at = {};  // each read names its offset, whatever the handle's position
+  at.Offset = DWORD(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = DWORD(offset >> 32);
+  const DWORD ask = count > 0x40000000u ? 0x40000000u : DWORD(count);
+  DWORD n = 0;
+  if (!ReadFile(AsHandle(handle_), out, ask, &n, &at)) return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+  return int64_t(n);
 }
