@@ -6,6 +6,7 @@
 #include "app/Utility.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
+#include "platform/Utf8Text.h"
 
 std::optional<int64_t> CompressionPercent(uint32_t fileSize, uint32_t decodedSize) {
   if (decodedSize == 0 || uint64_t(fileSize) >= uint64_t(decodedSize) + kFileHeaderSize) return std::nullopt;
@@ -48,11 +49,6 @@ PropertiesTexts MakePropertiesTexts(const ObjectEntry& entry, const std::optiona
   return t;
 }
 
-namespace {
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-}  // namespace
 
 std::string ShortenPathMiddle(std::string_view path, int maxWidth,
                               const std::function<int(std::string_view)>& measure) {
@@ -68,7 +64,7 @@ std::string ShortenPathMiddle(std::string_view path, int maxWidth,
     // A bare name: its beginning and end in equal parts around the ellipsis.
     for (size_t keep = path.size(); keep-- > 0;) {
       const size_t front = (keep + 1) / 2, back = keep / 2;
-      if (IsContinuationByte(path[front]) || (back > 0 && IsContinuationByte(path[path.size() - back]))) continue;
+      if (IsUtf8ContinuationByte(path[front]) || (back > 0 && IsUtf8ContinuationByte(path[path.size() - back]))) continue;
       candidate.assign(path.substr(0, front)).append(kEllipsis).append(path.substr(path.size() - back));
       if (measure(candidate) <= maxWidth) return candidate;
     }
@@ -76,13 +72,13 @@ std::string ShortenPathMiddle(std::string_view path, int maxWidth,
   }
   // As much of the beginning as fits in front of the whole last part.
   for (size_t keep = head.size(); keep-- > 0;) {
-    if (keep < head.size() && IsContinuationByte(head[keep])) continue;
+    if (keep < head.size() && IsUtf8ContinuationByte(head[keep])) continue;
     candidate.assign(head.substr(0, keep)).append(kEllipsis).append(tail);
     if (measure(candidate) <= maxWidth) return candidate;
   }
   // Not even the last part fits: keep as much of its end as fits.
   for (size_t from = 0; from <= tail.size(); ++from) {
-    if (from < tail.size() && IsContinuationByte(tail[from])) continue;
+    if (from < tail.size() && IsUtf8ContinuationByte(tail[from])) continue;
     candidate.assign(kEllipsis).append(tail.substr(from));
     if (measure(candidate) <= maxWidth) return candidate;
   }

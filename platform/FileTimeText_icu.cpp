@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Utf8Text.h"
+
 namespace {
 
 constexpr uint64_t kUnixEpochFileTime = 116444736000000000ull;  // 1970-01-01 in file-time units
@@ -46,14 +48,6 @@ bool FormatPart(const DateFormat& format, UDate when, std::string& out) {
   return true;
 }
 
-// Cut to at most `limit` bytes without splitting a UTF-8 sequence.
-void CutText(std::string& text, size_t limit) {
-  if (text.size() <= limit) return;
-  size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  text.resize(end);
-}
-
 }  // namespace
 
 std::string FileTimeText(uint64_t fileTime, const char* locale, const char* zone) {
@@ -70,9 +64,9 @@ std::string FileTimeText(uint64_t fileTime, const char* locale, const char* zone
   if (!time || !date) return kNotAvailable;
   std::string timeText, dateText;
   if (!FormatPart(time, when, timeText) || !FormatPart(date, when, dateText)) return kNotAvailable;
-  CutText(timeText, kMaxTextBytes);
-  CutText(dateText, kMaxTextBytes);
+  CutUtf8(timeText, kMaxTextBytes);
+  CutUtf8(dateText, kMaxTextBytes);
   std::string text = timeText + " " + dateText;
-  CutText(text, kMaxTextBytes);
+  CutUtf8(text, kMaxTextBytes);
   return text;
 }

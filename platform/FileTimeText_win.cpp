@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/Utf8Text.h"
+
 namespace {
 
 constexpr size_t kMaxTextBytes = 63;
@@ -45,14 +47,6 @@ bool Utf8Of(wchar_t* text, int length, std::string& out) {
   return true;
 }
 
-// Cut to at most `limit` bytes without splitting a UTF-8 sequence.
-void CutText(std::string& text, size_t limit) {
-  if (text.size() <= limit) return;
-  size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  text.resize(end);
-}
-
 }  // namespace
 
 std::string FileTimeText(uint64_t fileTime, const char* locale, const char* zone) {
@@ -79,9 +73,9 @@ std::string FileTimeText(uint64_t fileTime, const char* locale, const char* zone
   if (timeLength <= 1 || dateLength <= 1 || !Utf8Of(timeText, timeLength - 1, timePart) ||
       !Utf8Of(dateText, dateLength - 1, datePart))
     return kNotAvailable;
-  CutText(timePart, kMaxTextBytes);
-  CutText(datePart, kMaxTextBytes);
+  CutUtf8(timePart, kMaxTextBytes);
+  CutUtf8(datePart, kMaxTextBytes);
   std::string text = timePart + " " + datePart;
-  CutText(text, kMaxTextBytes);
+  CutUtf8(text, kMaxTextBytes);
   return text;
 }
