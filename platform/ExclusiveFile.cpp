@@ -4,6 +4,21 @@
 #include <cstring>
 #include <utility>
 
+// What both systems share: the handle's lifetime and the reading of a whole file; opening,
+// closing, mapping and the positioned read are each system's own.
+
+ExclusiveFile::~ExclusiveFile() { Close(); }
+
+ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = std::exchange(other.handle_, -1);
+  }
+  return *this;
+}
+
 bool FileBuffer::Read(const ExclusiveFile& file, uint64_t limit) {
   size_ = 0;
   fileSize_ = file.IsOpen() ? file.Size() : 0;
