@@ -1,7 +1,10 @@
-// Writes a picture of the main window after a Check over the sample folder:
-//   quarvel-screenshot OUT.png [FOLDER]
+// Writes pictures of the windows after a Check over the sample folder:
+//   quarvel-screenshot OUT.png [FOLDER]     the main window
+//   quarvel-screenshot --all OUTDIR [FOLDER] the main window, the image viewer, Properties,
+//                                           the clone dialog and the About box, one PNG each
 // FOLDER (default: a temporary folder) receives the sample objects first.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -10,24 +13,45 @@
 #include <QPixmap>
 #include <QTreeView>
 
+#include "app/AboutDlg.h"
 #include "app/AppSettings.h"
 #include "app/BrowseEdit.h"
 #include "app/RestoreWindowRect.h"
+#include "inspect/ImageViewDlg.h"
+#include "inspect/PropertiesDlg.h"
 #include "kit/SampleFolder.h"
 #include "mainwnd/MainDlg.h"
 #include "mainwnd/ObjectListModel.h"
 #include "mainwnd/ScanWorker.h"
+#include "ops/CloneDlg.h"
+#include "ops/OpsWindow.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool Save(QWidget& window, const fs::path& file) {
+  window.show();
+  QCoreApplication::processEvents();
+  if (window.grab().save(QString::fromStdString(file.string()))) return true;
+  std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: quarvel-screenshot OUT.png [FOLDER]\n");
+  const bool all = argc > 1 && std::strcmp(argv[1], "--all") == 0;
+  const int first = all ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: quarvel-screenshot OUT.png [FOLDER]\n       quarvel-screenshot --all OUTDIR [FOLDER]\n");
     return 2;
   }
-  const fs::path folder = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "quarvel-screenshot" / "ObjData";
+  const fs::path out = argv[first];
+  const fs::path folder =
+      argc > first + 1 ? fs::path(argv[first + 1]) : fs::temp_directory_path() / "quarvel-screenshot" / "ObjData";
   WriteSampleFolder(folder);
 
   ResetAppSettings();
@@ -47,9 +71,37 @@ int main(int argc, char** argv) {
   dialog.SelectObjectRow(2);
   dialog.ObjectList()->setFocus();
   QCoreApplication::processEvents();
-  if (!dialog.grab().save(QString::fromLocal8Bit(argv[1]))) {
-    std::fprintf(stderr, "cannot write %s\n", argv[1]);
+  if (!all) return Save(dialog, out) ? 0 : 1;
+
+  fs::create_directories(out);
+  bool ok = Save(dialog, out / "MainDlg.png");
+  // The first row with images and a text, as the dialogs are usually opened.
+  const ObjectEntry* shown = nullptr;
+  for (int row = 0; row < dialog.Model()->Count() && shown == nullptr; ++row) {
+    const ObjectEntry* entry = dialog.Model()->EntryAt(row);
+    if (entry->imageCount > 0 && entry->stringText[0] != '\0') shown = entry;
+  }
+  if (shown == nullptr) {
+    std::fprintf(stderr, "no object with images in %s\n", folder.string().c_str());
     return 1;
   }
-  return 0;
+  const ObjectEntry entry = *shown;
+  {
+    CImageViewDlg viewer(entry, &dialog);
+    ok = viewer.IsOpened() && Save(viewer, out / "ImageViewDlg.png") && ok;
+  }
+  {
+    CPropertiesDlg properties(entry, &dialog);
+    ok = Save(properties, out / "PropertiesDlg.png") && ok;
+  }
+  {
+    WindowPrompts prompts(&dialog);
+    CCloneDlg clone(entry, prompts, &dialog);
+    ok = Save(clone, out / "CloneDlg.png") && ok;
+  }
+  {
+    CAboutDlg about(&dialog);
+    ok = Save(about, out / "AboutDlg.png") && ok;
+  }
+  return ok ? 0 : 1;
 }
