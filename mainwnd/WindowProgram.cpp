@@ -17,7 +17,8 @@ int RunWindowProgram(int argc, const char* const* argv, const std::function<void
                           QString(), MessageIcon::Information, MessageButtons::Ok);
   }
 
-  LoadSettings();
+  CSettingsStore store("Quarvel");
+  LoadSettings(store);
   ParseOptions(argc, argv);
 
   int exitCode = 0;
@@ -28,6 +29,6 @@ int RunWindowProgram(int argc, const char* const* argv, const std::function<void
     if (shown) QTimer::singleShot(0, &dialog, [&] { shown(dialog); });
     exitCode = QCoreApplication::exec();
   }
-  SaveSettings();
+  SaveSettings(store);
   return exitCode;
 }

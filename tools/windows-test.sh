@@ -43,7 +43,7 @@ echo "== Wine prefix: $WINEPREFIX"
 echo "== cross build for Windows: $build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   --toolchain "$top/cmake/mingw-w64-x86_64.cmake" \
-  -DQUARVEL_BUILD_GUI=OFF -DQUARVEL_BUILD_OPS=OFF -DQUARVEL_BUILD_BENCH=OFF \
+  -DQUARVEL_BUILD_GUI=OFF -DQUARVEL_BUILD_APP=OFF -DQUARVEL_BUILD_OPS=OFF -DQUARVEL_BUILD_BENCH=OFF \
   -DQUARVEL_GTEST_SOURCE_DIR=/usr/src/googletest >"$work/configure.log" 2>&1 \
   || { cat "$work/configure.log" >&2; exit 1; }
 ninja -C "$build" -j "$jobs"

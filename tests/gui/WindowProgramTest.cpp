@@ -19,7 +19,7 @@ namespace {
 TEST(WindowProgram, RunsBetweenLoadingAndSavingTheSettingsAndExitsWithTheClosingCommand) {
   ASSERT_TRUE(WaitForNoWorker());
   ScriptedPrompts prompts;
-  const QString path = SettingsStore().Path();
+  const QString path = QString::fromLocal8Bit(CSettingsStore::DefaultPath("Quarvel"));
   {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();

@@ -1,37 +1,30 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QDomDocument>
-#include <QFile>
-#include <QStandardPaths>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <climits>
-#include <cstring>
-#include <string>
+#include <pugixml.hpp>
 
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
 #include "app/SettingsStore.h"
-#include "ChromeTestSupport.h"
+#include "kit/TestSystem.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 class SettingsStoreTest : public testing::Test {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder_.isValid());
-    path_ = folder_.filePath(QStringLiteral("Quarvel.xml"));
-  }
+  void SetUp() override { path_ = folder_ / "Quarvel.xml"; }
   void TearDown() override { ResetAppSettings(); }
 
-  void WriteFile(const QByteArray& content) {
-    QFile file(path_);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-  }
-  QByteArray ReadFile() const {
-    QFile file(path_);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
+  void WriteFile(const std::string& content) { WriteTextFile(path_, content); }
+  std::string ReadFile() const { return ReadTextFile(path_); }
   // Loads the settings from the file as it stands, in a fresh store, as a new run does.
   void Load() {
     CSettingsStore store("Quarvel", path_);
@@ -46,8 +39,8 @@ protected:
     SaveSettings(store);
   }
 
-  QTemporaryDir folder_;
-  QString path_;
+  TempFolder folder_;
+  std::string path_;
 };
 
 TEST_F(SettingsStoreTest, FirstRunUsesDefaultsAndWritesTheFourKeysInOrder) {
@@ -62,18 +55,18 @@ TEST_F(SettingsStoreTest, FirstRunUsesDefaultsAndWritesTheFourKeysInOrder) {
     EXPECT_STREQ(AppSettings.ObjDataPath, DefaultObjDataPath());
   });
 
-  QDomDocument written;
-  ASSERT_TRUE(written.setContent(ReadFile()));
-  const QDomElement root = written.documentElement();
-  EXPECT_EQ(root.tagName(), "QUARVEL");
-  const QDomElement options = root.firstChildElement();
-  EXPECT_EQ(options.tagName(), "Options");
-  EXPECT_TRUE(options.nextSiblingElement().isNull());
-  QStringList keys;
-  for (QDomElement e = options.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-    keys << e.tagName() + "=" + e.text();
-  EXPECT_EQ(keys, (QStringList{"ObjInfoPos=0 0 0 0", "ObjViewPos=0 0 0 0", "WindowPos=0 0 0 0",
-                               "ObjDataPath=" + QString::fromLocal8Bit(DefaultObjDataPath())}));
+  pugi::xml_document written;
+  ASSERT_TRUE(written.load_string(ReadFile().c_str()));
+  const pugi::xml_node root = written.document_element();
+  EXPECT_STREQ(root.name(), "QUARVEL");
+  const pugi::xml_node options = root.first_child();
+  EXPECT_STREQ(options.name(), "Options");
+  EXPECT_FALSE(options.next_sibling());
+  std::vector<std::string> keys;
+  for (pugi::xml_node e = options.first_child(); e; e = e.next_sibling())
+    keys.push_back(std::string(e.name()) + "=" + e.text().get());
+  EXPECT_EQ(keys, (std::vector<std::string>{"ObjInfoPos=0 0 0 0", "ObjViewPos=0 0 0 0", "WindowPos=0 0 0 0",
+                                            std::string("ObjDataPath=") + DefaultObjDataPath()}));
 
   // The never-set rectangles read back as empty.
   Load();
@@ -92,10 +85,10 @@ TEST_F(SettingsStoreTest, RoundTripsTheStoredFieldsButNotTheOptions) {
     AppSettings.language = 9;
   });
   // No declaration, no attributes, no indentation; rectangles as top left bottom right.
-  EXPECT_EQ(ReadFile().toStdString(),
+  EXPECT_EQ(ReadFile(),
             "<QUARVEL><Options><ObjInfoPos>-50 -100 400 300</ObjInfoPos>"
             "<ObjViewPos>2 1 4 3</ObjViewPos><WindowPos>10 20 30 40</WindowPos>"
-            "<ObjDataPath>/games/RCT2 &lt;&amp;> \"ObjData\" \xC3\xA9</ObjDataPath>"
+            "<ObjDataPath>/games/RCT2 &lt;&amp;&gt; \"ObjData\" \xC3\xA9</ObjDataPath>"
             "</Options></QUARVEL>");
 
   Load();
@@ -122,8 +115,7 @@ TEST_F(SettingsStoreTest, ReadsRectangleTextsAsTopLeftBottomRight) {
       {"99999999999 -99999999999 0 0", Rect(INT32_MIN, INT32_MAX, 0, 0)},
   };
   for (const auto& c : kCases) {
-    WriteFile(QByteArray("<QUARVEL><Options><WindowPos>") + c.text +
-              "</WindowPos></Options></QUARVEL>");
+    WriteFile(std::string("<QUARVEL><Options><WindowPos>") + c.text + "</WindowPos></Options></QUARVEL>");
     Load();
     EXPECT_EQ(AppSettings.WindowPos, c.expected) << '"' << c.text << '"';
   }
@@ -156,23 +148,21 @@ TEST_F(SettingsStoreTest, KeepsForeignContentAndMatchesLocalNamesExactly) {
     EXPECT_TRUE(AppSettings.ObjInfoPos.IsEmpty());
     AppSettings.ObjViewPos = Rect(1, 2, 3, 4);
   });
-  // The empty key moved to the end; the missing ones were appended; all else unchanged
-  // (the writer sets the declaration's quotes and puts line breaks after top-level
-  // comments and declarations; whitespace-only text is not kept, so that never grows;
-  // one attribute per element, as the writer's attribute order may vary).
+  // The empty key moved to the end; the missing ones were appended; all else unchanged,
+  // the declaration and the comments included, byte for byte.
   const std::string expected =
-      "<?xml version='1.0' encoding='UTF-8'?>\n"
-      "<!--before-->\n<Settings xmlns:q=\"urn:q\">"
-      "<Other a=\"1\">text<b/></Other><!--between-->\n"
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      "<!--before--><Settings xmlns:q=\"urn:q\">"
+      "<Other a=\"1\">text<b/></Other><!--between-->"
       "<q:Options extra=\"y\"><Foo>bar</Foo><objdatapath>lower</objdatapath>"
       "<WindowPos>10 20 30 40</WindowPos><ObjInfoPos>0 0 0 0</ObjInfoPos>"
       "<ObjViewPos>2 1 4 3</ObjViewPos><ObjDataPath>" +
-      QString::fromLocal8Bit(DefaultObjDataPath()).toHtmlEscaped().toStdString() +
+      std::string(DefaultObjDataPath()) +
       "</ObjDataPath></q:Options>"
       "<Options><WindowPos>1 1 9 9</WindowPos></Options>tail</Settings>";
-  EXPECT_EQ(ReadFile().toStdString(), expected);
+  EXPECT_EQ(ReadFile(), expected);
   Run([] {});
-  EXPECT_EQ(ReadFile().toStdString(), expected) << "a second run changes nothing";
+  EXPECT_EQ(ReadFile(), expected) << "a second run changes nothing";
 }
 
 TEST_F(SettingsStoreTest, RemovesAnEmptyKeyWhenReadingIt) {
@@ -181,41 +171,39 @@ TEST_F(SettingsStoreTest, RemovesAnEmptyKeyWhenReadingIt) {
   LoadSettings(store);
   EXPECT_STREQ(AppSettings.ObjDataPath, DefaultObjDataPath());
   // Also the keys that were missing: found empty when read, they leave nothing behind.
-  EXPECT_EQ(store.Serialize().toStdString(),
-            "<QUARVEL><Options><WindowPos>1 2 3 4</WindowPos></Options></QUARVEL>");
+  EXPECT_EQ(store.Serialize(), "<QUARVEL><Options><WindowPos>1 2 3 4</WindowPos></Options></QUARVEL>");
 }
 
 TEST_F(SettingsStoreTest, BrokenFilesGiveDefaultsAndAreReplaced) {
-  const QByteArray kBroken[] = {
+  const std::string kBroken[] = {
       "<QUARVEL><Options><WindowPos>1 2 3 4</WindowPos>",  // cut short
       "<QUARVEL><Options></QUARVEL>",                      // mismatched
       "not xml at all",
       "",
-      QByteArray("\x00\xFF\xFE<\x01>", 6),
-      // Read, but written back as <?l` ?>, which does not read: the next run would lose it.
-      "<QUARVEL><?l`?><Options><WindowPos>1 2 3 4</WindowPos></Options></QUARVEL>",
+      std::string("\x00\xFF\xFE<\x01>", 6),
+      "<!-- only a comment -->",
   };
-  for (const QByteArray& content : kBroken) {
+  for (const std::string& content : kBroken) {
     WriteFile(content);
     Run([&] {
-      EXPECT_TRUE(AppSettings.WindowPos.IsEmpty()) << content.toStdString();
-      EXPECT_STREQ(AppSettings.ObjDataPath, DefaultObjDataPath()) << content.toStdString();
+      EXPECT_TRUE(AppSettings.WindowPos.IsEmpty()) << content;
+      EXPECT_STREQ(AppSettings.ObjDataPath, DefaultObjDataPath()) << content;
       AppSettings.WindowPos = Rect(20, 10, 40, 30);
     });
     Load();
-    EXPECT_EQ(AppSettings.WindowPos, Rect(20, 10, 40, 30)) << content.toStdString();
+    EXPECT_EQ(AppSettings.WindowPos, Rect(20, 10, 40, 30)) << content;
   }
 }
 
 TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverWritten) {
-  ASSERT_TRUE(QDir().mkpath(path_));  // something that is there but is no file
+  fs::create_directories(path_);  // something that is there but is no file
   CSettingsStore store("Quarvel", path_);
   EXPECT_FALSE(store.Open("QUARVEL"));
   EXPECT_FALSE(store.Open("QUARVEL")) << "opens only once";
-  EXPECT_TRUE(store.FindOrCreateKey("Options", "WindowPos").isNull());
+  EXPECT_FALSE(store.FindOrCreateKey("Options", "WindowPos"));
   EXPECT_FALSE(store.WriteRect("Options", "WindowPos", Rect(1, 2, 3, 4)));
   EXPECT_FALSE(store.Save());
-  EXPECT_TRUE(QFileInfo(path_).isDir());
+  EXPECT_TRUE(fs::is_directory(path_));
 }
 
 TEST_F(SettingsStoreTest, CutsLongPathsAtACharacterBoundary) {
@@ -240,7 +228,7 @@ TEST_F(SettingsStoreTest, CutsLongPathsAtACharacterBoundary) {
 
 TEST_F(SettingsStoreTest, ClosedStoreAndNullTextWriteNothing) {
   CSettingsStore store("Quarvel", path_);
-  EXPECT_TRUE(store.FindOrCreateKey("Options", "WindowPos").isNull());
+  EXPECT_FALSE(store.FindOrCreateKey("Options", "WindowPos"));
   EXPECT_FALSE(store.WriteString("Options", "ObjDataPath", "x"));
   EXPECT_FALSE(store.Save());
   char buffer[8];
@@ -248,24 +236,39 @@ TEST_F(SettingsStoreTest, ClosedStoreAndNullTextWriteNothing) {
   EXPECT_STREQ(buffer, "default");
   ASSERT_TRUE(store.Open("Root"));
   EXPECT_FALSE(store.WriteString("Options", "ObjDataPath", nullptr));
-  EXPECT_FALSE(QFile::exists(path_));
+  EXPECT_FALSE(fs::exists(path_));
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder))
+    if (!item.is_directory()) names.push_back(item.path().filename().string());
+  return names;
 }
 
 TEST_F(SettingsStoreTest, SavesAtomicallyIntoAFolderItCreates) {
-  path_ = folder_.filePath(QStringLiteral("new/deeper/Quarvel.xml"));
+  path_ = (folder_.Path() / "new" / "deeper" / "Quarvel.xml").string();
   Run([] { AppSettings.WindowPos = Rect(1, 2, 3, 4); });
-  ASSERT_TRUE(QFile::exists(path_));
-  EXPECT_EQ(QDir(folder_.filePath("new/deeper")).entryList(QDir::Files | QDir::Hidden),
-            QStringList{"Quarvel.xml"});
+  ASSERT_TRUE(fs::exists(path_));
+  EXPECT_EQ(FilesIn(folder_.Path() / "new" / "deeper"), std::vector<std::string>{"Quarvel.xml"});
 
   // A save that cannot replace the file fails and leaves no temporary file behind.
   CSettingsStore store("Quarvel", path_);
   LoadSettings(store);
-  ASSERT_TRUE(QFile::remove(path_));
-  ASSERT_TRUE(QDir().mkpath(path_));
+  ASSERT_TRUE(fs::remove(path_));
+  fs::create_directories(path_);
   EXPECT_FALSE(store.Save());
-  EXPECT_EQ(QDir(folder_.filePath("new/deeper")).entryList(QDir::Files | QDir::Hidden),
-            QStringList{});
+  EXPECT_EQ(FilesIn(folder_.Path() / "new" / "deeper"), std::vector<std::string>{});
+}
+
+TEST_F(SettingsStoreTest, SaveThroughALinkReplacesTheFileItNames) {
+  if (!UsersMakeFolderLinks()) GTEST_SKIP() << "no symbolic links here";
+  const fs::path real = folder_.Path() / "real.xml";
+  WriteTextFile(real, "<QUARVEL/>");
+  fs::create_symlink(real, path_);
+  Run([] { AppSettings.WindowPos = Rect(1, 2, 3, 4); });
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_NE(ReadTextFile(real).find("<WindowPos>2 1 4 3</WindowPos>"), std::string::npos);
 }
 
 // Each file was read, saved, and read again: the second read must give what the first
@@ -276,6 +279,8 @@ TEST_F(SettingsStoreTest, APathReadsBackUnchangedAfterASave) {
       // A leading U+FEFF (here inside CDATA) is a character of the path, not a byte order mark.
       {"<QUARVEL><Options><ObjDataPath><![CDATA[\xEF\xBB\xBF" "b>&c]]></ObjDataPath></Options></QUARVEL>",
        "\xEF\xBB\xBF" "b>&c"},
+      // Text and CDATA of an element and of the elements inside it count together.
+      {"<QUARVEL><Options><ObjDataPath>/a<i>/b</i><![CDATA[/c]]></ObjDataPath></Options></QUARVEL>", "/a/b/c"},
   };
   for (const auto& c : kCases) {
     WriteFile(c.file);
@@ -286,9 +291,7 @@ TEST_F(SettingsStoreTest, APathReadsBackUnchangedAfterASave) {
   }
 }
 
-// A file nested deeper than 256 elements counts as broken: the DOM would take time that
-// grows with the square of the depth to read it and would overflow the stack writing it
-// back (a 20 KB file was enough to crash the exit).
+// A file nested deeper than 256 elements counts as broken.
 TEST_F(SettingsStoreTest, TreatsAFileNestedTooDeepAsBroken) {
   struct Case { int depth; bool kept; };
   const Case kCases[] = {{256, true}, {257, false}, {100000, false}};
@@ -296,33 +299,113 @@ TEST_F(SettingsStoreTest, TreatsAFileNestedTooDeepAsBroken) {
     std::string file = "<QUARVEL><Options><ObjDataPath>kept</ObjDataPath></Options>";
     for (int i = 1; i < c.depth; ++i) file += "<a>";
     for (int i = 1; i < c.depth; ++i) file += "</a>";
-    WriteFile(QByteArray::fromStdString(file + "</QUARVEL>"));
+    WriteFile(file + "</QUARVEL>");
     Run([] {});
     EXPECT_STREQ(AppSettings.ObjDataPath, c.kept ? "kept" : DefaultObjDataPath()) << c.depth;
-    EXPECT_EQ(ReadFile().contains("<a>"), c.kept) << c.depth;
+    EXPECT_EQ(ReadFile().find("<a>") != std::string::npos, c.kept) << c.depth;
   }
 }
 
+// Sets an environment variable for the life of the object, then puts back what was there.
+class ScopedEnvironment {
+public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old != nullptr) old_ = old;
+    had_ = old != nullptr;
+    Set(value);
+  }
+  ~ScopedEnvironment() { Set(had_ ? old_.c_str() : nullptr); }
+
+private:
+  void Set(const char* value) {
+#ifdef _WIN32
+    _putenv_s(name_, value != nullptr ? value : "");
+#else
+    if (value != nullptr) setenv(name_, value, 1);
+    else unsetenv(name_);
+#endif
+  }
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
 TEST(SettingsStoreLocation, UsesTheUserDataFolderOrTheOverride) {
-  const QByteArray override = qgetenv("QUARVEL_SETTINGS_FILE");
-  ASSERT_FALSE(override.isEmpty()) << "the test main sets the override";
-  EXPECT_EQ(SettingsStore().Path(), QString::fromLocal8Bit(override));
+  TempFolder folder;
+  const std::string file = folder / "chosen.xml";
+  {
+    ScopedEnvironment override("QUARVEL_SETTINGS_FILE", file.c_str());
+    EXPECT_EQ(CSettingsStore::DefaultPath("Quarvel"), file);
+    EXPECT_EQ(CSettingsStore("Quarvel").Path(), file);
+  }
+  ScopedEnvironment none("QUARVEL_SETTINGS_FILE", nullptr);
+#ifndef _WIN32
+  {
+    ScopedEnvironment xdg("XDG_DATA_HOME", folder.Path().string().c_str());
+    EXPECT_EQ(CSettingsStore::DefaultPath("Quarvel"), (folder.Path() / "Quarvel.xml").string());
+  }
+  {
+    ScopedEnvironment relative("XDG_DATA_HOME", "relative/data");
+    ScopedEnvironment home("HOME", folder.Path().string().c_str());
+    EXPECT_EQ(CSettingsStore::DefaultPath("Quarvel"), (folder.Path() / ".local/share/Quarvel.xml").string())
+        << "a relative XDG_DATA_HOME is not taken";
+  }
+#else
+  EXPECT_EQ(fs::path(CSettingsStore::DefaultPath("Quarvel")).filename(), "Quarvel.xml");
+#endif
+}
 
-  qunsetenv("QUARVEL_SETTINGS_FILE");
-  const QString standard = CSettingsStore::DefaultPath("Quarvel");
-  qputenv("QUARVEL_SETTINGS_FILE", override);
-  EXPECT_EQ(standard,
-            QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                .filePath("Quarvel.xml"));
+// Files that the window program wrote before its store was rewritten: each reads as it
+// did then, and a run that changes nothing writes back the same document, its foreign
+// content included.
+struct Fixture {
+  const char* name;
+  const char* values;  // what the program read from the file, as a .values file says it
+};
 
-  // The program's own store goes to the override.
-  LoadSettings();
-  AppSettings.WindowPos = Rect(5, 6, 7, 8);
-  SaveSettings();
-  ResetAppSettings();
-  CSettingsStore reread("Quarvel", SettingsStore().Path());
-  LoadSettings(reread);
-  EXPECT_EQ(AppSettings.WindowPos, Rect(5, 6, 7, 8));
+SettingsRect RectFromStoredText(const std::string& text) {
+  SettingsRect r;
+  std::istringstream in(text);
+  in >> r.top >> r.left >> r.bottom >> r.right;
+  return r;
+}
+
+TEST(SettingsStoreFixtures, FilesOfTheEarlierStoreReadTheSameAndKeepTheirContent) {
+  const fs::path fixtures = fs::path(QUARVEL_APP_FIXTURES) / "settings";
+  for (const char* name : {"first-run", "normal-run", "foreign-content", "namespaced", "other-root"}) {
+    SCOPED_TRACE(name);
+    TempFolder folder;
+    const fs::path copy = folder.Path() / "Quarvel.xml";
+    fs::copy_file(fixtures / (std::string(name) + ".xml"), copy);
+    const std::string original = ReadTextFile(copy);
+    ASSERT_FALSE(original.empty());
+
+    CSettingsStore store("Quarvel", copy.string());
+    LoadSettings(store);
+    std::istringstream values(ReadTextFile(fixtures / (std::string(name) + ".values")));
+    for (std::string line; std::getline(values, line);) {
+      const size_t equals = line.find('=');
+      ASSERT_NE(equals, std::string::npos) << line;
+      const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+      if (key == "ObjDataPath") EXPECT_EQ(std::string(AppSettings.ObjDataPath), value);
+      else if (key == "WindowPos") EXPECT_EQ(AppSettings.WindowPos, RectFromStoredText(value));
+      else if (key == "ObjInfoPos") EXPECT_EQ(AppSettings.ObjInfoPos, RectFromStoredText(value));
+      else if (key == "ObjViewPos") EXPECT_EQ(AppSettings.ObjViewPos, RectFromStoredText(value));
+      else ADD_FAILURE() << "unknown key " << key;
+    }
+    SaveSettings(store);
+
+    // The same document: every node, name, attribute and text as before.
+    pugi::xml_document before, after;
+    const unsigned all = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+    ASSERT_TRUE(before.load_string(original.c_str(), all));
+    ASSERT_TRUE(after.load_string(ReadTextFile(copy).c_str(), all));
+    std::ostringstream a, b;
+    before.save(a, "", pugi::format_raw | pugi::format_no_declaration);
+    after.save(b, "", pugi::format_raw | pugi::format_no_declaration);
+    EXPECT_EQ(b.str(), a.str());
+  }
   ResetAppSettings();
 }
 
