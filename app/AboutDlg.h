@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/AboutTexts.h"
+
 class QAction;
 class CHyperLink;
 namespace Ui {
@@ -35,19 +37,10 @@ private:
   void PaintDisclaimer(QWidget* disclaimer);
 
   std::unique_ptr<Ui::AboutDlg> ui_;
-  int32_t redLevel_ = 255;
-  int32_t step_ = -10;
+  int32_t redLevel_ = kAboutFirstRedLevel;
+  int32_t step_ = kAboutFirstRedStep;
   QTimer pulse_;
 };
-
-// The version line: "<version> as of\n<time> <date>", the time and date in the form the
-// compiler's __TIME__ ("09:07:03") and __DATE__ ("Mar  5 2024") give them.
-QString AboutVersionText(const char* version, const char* time, const char* date);
-
-// One step of the pulse, taken on every paint of the disclaimer: the step turns to +10
-// below 30 and to -10 above 245, then is added. From 255 and -10 the level runs 245,
-// 235, ... 25, 35, ... 255, 245, ...: a cycle of 46 paints.
-void AdvanceRedLevel(int32_t& level, int32_t& step);
 
 // Opens the About box, modal, owned by the window active at that moment (`owner` when
 // none is).

@@ -17,3 +17,11 @@ void ResetAppSettings() {
   AppSettings.verify = true;
   AppSettings.language = 0;
 }
+
+VerifyOptions VerifyOptionsOf(const AppSettingsRecord& settings) {
+  VerifyOptions options;
+  options.custom = settings.custom;
+  options.verify = settings.verify;
+  options.language = settings.language;
+  return options;
+}

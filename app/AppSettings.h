@@ -2,6 +2,8 @@
 // The one process-wide record of options and remembered values.
 #include <cstdint>
 
+#include "objfile/Verify.h"
+
 struct SettingsRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   bool IsEmpty() const { return right <= left || bottom <= top; }
@@ -28,3 +30,6 @@ const char* DefaultObjDataPath();
 // Zero bytes everywhere, then grid and verify true and language 0 (the first step of
 // loading the settings).
 void ResetAppSettings();
+
+// The options of a check as the record holds them, handed to a scan as a value.
+VerifyOptions VerifyOptionsOf(const AppSettingsRecord& settings);

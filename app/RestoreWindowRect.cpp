@@ -1,9 +1,13 @@
 #include "app/RestoreWindowRect.h"
 
+#include <vector>
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+
+#include "app/WindowPlacement.h"
 
 namespace {
 
@@ -11,11 +15,19 @@ QRect ToQRect(const SettingsRect& rect) {
   return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
-bool MeetsAnyWorkArea(const QRect& rect) {
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen->availableGeometry().intersects(rect)) return true;
-  }
-  return false;
+SettingsRect FromQRect(const QRect& rect) {
+  SettingsRect out;
+  out.left = rect.left();
+  out.top = rect.top();
+  out.right = rect.left() + rect.width();
+  out.bottom = rect.top() + rect.height();
+  return out;
+}
+
+std::vector<SettingsRect> WorkAreas() {
+  std::vector<SettingsRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(FromQRect(screen->availableGeometry()));
+  return areas;
 }
 
 QRect WorkAreaFor(const QWidget* widget) {
@@ -35,20 +47,13 @@ void CenterWindow(QWidget* window) {
   // Until the window has been shown the system has not told its frame.
   const QSize size = window->isVisible() ? window->frameGeometry().size() : window->size();
 
-  int left = (reference.left() + reference.right() + 1) / 2 - size.width() / 2;
-  int top = (reference.top() + reference.bottom() + 1) / 2 - size.height() / 2;
-  if (!area.isEmpty()) {
-    if (left + size.width() > area.right() + 1) left = area.right() + 1 - size.width();
-    if (left < area.left()) left = area.left();
-    if (top + size.height() > area.bottom() + 1) top = area.bottom() + 1 - size.height();
-    if (top < area.top()) top = area.top();
-  }
-  window->move(left, top);
+  const WindowPoint at = CentredPoint(FromQRect(reference), size.width(), size.height(), FromQRect(area));
+  window->move(at.x, at.y);
 }
 
 void RestoreWindowRect(QWidget* window, const SettingsRect& rect) {
   if (window == nullptr) return;
-  if (rect.IsEmpty() || !MeetsAnyWorkArea(ToQRect(rect))) {
+  if (!UsesStoredRect(rect, WorkAreas())) {
     CenterWindow(window);
     return;
   }
@@ -56,12 +61,5 @@ void RestoreWindowRect(QWidget* window, const SettingsRect& rect) {
 }
 
 SettingsRect WindowRectOf(const QWidget* window) {
-  SettingsRect rect;
-  if (window == nullptr) return rect;
-  const QRect g = window->geometry();
-  rect.left = g.left();
-  rect.top = g.top();
-  rect.right = g.left() + g.width();
-  rect.bottom = g.top() + g.height();
-  return rect;
+  return window != nullptr ? FromQRect(window->geometry()) : SettingsRect{};
 }

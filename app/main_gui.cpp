@@ -1,9 +1,9 @@
 // The window program's entry point.
 #include <QApplication>
 
-#include "app/UserPrompts.h"
 #include "app/Utility.h"
-#include "mainwnd/ScanWorker.h"
+#include "mainwnd/QtPrompts.h"
+#include "mainwnd/ScanEvents.h"
 #include "mainwnd/WindowProgram.h"
 
 int main(int argc, char* argv[]) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/ScanCommand.h"
+#include "text/ObjectText.h"
 
 struct ScanSummary {
   size_t seen = 0;      // files checked
@@ -29,9 +30,6 @@ const char* StatusText(int32_t status);
 // Eight upper-case hexadecimal digits.
 std::string ChecksumText(uint32_t checksum);
 
-// Windows-1252 to UTF-8. The five bytes that code page leaves undefined become the C1
-// control characters of the same value, as Windows converts them.
-std::string Windows1252ToUtf8(std::string_view text);
 // Backslash, tab, line feed and carriage return as \\ \t \n \r.
 std::string EscapeTsv(std::string_view text);
 

@@ -8,22 +8,10 @@
 #include <QPixmap>
 #include <QScrollBar>
 
-#include "app/AppSettings.h"
 #include "app/RestoreWindowRect.h"
-#include "app/UserPrompts.h"
 #include "app/WaitCursor.h"
 #include "objfile/Verify.h"
 #include "ui_ImageViewDlg.h"
-
-namespace {
-
-void ReportProblem(const std::optional<ImageProblem>& problem) {
-  if (!problem) return;
-  Prompts().ShowMessage(nullptr, QString::fromLocal8Bit(problem->Message()),
-                        QString::fromLocal8Bit(problem->caption), MessageIcon::Error, MessageButtons::Ok);
-}
-
-}  // namespace
 
 QImage ImageFromDib(const CImageDib& dib) {
   if (!dib.HasBitmap() || dib.Width() <= 0 || dib.Height() <= 0) return {};
@@ -34,8 +22,8 @@ QImage ImageFromDib(const CImageDib& dib) {
   return bottomUp.mirrored(false, true).convertToFormat(QImage::Format_RGB32);
 }
 
-CImageViewDlg::CImageViewDlg(const ObjectEntry& entry, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::ImageViewDlg>()), viewer_(entry) {
+CImageViewDlg::CImageViewDlg(const ObjectEntry& entry, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::ImageViewDlg>()), flow_(entry, prompts) {
   ui_->setupUi(this);
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -60,20 +48,17 @@ CImageViewDlg::CImageViewDlg(const ObjectEntry& entry, QWidget* parent)
   connect(bar, &QScrollBar::sliderReleased, this, &CImageViewDlg::OnThumbReleased);
   connect(ui_->copyButton, &QPushButton::clicked, this, &CImageViewDlg::OnCopyToClipboard);
 
-  std::optional<ImageProblem> problem;
-  int count = 0;
+  bool opened = false;
   {
     WaitCursor wait;
-    count = viewer_.Open(problem);
+    opened = flow_.Open();
   }
-  ReportProblem(problem);
-  if (count <= 0) return;
-  opened_ = true;
+  if (!opened) return;
 
-  RestoreWindowRect(this, AppSettings.ObjViewPos);
+  RestoreWindowRect(this, flow_.StoredRect());
   ShowImage(0);
   bar->blockSignals(true);
-  bar->setRange(0, viewer_.imageCount() - 1);
+  bar->setRange(0, viewer().imageCount() - 1);
   bar->setValue(0);
   bar->blockSignals(false);
 }
@@ -83,29 +68,24 @@ CImageViewDlg::~CImageViewDlg() = default;
 QRect CImageViewDlg::imageAreaRect() const { return ui_->imageArea->geometry(); }
 
 void CImageViewDlg::ShowImage(int32_t index) {
-  if (index == viewer_.currentIndex()) return;
-  std::optional<ImageProblem> problem;
-  const bool shown = viewer_.ShowImage(index, problem);
-  // A failed render may already have replaced the bitmap with the new, blank one.
-  RefreshShownImage();
-  ReportProblem(problem);
-  if (!shown) return;
-  setWindowTitle(QString::fromLocal8Bit(viewer_.Caption()));
-  ui_->sizeLine->setText(QString::fromLocal8Bit(viewer_.SizeLine()));
-  update();
+  if (index == viewer().currentIndex()) return;
+  ShowWhatTheViewerHolds(flow_.ShowImage(index));
 }
 
-void CImageViewDlg::RefreshShownImage() {
-  shown_ = ImageFromDib(viewer_.bitmap());
+void CImageViewDlg::ShowWhatTheViewerHolds(bool shown) {
+  // A failed render may already have replaced the bitmap with the new, blank one.
+  shown_ = ImageFromDib(viewer().bitmap());
   update();
+  if (!shown) return;
+  setWindowTitle(QString::fromStdString(viewer().Caption()));
+  ui_->sizeLine->setText(QString::fromStdString(viewer().SizeLine()));
 }
 
 void CImageViewDlg::OnScroll(ScrollCode code, int32_t thumb) {
-  const std::optional<int32_t> target =
-      ScrollTarget(code, viewer_.currentIndex(), thumb, viewer_.imageCount());
+  const std::optional<int32_t> target = ScrollTarget(code, viewer().currentIndex(), thumb, viewer().imageCount());
   if (!target) return;
   ShowImage(*target);
-  SetScrollPosition(viewer_.currentIndex());
+  SetScrollPosition(viewer().currentIndex());
 }
 
 void CImageViewDlg::SetScrollPosition(int32_t index) {
@@ -127,16 +107,16 @@ void CImageViewDlg::OnScrollAction(int action) {
     default: return;  // the thumb being dragged: nothing until it is released
   }
   // The slider applies its own step after this signal; it lands on the image shown.
-  bar->setSliderPosition(viewer_.currentIndex() < 0 ? 0 : viewer_.currentIndex());
+  bar->setSliderPosition(viewer().currentIndex() < 0 ? 0 : viewer().currentIndex());
 }
 
 void CImageViewDlg::OnThumbReleased() {
   OnScroll(ScrollCode::ThumbPosition, ui_->imageScrollBar->sliderPosition());
-  SetScrollPosition(viewer_.currentIndex() < 0 ? 0 : viewer_.currentIndex());
+  SetScrollPosition(viewer().currentIndex() < 0 ? 0 : viewer().currentIndex());
 }
 
 void CImageViewDlg::OnCopyToClipboard() {
-  viewer_.CopyToClipboard([](const CImageDib& dib) {
+  flow_.CopyToClipboard([](const CImageDib& dib) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
     clipboard->setImage(ImageFromDib(dib));
@@ -145,7 +125,7 @@ void CImageViewDlg::OnCopyToClipboard() {
 }
 
 void CImageViewDlg::done(int result) {
-  if (opened_) AppSettings.ObjViewPos = WindowRectOf(this);
+  flow_.Close(WindowRectOf(this));
   QDialog::done(result);
 }
 
@@ -177,9 +157,9 @@ void CImageViewDlg::paintEvent(QPaintEvent*) {
 void CImageViewDlg::Draw(QPainter& painter, const QRect& clip) {
   const QColor buttonFace = palette().color(QPalette::Button);
   painter.fillRect(clip, buttonFace);
-  if (!viewer_.bitmap().HasBitmap()) return;
+  if (!viewer().bitmap().HasBitmap()) return;
   const QRect area = imageAreaRect();
-  const int32_t width = viewer_.bitmap().Width(), height = viewer_.bitmap().Height();
+  const int32_t width = viewer().bitmap().Width(), height = viewer().bitmap().Height();
   const std::optional<ImagePlacement> placed = PlaceImage(area.width(), area.height(), width, height);
   if (!placed) return;
   // Enlarged pixels stay sharp squares; shrinking drops pixels instead of blending them.
@@ -187,17 +167,17 @@ void CImageViewDlg::Draw(QPainter& painter, const QRect& clip) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.drawImage(QRect(area.left(), area.top(), placed->width, placed->height), shown_);
 
-  const GridLines grid = ImageGridLines(AppSettings.grid, *placed, width, height);
+  const GridLines grid = ImageGridLines(flow_.GridShown(), *placed, width, height);
   for (const int32_t y : grid.rows) painter.fillRect(area.left(), area.top() + y, placed->width, 1, buttonFace);
   for (const int32_t x : grid.columns) painter.fillRect(area.left() + x, area.top(), 1, placed->height, buttonFace);
 }
 
-void ViewObjectImages(const ObjectEntry& entry, QWidget* owner) {
-  if (entry.imageCount < 1) {
-    ShowNotice(nullptr, QStringLiteral("This object does not have any images associated with it."));
-    return;
-  }
-  CImageViewDlg dialog(entry, owner);
+void RunImageViewer(const ObjectEntry& entry, UserPrompts& prompts, QWidget* owner) {
+  CImageViewDlg dialog(entry, prompts, owner);
   if (!dialog.IsOpened()) return;
   dialog.exec();
+}
+
+void ViewObjectImages(const ObjectEntry& entry, UserPrompts& prompts, QWidget* owner) {
+  if (HasImagesToView(entry, prompts)) RunImageViewer(entry, prompts, owner);
 }

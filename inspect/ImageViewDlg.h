@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QImage>
 
-#include "inspect/ImageViewer.h"
+#include "app/ImageViewerFlow.h"
 
 struct ObjectEntry;
 
@@ -21,11 +21,11 @@ class CImageViewDlg : public QDialog {
 public:
   // Loads the object's image data, restores the window rectangle from
   // AppSettings.ObjViewPos and shows the first image. A failed load has been reported
-  // through the prompts; the dialog is then not opened (IsOpened false).
-  CImageViewDlg(const ObjectEntry& entry, QWidget* parent = nullptr);
+  // through `prompts`; the dialog is then not opened (IsOpened false).
+  CImageViewDlg(const ObjectEntry& entry, UserPrompts& prompts, QWidget* parent = nullptr);
   ~CImageViewDlg() override;
 
-  bool IsOpened() const { return opened_; }
+  bool IsOpened() const { return flow_.IsOpened(); }
 
   // Renders and shows image `index`; reports a failed render through the prompts.
   void ShowImage(int32_t index);
@@ -34,7 +34,7 @@ public:
   // The "Copy to Clipboard" button: copies the image shown, once per image.
   void OnCopyToClipboard();
 
-  const ImageViewer& viewer() const { return viewer_; }
+  const ImageViewer& viewer() const { return flow_.Viewer(); }
   // The image shown, top row first, as drawn (empty before an image has been shown).
   const QImage& shownImage() const { return shown_; }
   // Where the image area lies in the dialog's client area.
@@ -51,18 +51,19 @@ private:
   void OnScrollAction(int action);
   void OnThumbReleased();
   void SetScrollPosition(int32_t index);
-  void RefreshShownImage();
+  void ShowWhatTheViewerHolds(bool shown);
 
   std::unique_ptr<Ui::ImageViewDlg> ui_;
-  ImageViewer viewer_;
+  ImageViewerFlow flow_;
   QImage shown_;
-  bool opened_ = false;
 };
 
+// The viewer, modal over `owner`, unless it cannot open (the reason told through `prompts`).
+void RunImageViewer(const ObjectEntry& entry, UserPrompts& prompts, QWidget* owner);
+
 // The View command for a selected entry: objects without images get "This object does
-// not have any images associated with it."; otherwise the viewer runs modally over
-// `owner`.
-void ViewObjectImages(const ObjectEntry& entry, QWidget* owner);
+// not have any images associated with it." (HasImagesToView); otherwise RunImageViewer.
+void ViewObjectImages(const ObjectEntry& entry, UserPrompts& prompts, QWidget* owner);
 
 // The bitmap as a QImage, top row first (a copy); null for an empty bitmap.
 QImage ImageFromDib(const CImageDib& dib);

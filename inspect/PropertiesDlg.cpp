@@ -2,17 +2,13 @@
 
 #include <QFontDatabase>
 
-#include "app/ObjectText.h"
-#include "app/AppSettings.h"
+#include "app/PropertiesFlow.h"
 #include "app/RestoreWindowRect.h"
-#include "platform/FileTimes.h"
-#include "inspect/Properties.h"
-#include "objfile/Verify.h"
 #include "ui_PropertiesDlg.h"
 
 namespace {
 
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
+QString Text(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
 
@@ -30,9 +26,9 @@ CPropertiesDlg::CPropertiesDlg(const ObjectEntry& entry, QWidget* parent)
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
 
-  const PropertiesTexts texts = MakePropertiesTexts(entry, ReadFileTimes(entry.path));
+  const PropertiesView texts = MakePropertiesView(entry);
   ui_->pathText->setFont(valueFont_);
-  ui_->pathText->SetPath(Local(texts.path));
+  ui_->pathText->SetPath(Text(texts.path));
   struct Value { QLineEdit* edit; const std::string* text; };
   const Value values[] = {
       {ui_->sizeValue, &texts.fileSize},   {ui_->createdValue, &texts.created},
@@ -41,24 +37,22 @@ CPropertiesDlg::CPropertiesDlg(const ObjectEntry& entry, QWidget* parent)
   };
   for (const Value& v : values) {
     v.edit->setFont(valueFont_);
-    v.edit->setText(Local(*v.text));
+    v.edit->setText(Text(*v.text));
     v.edit->setCursorPosition(0);
   }
   ui_->stringTableValue->setFont(valueFont_);
-  QString stringText = ObjectTextToQString(texts.stringText);
-  stringText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  ui_->stringTableValue->setPlainText(stringText);
+  ui_->stringTableValue->setPlainText(Text(texts.stringText));
 
   // The size it opens with is the smallest it can be made.
   resize(size().expandedTo(minimumSizeHint()));
   setMinimumSize(size());
-  RestoreWindowRect(this, AppSettings.ObjInfoPos);
+  RestoreWindowRect(this, PropertiesStoredRect());
 }
 
 CPropertiesDlg::~CPropertiesDlg() = default;
 
 void CPropertiesDlg::done(int result) {
-  AppSettings.ObjInfoPos = WindowRectOf(this);
+  ClosePropertiesAt(WindowRectOf(this));
   QDialog::done(result);
 }
 

@@ -23,26 +23,18 @@
 #include "app/AppSettings.h"
 #include "app/BrowseEdit.h"
 #include "app/RestoreWindowRect.h"
-#include "app/UserPrompts.h"
 #include "app/WaitCursor.h"
+#include "inspect/ImageViewDlg.h"
+#include "inspect/PropertiesDlg.h"
 #include "mainwnd/Artwork.h"
 #include "mainwnd/ObjectListModel.h"
-#include "mainwnd/ScanWorker.h"
-#include "platform/ExclusiveFile.h"
+#include "mainwnd/ScanEvents.h"
+#include "ops/CloneDlg.h"
 #include "platform/FolderSearch.h"
+#include "platform/LocalText.h"
 #include "ui_MainDlg.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
-
-#ifdef _WIN32
-constexpr char kPathSeparator = '\\';
-#else
-constexpr char kPathSeparator = '/';
-#endif
 
 // The dialog template's size and places, in dialog units.
 constexpr int kTemplateWidth = 350, kTemplateHeight = 154;
@@ -63,40 +55,18 @@ struct DialogUnits {
   int baseX, baseY;
 };
 
-// Two full paths name the same file as the file system tells names apart: letter case
-// counts except on Windows.
-bool SameFilePath(const char* a, const char* b) {
-#ifdef _WIN32
-  return CompareStringOrdinal(reinterpret_cast<LPCWCH>(QString::fromLocal8Bit(a).utf16()), -1,
-                              reinterpret_cast<LPCWCH>(QString::fromLocal8Bit(b).utf16()), -1,
-                              TRUE) == CSTR_EQUAL;
-#else
-  return std::strcmp(a, b) == 0;
-#endif
-}
-
-struct MenuItem {
-  const char* text;
-  void (CMainDlg::*command)();
-};
-// The row's context menu; a null text is a separator.
-constexpr MenuItem kContextMenu[] = {
-    {"View...", &CMainDlg::OnViewObject},
-    {"Properties...", &CMainDlg::OnObjectProperties},
-    {"&Remove", &CMainDlg::OnRemoveObject},
-    {nullptr, nullptr},
-    {"&Archive", &CMainDlg::OnArchiveObject},
-    {"&Clone", &CMainDlg::OnCloneObject},
-    {"Delete", &CMainDlg::OnDeleteObject},
-};
-
-constexpr int kInitialWidths[ObjectListModel::kColumnCount - 1] = {32, 24, 80, 64, 80, 48, 256};
-
 }  // namespace
 
-CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::MainDlg>()) {
+CMainDlg::CMainDlg(UserPrompts* prompts, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::MainDlg>()), ownPrompts_(this),
+      prompts_(prompts != nullptr ? *prompts : ownPrompts_) {
   ui_->setupUi(this);
-  channel_ = std::make_shared<ScanChannel>(this);
+  // Register both event types on this thread, before any worker posts one.
+  ScanResultEvent::EventType();
+  ScanDoneEvent::EventType();
+  MainWindowView& view = *this;
+  ScanMailbox& mailbox = *this;
+  controller_ = std::make_unique<MainWindowController>(view, prompts_, mailbox);
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 
@@ -118,10 +88,10 @@ CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
   setWindowIcon(ProgramIcon());
   AddAboutEntry(this);
 
-  ui_->pathBox->setText(QString::fromLocal8Bit(
-      AppSettings.ObjDataPath, qsizetype(strnlen(AppSettings.ObjDataPath, sizeof AppSettings.ObjDataPath))));
+  ui_->pathBox->setText(QString::fromStdString(Utf8FromLocalText(
+      std::string_view(AppSettings.ObjDataPath, strnlen(AppSettings.ObjDataPath, sizeof AppSettings.ObjDataPath)))));
   connect(ui_->pathBox, &QLineEdit::textChanged, this, &CMainDlg::OnIdleUpdate);
-  connect(ui_->pathBox, &CBrowseEdit::browseRequested, this, &CMainDlg::OnBrowseFolder);
+  connect(ui_->pathBox, &CBrowseEdit::browseRequested, this, [this] { controller_->OnBrowseFolder(); });
   connect(ui_->checkButton, &QPushButton::clicked, this, &CMainDlg::StartScan);
 
   InitObjectList();
@@ -130,8 +100,11 @@ CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
 }
 
 CMainDlg::~CMainDlg() {
-  channel_->Close();
-  ClearObjectRows();
+  controller_->Scan().Close();
+  // The model goes before the rows it shows.
+  ui_->objectList->setModel(nullptr);
+  delete model_;
+  model_ = nullptr;
 }
 
 CBrowseEdit* CMainDlg::PathBox() const { return ui_->pathBox; }
@@ -141,72 +114,41 @@ QMenu* CMainDlg::ContextMenu() const { return contextMenu_.data(); }
 
 // --- Scans ---------------------------------------------------------------------------
 
-void CMainDlg::StartScan() {
-  const QByteArray text = QFile::encodeName(ui_->pathBox->text());
-  if (text.isEmpty()) return;
-
-  // Remembered before the folder is examined, so a folder without objects counts too.
-  std::memset(AppSettings.ObjDataPath, 0, sizeof AppSettings.ObjDataPath);
-  std::memcpy(AppSettings.ObjDataPath, text.constData(),
-              std::min(size_t(text.size()), sizeof AppSettings.ObjDataPath - 1));
-
-  // A text too long for a path leaves a pattern the search refuses: no match.
-  const QByteArray pattern = text + kPathSeparator + "*.DAT";
-  if (!HasFirstMatch(pattern.constData())) {
-    ShowNotice(this, QStringLiteral("No object (*.DAT) files found."));
-    return;
-  }
-  if (IsScanWorkerRunning()) {
-    Prompts().Beep();
-    return;
-  }
-  ClearObjectRows();
-  scanning = true;
-  ++scanGeneration;
-  if (!StartScanWorker(scanGeneration, channel_, pattern.constData())) scanning = false;
-  OnIdleUpdate();
-}
+void CMainDlg::StartScan() { controller_->StartScan(); }
 
 bool CMainDlg::event(QEvent* event) {
   if (event->type() == ScanResultEvent::EventType()) {
     auto* result = static_cast<ScanResultEvent*>(event);
-    OnScanResult(result->generation, result->entry);
+    controller_->OnScanResult(result->generation, result->entry);
     return true;
   }
   if (event->type() == ScanDoneEvent::EventType()) {
-    OnScanDone(static_cast<ScanDoneEvent*>(event)->generation);
+    controller_->OnScanDone(static_cast<ScanDoneEvent*>(event)->generation);
     return true;
   }
   return QDialog::event(event);
 }
 
-// A closed dialog counts as gone: what was still on its way is dropped.
-void CMainDlg::OnScanResult(int32_t generation, const ObjectEntry& entry) {
-  channel_->ResultTaken();
-  if (generation == scanGeneration && !closed_) AddObjectRow(entry);
+void CMainDlg::PostResult(int32_t generation, const ObjectEntry& entry) {
+  QCoreApplication::postEvent(this, new ScanResultEvent(generation, entry));
 }
 
-void CMainDlg::OnScanDone(int32_t generation) {
-  if (generation != scanGeneration || closed_) return;
-  AutoSizeColumns();
-  scanning = false;
-  OnIdleUpdate();
-}
+void CMainDlg::PostDone(int32_t generation) { QCoreApplication::postEvent(this, new ScanDoneEvent(generation)); }
 
-void CMainDlg::OnIdleUpdate() {
-  ui_->checkButton->setEnabled(!scanning && !ui_->pathBox->text().isEmpty());
-}
+void CMainDlg::OnIdleUpdate() { controller_->UpdateCheck(); }
 
-void CMainDlg::OnBrowseFolder() {
-  std::optional<QString> folder =
-      Prompts().ChooseFolder(this, QStringLiteral("ObjData Folder Location"), QString());
-  if (folder) ui_->pathBox->SetChosenFolder(*folder);
-}
+std::string CMainDlg::PathText() const { return ui_->pathBox->text().toStdString(); }
+
+void CMainDlg::SetPathText(const std::string& text) { ui_->pathBox->SetChosenFolder(QString::fromStdString(text)); }
+
+void CMainDlg::EnableCheck(bool enabled) { ui_->checkButton->setEnabled(enabled); }
+
+SettingsRect CMainDlg::WindowRect() const { return WindowRectOf(this); }
 
 // --- The object list -----------------------------------------------------------------
 
 void CMainDlg::InitObjectList() {
-  model_ = new ObjectListModel(this);
+  model_ = new ObjectListModel(controller_->Rows(), this);
   QTreeView* list = ui_->objectList;
   list->setModel(model_);
   list->viewport()->installEventFilter(this);
@@ -218,11 +160,11 @@ void CMainDlg::InitObjectList() {
   header->setStretchLastSection(false);
   header->setMinimumSectionSize(8);
   header->setSortIndicatorShown(false);
-  for (int column = 0; column < ObjectListModel::kColumnCount - 1; ++column) {
-    header->resizeSection(column, kInitialWidths[column]);
+  for (int column = 0; column < kObjectColumnCount; ++column) {
+    if (kObjectColumns[column].initialWidth >= 0) header->resizeSection(column, kObjectColumns[column].initialWidth);
   }
   // The last column starts out filling the list.
-  FitColumn(ObjectListModel::DetailsColumn);
+  FitColumn(DetailsColumn);
 
   // The view's own fitting on a divider double click gives way to the list's rule.
   disconnect(header, &QHeaderView::sectionHandleDoubleClicked, list, nullptr);
@@ -230,30 +172,20 @@ void CMainDlg::InitObjectList() {
   connect(header, &QHeaderView::sectionClicked, this, &CMainDlg::SortObjectList);
 }
 
-void CMainDlg::AddObjectRow(const ObjectEntry& entry) { model_->Append(entry); }
+void CMainDlg::AddObjectRow(const ObjectEntry& entry) { controller_->Rows().Append(entry); }
 
-void CMainDlg::ClearObjectRows() {
-  if (model_ != nullptr) model_->Clear();
-}
+void CMainDlg::ClearObjectRows() { controller_->Rows().Clear(); }
 
-int CMainDlg::FindObjectRow(const ObjectEntry* entry) { return model_->Find(entry); }
+int CMainDlg::FindObjectRow(const ObjectEntry* entry) { return controller_->Rows().Find(entry); }
 
-void CMainDlg::RemoveObjectRow(const ObjectEntry* entry) { model_->Remove(entry); }
+void CMainDlg::RemoveObjectRow(const ObjectEntry* entry) { controller_->Rows().Remove(entry); }
 
 int CMainDlg::SelectedRow() const {
   const QModelIndexList rows = ui_->objectList->selectionModel()->selectedRows();
   return rows.isEmpty() ? -1 : rows.front().row();
 }
 
-ObjectEntry* CMainDlg::GetSelectedObject() {
-  model_->CommitPending();
-  const int row = SelectedRow();
-  if (row < 0) {
-    ShowNotice(this, QStringLiteral("No object selected."));
-    return nullptr;
-  }
-  return model_->EntryAt(row);
-}
+ObjectEntry* CMainDlg::GetSelectedObject() { return controller_->GetSelectedObject(); }
 
 bool CMainDlg::SelectObjectRow(int index) {
   if (index < 0 || index >= model_->Count()) return false;
@@ -265,23 +197,20 @@ bool CMainDlg::SelectObjectRow(int index) {
 }
 
 void CMainDlg::SortObjectList(int column) {
-  if (column == sortColumn) {
-    sortDescending = !sortDescending;
-  } else {
-    sortDescending = false;
-    sortColumn = column;
-  }
-  QHeaderView* header = ui_->objectList->header();
-  header->setSortIndicatorShown(true);
-  header->setSortIndicator(column, sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
-  model_->SortRows(column, sortDescending);
+  controller_->SortObjectList(column);
   if (const int row = SelectedRow(); row >= 0) {
     ui_->objectList->scrollTo(model_->index(row, 0), QAbstractItemView::EnsureVisible);
   }
 }
 
-int CMainDlg::CompareObjectRows(const ObjectEntry* a, const ObjectEntry* b) const {
-  return ObjectListModel::CompareObjectRows(a, b, sortColumn, sortDescending);
+void CMainDlg::ShowSortArrows() {
+  // The header shows one arrow, on the sort column.
+  const ObjectRows& rows = controller_->Rows();
+  QHeaderView* header = ui_->objectList->header();
+  header->setSortIndicatorShown(rows.SortColumn() >= 0);
+  header->setSortIndicator(rows.SortColumn(), rows.ArrowOf(rows.SortColumn()) == SortArrow::Down
+                                                  ? Qt::DescendingOrder
+                                                  : Qt::AscendingOrder);
 }
 
 int CMainDlg::CellWidth(int column) {
@@ -290,16 +219,16 @@ int CMainDlg::CellWidth(int column) {
   if (widest < 0) return -1;
   // The item view's room round a cell's text, on both sides.
   const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-  if (column == ObjectListModel::StatusColumn) {
+  if (column == StatusColumn) {
     return std::max(list->sizeHintForIndex(model_->index(0, 0)).width(), kFlagSize + 2 * margin);
   }
   return widest + 2 * margin + 2;
 }
 
 void CMainDlg::FitColumn(int index) {
-  if (index < 0 || index >= ObjectListModel::kColumnCount) return;
+  if (index < 0 || index >= kObjectColumnCount) return;
   QHeaderView* header = ui_->objectList->header();
-  if (index < ObjectListModel::DetailsColumn) {
+  if (index < DetailsColumn) {
     const int width = CellWidth(index);
     if (width >= 0) header->resizeSection(index, width);
     return;
@@ -309,7 +238,7 @@ void CMainDlg::FitColumn(int index) {
 }
 
 void CMainDlg::AutoSizeColumns() {
-  for (int column = 0; column < ObjectListModel::kColumnCount; ++column) FitColumn(column);
+  for (int column = 0; column < kObjectColumnCount; ++column) FitColumn(column);
 }
 
 // --- Mouse, menu and drops -----------------------------------------------------------
@@ -318,44 +247,40 @@ bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_->objectList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton) {
-      OnListDoubleClick(ui_->objectList->indexAt(mouse->position().toPoint()).row());
+      controller_->OnDoubleClick(ui_->objectList->indexAt(mouse->position().toPoint()).row());
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
 }
 
-void CMainDlg::OnListDoubleClick(int row) {
-  if (row == SelectedRow() || SelectObjectRow(row)) OnViewObject();
-}
-
 void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
-  if (SelectedRow() < 0) {
-    Prompts().Beep();
-    event->accept();
-    return;
+  // The keyboard's menu key names no point on the dialog.
+  const bool atPoint =
+      event->reason() != QContextMenuEvent::Keyboard && rect().contains(mapFromGlobal(event->globalPos()));
+  switch (controller_->OnContextMenu(atPoint)) {
+    case MainWindowController::ContextMenuAnswer::Beep: event->accept(); return;
+    case MainWindowController::ContextMenuAnswer::NotHere: event->ignore(); return;
+    case MainWindowController::ContextMenuAnswer::Show:
+      event->accept();
+      ShowContextMenu(event->globalPos());
+      return;
   }
-  // The keyboard's menu key names no point on the dialog: no menu.
-  if (event->reason() == QContextMenuEvent::Keyboard || !rect().contains(mapFromGlobal(event->globalPos()))) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  ShowContextMenu(event->globalPos());
 }
 
 void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
   if (contextMenu_) contextMenu_->close();
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  for (const MenuItem& item : kContextMenu) {
+  for (const ContextMenuItem& item : kContextMenu) {
     if (item.text == nullptr) {
       menu->addSeparator();
       continue;
     }
     QAction* action = menu->addAction(QString::fromLatin1(item.text));
-    connect(action, &QAction::triggered, this, item.command);
-    if (item.command == &CMainDlg::OnViewObject) menu->setDefaultAction(action);
+    const RowCommand command = item.command;
+    connect(action, &QAction::triggered, this, [this, command] { controller_->RunCommand(command); });
+    if (command == kDefaultRowCommand) menu->setDefaultAction(action);
   }
   contextMenu_ = menu;
   menu->popup(globalPos);
@@ -370,7 +295,7 @@ void CMainDlg::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CMainDlg::dropEvent(QDropEvent* event) {
-  if (scanning || !rect().contains(event->position().toPoint())) {
+  if (!controller_->AcceptsDrop(rect().contains(event->position().toPoint()))) {
     event->ignore();
     return;
   }
@@ -387,42 +312,29 @@ void CMainDlg::dropEvent(QDropEvent* event) {
 bool CMainDlg::AddDroppedFile(const char* path) {
   if (path == nullptr || *path == '\0') return true;
   WaitCursor wait;
-  if (model_ == nullptr) return false;
+  return controller_->AddDroppedFile(path);
+}
 
-  ObjectEntry entry;
-  std::memset(&entry, 0, sizeof entry);
-  std::memcpy(entry.path, path, strnlen(path, sizeof entry.path - 1));
-  bool listed;
-  {
-    ExclusiveFile file;
-    if (!file.Open(entry.path)) return true;
-    listed = VerifyObjectFile(file, entry);
-  }
-  if (!listed) {
-    ShowFailure(this, QStringLiteral("Ignoring dropped file \"%1\".").arg(QString::fromLocal8Bit(entry.path)));
-    return true;
-  }
-  for (int row = model_->Count() - 1; row >= 0; --row) {
-    const ObjectEntry* old = model_->EntryAt(row);
-    if (old != nullptr && SameFilePath(old->path, entry.path)) {
-      RemoveObjectRow(old);
-      break;
-    }
-  }
-  AddObjectRow(entry);
-  model_->CommitPending();
-  return true;
+// --- The row commands' dialogs ----------------------------------------------------------
+
+void CMainDlg::OpenImageViewer(const ObjectEntry& entry) { RunImageViewer(entry, prompts_, this); }
+
+void CMainDlg::OpenProperties(const ObjectEntry& entry) { ShowObjectProperties(entry, this); }
+
+bool CMainDlg::OpenCloneDialog(const ObjectEntry& entry) {
+  CCloneDlg dialog(entry, prompts_, this);
+  // The program's own boxes belong to the clone dialog while it is open.
+  ownPrompts_.SetOwner(&dialog);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  ownPrompts_.SetOwner(this);
+  return accepted;
 }
 
 // --- Closing ---------------------------------------------------------------------------
 
 void CMainDlg::CloseDialog(int commandId) {
-  if (closed_) return;
-  closed_ = true;
-  AppSettings.WindowPos = WindowRectOf(this);
+  if (!controller_->Close(commandId)) return;
   if (contextMenu_) contextMenu_->close();
-  channel_->Close();
-  ClearObjectRows();
   hide();
   emit Finished(commandId);
 }

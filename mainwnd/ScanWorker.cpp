@@ -1,14 +1,9 @@
 #include "mainwnd/ScanWorker.h"
 
-#include <chrono>
 #include <cstring>
 #include <system_error>
 #include <thread>
 
-#include <QCoreApplication>
-#include <QObject>
-
-#include "app/UserPrompts.h"
 #include "objfile/ParallelScan.h"
 #include "platform/FolderSearch.h"
 
@@ -48,32 +43,13 @@ private:
 
 bool IsScanWorkerRunning() { return ScanWorkerThreadId.load() != 0; }
 
-QEvent::Type ScanResultEvent::EventType() {
-  static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return type;
-}
-
-ScanResultEvent::ScanResultEvent(int32_t generation, const ObjectEntry& entry)
-    : QEvent(EventType()), generation(generation), entry(entry) {}
-
-QEvent::Type ScanDoneEvent::EventType() {
-  static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return type;
-}
-
-ScanDoneEvent::ScanDoneEvent(int32_t generation) : QEvent(EventType()), generation(generation) {}
-
-ScanChannel::ScanChannel(QObject* receiver) : receiver_(receiver) {
-  // Register both types on the creating thread, before any worker asks.
-  ScanResultEvent::EventType();
-  ScanDoneEvent::EventType();
-}
+ScanChannel::ScanChannel(ScanMailbox* mailbox) : mailbox_(mailbox) {}
 
 void ScanChannel::Close() {
   {
     std::lock_guard lock(mutex_);
     open_ = false;
-    receiver_ = nullptr;
+    mailbox_ = nullptr;
   }
   room_.notify_all();
 }
@@ -101,23 +77,23 @@ bool ScanChannel::PostResult(int32_t generation, const ObjectEntry& entry) {
   room_.wait(lock, [this] { return !open_ || inFlight_ < kMaxInFlight; });
   if (!open_) return false;
   ++inFlight_;
-  // Posted under the lock: Close cannot complete (and the receiver cannot go) meanwhile.
-  QCoreApplication::postEvent(receiver_, new ScanResultEvent(generation, entry));
+  // Posted under the lock: Close cannot complete (and the mailbox cannot go) meanwhile.
+  mailbox_->PostResult(generation, entry);
   return true;
 }
 
 void ScanChannel::PostDone(int32_t generation) {
   std::lock_guard lock(mutex_);
   if (!open_) return;
-  QCoreApplication::postEvent(receiver_, new ScanDoneEvent(generation));
+  mailbox_->PostDone(generation);
 }
 
-void ProduceFolderEntries(const char* pattern, ScanSink& sink) {
+void ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink) {
   FolderSearch search;
   if (!search.First(pattern)) return;
   bool more = true;
   CheckFilesInOrder(
-      DefaultScanJobs(), VerifyOptionsFromSettings(),
+      DefaultScanJobs(), options,
       [&](char (&path)[sizeof ObjectEntry::path]) {
         if (!more || !sink.Wanted()) return false;
         std::memcpy(path, search.Path(), strnlen(search.Path(), sizeof path - 1));
@@ -127,16 +103,15 @@ void ProduceFolderEntries(const char* pattern, ScanSink& sink) {
       [&](const CheckedFile& file) { return !file.listed || sink.Deliver(file.entry); });
 }
 
-bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern) {
+bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern,
+                     const VerifyOptions& options) {
   uint32_t expected = 0;
-  if (!ScanWorkerThreadId.compare_exchange_strong(expected, kScanWorkerClaimed)) {
-    Prompts().Beep();
-    return false;
-  }
+  if (!ScanWorkerThreadId.compare_exchange_strong(expected, kScanWorkerClaimed)) return false;
   ScanRequest request;
   request.channel = std::move(channel);
   request.generation = generation;
   request.pattern = pattern != nullptr ? pattern : "";
+  request.options = options;
   try {
     std::thread(ScanWorkerThread, std::move(request)).detach();
   } catch (const std::system_error&) {
@@ -150,16 +125,9 @@ void ScanWorkerThread(ScanRequest request) {
   ScanWorkerThreadId.exchange(CurrentThreadNumber());
   {
     ChannelSink sink(*request.channel, request.generation);
-    ProduceFolderEntries(request.pattern.c_str(), sink);
+    ProduceFolderEntries(request.pattern.c_str(), request.options, sink);
     request.channel->PostDone(request.generation);
   }
   request.channel.reset();
   ScanWorkerThreadId.exchange(0);
-}
-
-void WaitForScanWorkerEnd() {
-  while (IsScanWorkerRunning()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
 }

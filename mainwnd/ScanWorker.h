@@ -1,7 +1,8 @@
 #pragma once
 // The folder scan worker: at most one thread at a time checks the object files of one
-// folder and hands every result that is to be listed to the main dialog as a posted
-// event, followed by one end event. The worker never touches a window or the list.
+// folder and hands every result that is to be listed to the main window through its
+// mailbox (a posted event or message), followed by one end. The worker never touches a
+// window or the list.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -9,11 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include <QEvent>
-
 #include "objfile/Verify.h"
-
-class QObject;
 
 // 0 while no worker runs; otherwise the running worker's thread identifier. A start
 // claims it (with kScanWorkerClaimed) before the thread exists, so two starts can never
@@ -23,21 +20,17 @@ constexpr uint32_t kScanWorkerClaimed = 0xFFFFFFFFu;
 
 bool IsScanWorkerRunning();
 
-// One listed result of a scan: the scan's generation and a copy of the whole record.
-class ScanResultEvent final : public QEvent {
+// How a front end has a worker's results delivered on its window thread: each call
+// queues one delivery (Qt: a posted event; Win32: a posted message) and returns at once,
+// without touching the window. The window thread then hands each delivery, in order, to
+// ScanSession::OnResult or OnDone.
+class ScanMailbox {
 public:
-  static QEvent::Type EventType();
-  ScanResultEvent(int32_t generation, const ObjectEntry& entry);
-  const int32_t generation;
-  const ObjectEntry entry;
-};
-
-// The end of a scan, carrying its generation.
-class ScanDoneEvent final : public QEvent {
-public:
-  static QEvent::Type EventType();
-  explicit ScanDoneEvent(int32_t generation);
-  const int32_t generation;
+  virtual ~ScanMailbox() = default;
+  // One listed result: the scan's generation and a copy of the whole record.
+  virtual void PostResult(int32_t generation, const ObjectEntry& entry) = 0;
+  // The end of a scan, carrying its generation.
+  virtual void PostDone(int32_t generation) = 0;
 };
 
 // The road from a worker to its window. The window creates one and keeps it for its
@@ -51,7 +44,7 @@ class ScanChannel {
 public:
   static constexpr int kMaxInFlight = 256;
 
-  explicit ScanChannel(QObject* receiver);
+  explicit ScanChannel(ScanMailbox* mailbox);
   ScanChannel(const ScanChannel&) = delete;
   ScanChannel& operator=(const ScanChannel&) = delete;
 
@@ -70,7 +63,7 @@ public:
 private:
   mutable std::mutex mutex_;
   std::condition_variable room_;
-  QObject* receiver_;
+  ScanMailbox* mailbox_;
   bool open_ = true;
   int inFlight_ = 0;
 };
@@ -85,28 +78,26 @@ public:
   virtual bool Deliver(const ObjectEntry& entry) = 0;
 };
 
-// Checks every file that matches `pattern` ("<folder>/*.DAT") in the order the file
-// system returns them and delivers each entry that is to be listed, in that order.
+// Checks every file that matches `pattern` ("<folder>/*.DAT") with `options` in the order
+// the file system returns them and delivers each entry that is to be listed, in that order.
 // Files that cannot be opened exclusively, and files the check refuses, are skipped
 // without a word. The files are checked on several threads (CheckFilesInOrder), and
 // the entries still reach the sink one at a time, on the calling thread, in order.
-void ProduceFolderEntries(const char* pattern, ScanSink& sink);
+void ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink);
 
 // What a worker is started with; the worker keeps its own copy.
 struct ScanRequest {
   std::shared_ptr<ScanChannel> channel;
   int32_t generation = 0;
   std::string pattern;
+  VerifyOptions options;
 };
 
-// Starts a worker for the request unless one runs (then it beeps and returns false).
-// Also false when no thread can be created. Never waits for the thread.
-bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern);
+// Starts a worker for the request unless one runs (false). Also false when no thread
+// can be created. Never waits for the thread.
+bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern,
+                     const VerifyOptions& options);
 
-// The worker's body: the entries of the folder through the channel, then the end event;
+// The worker's body: the entries of the folder through the channel, then the end;
 // it ends at once, posting nothing more, when the channel is closed.
 void ScanWorkerThread(ScanRequest request);
-
-// Waits until no worker runs, keeping the window thread's events moving meanwhile. For
-// shut-down: a worker whose channel is closed stops after the file it is checking.
-void WaitForScanWorkerEnd();

@@ -3,32 +3,21 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "app/CommandLine.h"
 #include "app/SettingsStore.h"
-#include "app/UserPrompts.h"
+#include "app/StartUp.h"
 #include "mainwnd/MainDlg.h"
-#include "platform/WindowsVersion.h"
+#include "mainwnd/QtPrompts.h"
 
-int RunWindowProgram(int argc, const char* const* argv, const std::function<void(CMainDlg&)>& shown) {
-  if (IsOldWindows()) {
-    Prompts().ShowMessage(nullptr,
-                          QStringLiteral("This version of Windows does not support all of the "
-                                         "features of Quarvel.  Your mileage may vary."),
-                          QString(), MessageIcon::Information, MessageButtons::Ok);
-  }
-
+int RunWindowProgram(int argc, const char* const* argv, const std::function<void(CMainDlg&)>& shown,
+                     UserPrompts* prompts) {
+  QtPrompts ownPrompts;
+  UserPrompts& used = prompts != nullptr ? *prompts : ownPrompts;
   CSettingsStore store("Quarvel");
-  LoadSettings(store);
-  ParseOptions(argc, argv);
-
-  int exitCode = 0;
-  {
-    CMainDlg dialog;
+  return RunStartUpSequence(argc, argv, used, store, [&] {
+    CMainDlg dialog(prompts);
     QObject::connect(&dialog, &CMainDlg::Finished, QCoreApplication::instance(), &QCoreApplication::exit);
     dialog.show();
     if (shown) QTimer::singleShot(0, &dialog, [&] { shown(dialog); });
-    exitCode = QCoreApplication::exec();
-  }
-  SaveSettings(store);
-  return exitCode;
+    return QCoreApplication::exec();
+  });
 }

@@ -6,8 +6,10 @@
 #include <functional>
 
 class CMainDlg;
+class UserPrompts;
 
 // `argv[0]` is the program; every further argument is offered as an option. `shown`, when
-// given, runs once the dialog is shown (tests drive the dialog from there).
+// given, runs once the dialog is shown (tests drive the dialog from there). Messages go to
+// `prompts` (the Qt ones when null).
 int RunWindowProgram(int argc, const char* const* argv,
-                     const std::function<void(CMainDlg&)>& shown = nullptr);
+                     const std::function<void(CMainDlg&)>& shown = nullptr, UserPrompts* prompts = nullptr);

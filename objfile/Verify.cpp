@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/AppSettings.h"
 #include "app/Utility.h"
 #include "inspect/ObjectLayout.h"
 #include "objfile/KnownObjects.h"
@@ -139,18 +138,6 @@ bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const Verif
 
   if (options.verify && IsShippedSource(entry.source)) CompareWithCatalogue(entry);
   return true;
-}
-
-VerifyOptions VerifyOptionsFromSettings() {
-  VerifyOptions options;
-  options.custom = AppSettings.custom;
-  options.verify = AppSettings.verify;
-  options.language = AppSettings.language;
-  return options;
-}
-
-bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry) {
-  return VerifyObjectFile(file, entry, VerifyOptionsFromSettings());
 }
 
 bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options) {

@@ -3,16 +3,9 @@
 #include <QFont>
 #include <QFontDatabase>
 
-#include "objfile/ObjectFile.h"
-#include "objfile/Verify.h"
-#include "ops/CloneObject.h"
-#include "ops/OpsText.h"
 #include "ui_CloneDlg.h"
 
 namespace {
-
-// The box reads at most this many characters of the new name.
-constexpr int kNameReadLimit = 259;
 
 // Bold, 14 points, fixed pitch: every character of a name stands out on its own.
 QFont NameFont() {
@@ -26,8 +19,8 @@ QFont NameFont() {
 
 }  // namespace
 
-CCloneDlg::CCloneDlg(const ObjectEntry& entry, OpsPrompts& prompts, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::CloneDlg>()), entry_(entry), prompts_(prompts) {
+CCloneDlg::CCloneDlg(const ObjectEntry& entry, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::CloneDlg>()), flow_(entry, prompts) {
   ui_->setupUi(this);
   const QFont font = NameFont();
   ui_->currentName->setFont(font);
@@ -37,7 +30,7 @@ CCloneDlg::CCloneDlg(const ObjectEntry& entry, OpsPrompts& prompts, QWidget* par
   connect(ui_->cancelButton, &QPushButton::clicked, this, &CCloneDlg::reject);
 
   // The 8 stored bytes, blanks included, in both boxes.
-  const QString name = QString::fromLatin1(entry.name, qsizetype(FieldView(entry.name).substr(0, kObjectNameLength).size()));
+  const QString name = QString::fromStdString(flow_.InitialName());
   ui_->currentName->setText(name);
   ui_->newName->setText(name);
   OnNewNameChanged(ui_->newName->text());  // also when the text did not change
@@ -51,16 +44,9 @@ QCheckBox* CCloneDlg::MarkCustomBox() const { return ui_->markCustom; }
 QPushButton* CCloneDlg::OkButton() const { return ui_->okButton; }
 QPushButton* CCloneDlg::CancelButton() const { return ui_->cancelButton; }
 
-void CCloneDlg::OnNewNameChanged(const QString& text) {
-  // Characters outside Latin-1 become '?', which the name rule refuses, as it refuses
-  // every byte above 0x7F.
-  const QByteArray bytes = text.left(kNameReadLimit).toLatin1();
-  newName_ = std::string(TrimTrailingSpace(std::string_view(bytes.constData(), size_t(bytes.size()))));
-  ui_->okButton->setEnabled(IsValidObjectName(newName_.c_str()));
-}
+void CCloneDlg::OnNewNameChanged(const QString& text) { ui_->okButton->setEnabled(flow_.NameChanged(text.toStdString())); }
 
 void CCloneDlg::accept() {
   if (!ui_->okButton->isEnabled()) return;
-  const uint32_t flags = ui_->markCustom->isChecked() ? kCloneMarkCustom : 0;
-  if (CloneObjectFile(entry_, newName_.c_str(), flags, prompts_)) QDialog::accept();
+  if (flow_.Accept(ui_->markCustom->isChecked())) QDialog::accept();
 }

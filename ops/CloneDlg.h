@@ -1,13 +1,13 @@
 #pragma once
 // The Clone dialog: shows the object's name, takes the new one, and writes the copy
-// with CloneObjectFile when OK is pressed.
+// when OK is pressed (CloneDialogFlow).
 #include <memory>
 #include <string>
 
 #include <QDialog>
 
-struct ObjectEntry;
-class OpsPrompts;
+#include "app/CloneFlow.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -20,12 +20,12 @@ class CCloneDlg : public QDialog {
 
 public:
   // The dialog reads `entry` and does not own it; its messages go through `prompts`.
-  CCloneDlg(const ObjectEntry& entry, OpsPrompts& prompts, QWidget* parent = nullptr);
+  CCloneDlg(const ObjectEntry& entry, UserPrompts& prompts, QWidget* parent = nullptr);
   ~CCloneDlg() override;
 
   // The new name as the dialog keeps it: the box's first 259 characters, trailing white
   // space removed.
-  const std::string& NewName() const { return newName_; }
+  const std::string& NewName() const { return flow_.NewName(); }
 
   QLineEdit* CurrentNameBox() const;
   QLineEdit* NewNameBox() const;
@@ -41,7 +41,5 @@ private:
   void OnNewNameChanged(const QString& text);
 
   std::unique_ptr<Ui::CloneDlg> ui_;
-  const ObjectEntry& entry_;
-  OpsPrompts& prompts_;
-  std::string newName_;
+  CloneDialogFlow flow_;
 };

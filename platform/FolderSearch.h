@@ -25,6 +25,13 @@ constexpr size_t kMaxPath = 260;  // bytes of a path buffer, terminating zero in
 // current folder cannot be told or the result does not fit in `size` bytes with its zero.
 bool FullPathName(const char* path, char* out, size_t size);
 
+// The separator the program puts between a folder and a name: '\\' on Windows, '/' elsewhere.
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
+
 // True for the characters that separate the parts of a path here: '/' on POSIX systems,
 // '\\' and '/' on Windows.
 bool IsPathSeparator(char c);

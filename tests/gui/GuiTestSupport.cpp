@@ -12,17 +12,22 @@
 #include "mainwnd/MainDlg.h"
 #include "app/AppSettings.h"
 #include "app/BrowseEdit.h"
+#include "mainwnd/ScanEvents.h"
 #include "mainwnd/ScanWorker.h"
+#include "mainwnd/ScanEvents.h"
 #include "platform/FolderSearch.h"
 
 namespace fs = std::filesystem;
 
-ScriptedPrompts::ScriptedPrompts() : previous_(InstallPrompts(this)) {}
-ScriptedPrompts::~ScriptedPrompts() { InstallPrompts(previous_); }
+namespace {
 
-MessageAnswer ScriptedPrompts::ShowMessage(QWidget*, const QString& text, const QString& caption,
-                                           MessageIcon icon, MessageButtons buttons) {
-  messages.push_back({text, caption, icon, buttons});
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+MessageAnswer ScriptedPrompts::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                                           MessageButtons buttons) {
+  messages.push_back({Text(text), Text(caption), icon, buttons});
   if (whileShowing) whileShowing();
   if (answers.empty()) return MessageAnswer::Ok;
   MessageAnswer answer = answers.front();
@@ -30,9 +35,10 @@ MessageAnswer ScriptedPrompts::ShowMessage(QWidget*, const QString& text, const 
   return answer;
 }
 
-std::optional<QString> ScriptedPrompts::ChooseFolder(QWidget*, const QString& title, const QString&) {
-  folderTitles.push_back(title);
-  return folderAnswer;
+std::optional<std::string> ScriptedPrompts::ChooseFolder(std::string_view title, std::string_view) {
+  folderTitles.push_back(Text(title));
+  if (!folderAnswer) return std::nullopt;
+  return folderAnswer->toStdString();
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -60,7 +66,7 @@ MainDlgFixture::~MainDlgFixture() = default;
 void MainDlgFixture::SetUp() {
   ASSERT_TRUE(WaitForNoWorker());
   ResetAppSettings();
-  dialog = std::make_unique<CMainDlg>();
+  dialog = std::make_unique<CMainDlg>(&prompts);
   dialog->show();
 }
 

@@ -21,6 +21,7 @@
 class CMainDlg;
 
 // Records every prompt and answers from a script (Ok by default); never shows a window.
+// The windows under test are given it as their prompts.
 class ScriptedPrompts final : public UserPrompts {
 public:
   struct Message {
@@ -29,13 +30,10 @@ public:
     MessageButtons buttons;
   };
 
-  ScriptedPrompts();
-  ~ScriptedPrompts() override;
-
-  MessageAnswer ShowMessage(QWidget* owner, const QString& text, const QString& caption,
-                            MessageIcon icon, MessageButtons buttons) override;
+  MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                            MessageButtons buttons) override;
   void Beep() override { ++beeps; }
-  std::optional<QString> ChooseFolder(QWidget* owner, const QString& title, const QString& start) override;
+  std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override;
 
   std::vector<Message> messages;
   int beeps = 0;
@@ -44,9 +42,6 @@ public:
   std::vector<QString> folderTitles;
   // Runs inside ShowMessage (for example to look at the window while a box is "open").
   std::function<void()> whileShowing;
-
-private:
-  UserPrompts* previous_;
 };
 
 // Runs the event loop until `done` holds or `limit` passes; true when it holds. The limit

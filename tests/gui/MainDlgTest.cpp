@@ -28,6 +28,7 @@
 #include "kit/ObjectFileBuilder.h"
 #include "mainwnd/MainDlg.h"
 #include "mainwnd/ObjectListModel.h"
+#include "mainwnd/ScanEvents.h"
 #include "mainwnd/ScanWorker.h"
 
 namespace fs = std::filesystem;
@@ -223,7 +224,7 @@ TEST_F(MainDlgTest, CommandsWithoutASelectedRowSayNoObjectSelected) {
 
 TEST_F(MainDlgTest, EscapeAndTheCloseBoxCloseWithCancelAndStoreTheRectangle) {
   for (bool escape : {true, false}) {
-    dialog = std::make_unique<CMainDlg>();
+    dialog = std::make_unique<CMainDlg>(&prompts);
     dialog->show();
     dialog->setGeometry(60, 40, 700, 420);
     int code = -1;
@@ -240,7 +241,7 @@ TEST_F(MainDlgTest, EscapeAndTheCloseBoxCloseWithCancelAndStoreTheRectangle) {
     EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{60, 40, 760, 460}));
   }
   // The next start places the window there.
-  dialog = std::make_unique<CMainDlg>();
+  dialog = std::make_unique<CMainDlg>(&prompts);
   EXPECT_EQ(dialog->geometry(), QRect(60, 40, 700, 420));
 }
 
@@ -258,7 +259,7 @@ TEST_F(MainDlgTest, ClosingDuringAScanFreesTheRowsAndEndsTheWorker) {
 }
 
 TEST_F(MainDlgTest, TemplateSizeIsTheLeastSizeAndTheGripGoesWhenMaximized) {
-  dialog = std::make_unique<CMainDlg>();
+  dialog = std::make_unique<CMainDlg>(&prompts);
   const QSize least = dialog->minimumSize();
   EXPECT_EQ(dialog->size(), least);
   EXPECT_GT(least.width(), least.height());
@@ -298,10 +299,10 @@ TEST_F(MainDlgTest, BrowseButtonAsksForTheObjDataFolder) {
 }
 
 TEST_F(MainDlgTest, PanicReportIsShownOnTheWindowThreadFromAnyThread) {
-  ShowPanicReport("PANIC!", "Access is denied.\nat line 7 of Utility.cpp");
+  ShowPanicReportThrough(prompts, "PANIC!", "Access is denied.\nat line 7 of Utility.cpp");
   std::atomic<bool> done{false};
   std::thread worker([&] {
-    ShowPanicReport("PANIC!", "from the worker");
+    ShowPanicReportThrough(prompts, "PANIC!", "from the worker");
     done = true;
   });
   EXPECT_TRUE(WaitFor([&] { return done.load(); }));

@@ -12,6 +12,7 @@
 #include "mainwnd/MainDlg.h"
 #include "mainwnd/ObjectListModel.h"
 #include "objfile/ObjectFile.h"
+#include "mainwnd/ScanEvents.h"
 #include "mainwnd/ScanWorker.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(WaitForNoWorker());
     ResetAppSettings();
-    dialog = std::make_unique<CMainDlg>();
+    dialog = std::make_unique<CMainDlg>(&prompts);
   }
   QString Cell(int row, int column) { return dialog->Model()->index(row, column).data().toString(); }
 
@@ -149,10 +150,10 @@ TEST_F(ObjectListTest, NamesDifferingOnlyInCaseCompareEqual) {
   const ObjectEntry a = Entry(Ok, Custom, 1, "/a/A.DAT", "ABC     ", 1, 1, "Note");
   const ObjectEntry b = Entry(Ok, Custom, 1, "/a/a.dat", "abc     ", 1, 1, "NOTE");
   for (int column : {2, 3, 7}) {
-    EXPECT_EQ(ObjectListModel::CompareObjectRows(&a, &b, column, false), 0) << "column " << column;
+    EXPECT_EQ(ObjectRows::CompareObjectRows(&a, &b, column, false), 0) << "column " << column;
   }
-  EXPECT_EQ(ObjectListModel::CompareObjectRows(&a, nullptr, 3, false), 0);
-  EXPECT_EQ(ObjectListModel::CompareObjectRows(&a, &b, 8, false), 0);
+  EXPECT_EQ(ObjectRows::CompareObjectRows(&a, nullptr, 3, false), 0);
+  EXPECT_EQ(ObjectRows::CompareObjectRows(&a, &b, 8, false), 0);
 }
 
 TEST_F(ObjectListTest, SortKeepsTheSelectionOnItsRecord) {

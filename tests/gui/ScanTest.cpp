@@ -20,6 +20,7 @@
 #include "mainwnd/Artwork.h"
 #include "mainwnd/MainDlg.h"
 #include "mainwnd/ObjectListModel.h"
+#include "mainwnd/ScanEvents.h"
 #include "mainwnd/ScanWorker.h"
 #include "objfile/Md5.h"
 #include "platform/ExclusiveFile.h"
@@ -174,7 +175,7 @@ TEST_F(ScanTest, WorkerEndsWhenTheWindowIsDestroyedMidScan) {
   dialog.reset();
   EXPECT_TRUE(WaitForNoWorker());
   // Nothing of the old scan reaches a new window.
-  dialog = std::make_unique<CMainDlg>();
+  dialog = std::make_unique<CMainDlg>(&prompts);
   QCoreApplication::processEvents();
   EXPECT_EQ(dialog->Model()->Count(), 0);
 }
@@ -245,7 +246,7 @@ TEST_F(ScanTest, CheckIsEnabledOnlyWithAPathAndNoScanRunning) {
 TEST_F(ScanTest, StartingDialogShowsTheRememberedFolder) {
   dialog.reset();
   std::strcpy(AppSettings.ObjDataPath, "/games/ObjData");
-  dialog = std::make_unique<CMainDlg>();
+  dialog = std::make_unique<CMainDlg>(&prompts);
   EXPECT_EQ(dialog->PathBox()->text(), "/games/ObjData");
   EXPECT_TRUE(dialog->CheckButton()->isEnabled());
   EXPECT_EQ(dialog->Model()->Count(), 0) << "no scan starts by itself";

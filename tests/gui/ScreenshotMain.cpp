@@ -22,9 +22,10 @@
 #include "kit/SampleFolder.h"
 #include "mainwnd/MainDlg.h"
 #include "mainwnd/ObjectListModel.h"
+#include "mainwnd/ScanEvents.h"
 #include "mainwnd/ScanWorker.h"
 #include "ops/CloneDlg.h"
-#include "ops/OpsWindow.h"
+#include "mainwnd/QtPrompts.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   // Sorted by status, a row selected, as a collector would look at it.
-  dialog.SortObjectList(ObjectListModel::StatusColumn);
+  dialog.SortObjectList(StatusColumn);
   dialog.SelectObjectRow(2);
   dialog.ObjectList()->setFocus();
   QCoreApplication::processEvents();
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
   }
   const ObjectEntry entry = *shown;
   {
-    CImageViewDlg viewer(entry, &dialog);
+    QtPrompts prompts(&dialog);
+    CImageViewDlg viewer(entry, prompts, &dialog);
     ok = viewer.IsOpened() && Save(viewer, out / "ImageViewDlg.png") && ok;
   }
   {
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
     ok = Save(properties, out / "PropertiesDlg.png") && ok;
   }
   {
-    WindowPrompts prompts(&dialog);
+    QtPrompts prompts(&dialog);
     CCloneDlg clone(entry, prompts, &dialog);
     ok = Save(clone, out / "CloneDlg.png") && ok;
   }

@@ -40,7 +40,7 @@ TEST(WindowProgram, RunsBetweenLoadingAndSavingTheSettingsAndExitsWithTheClosing
     dialog.setGeometry(40, 20, 720, 410);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&dialog, &escape);
-  });
+  }, &prompts);
   EXPECT_EQ(code, kIdCancel);
   EXPECT_EQ(shownPath, "/games/RCT2/ObjData");
   EXPECT_EQ(shownRect, QRect(50, 30, 700, 400)) << "stored as top left bottom right";

@@ -48,12 +48,11 @@ private:
 TEST_F(ViewerTest, RefusesObjectsWithoutImages) {
   ObjectEntry entry = folder_.Write("NOIMG", {});
   ASSERT_EQ(entry.imageCount, 0);
-  ViewObjectImages(entry, nullptr);
+  ViewObjectImages(entry, prompts_, nullptr);
   ASSERT_EQ(prompts_.messages.size(), 1u);
   EXPECT_EQ(prompts_.messages[0].text, "This object does not have any images associated with it.");
   EXPECT_EQ(prompts_.messages[0].caption, "Quarvel");
   EXPECT_EQ(prompts_.messages[0].icon, MessageIcon::Information);
-  EXPECT_EQ(prompts_.messages[0].owner, nullptr);
 }
 
 TEST_F(ViewerTest, RunsModallyAndClosesWithoutOpeningWhenTheFileIsGone) {
@@ -65,14 +64,14 @@ TEST_F(ViewerTest, RunsModallyAndClosesWithoutOpeningWhenTheFileIsGone) {
     captionWhileOpen = modal->windowTitle();
     static_cast<QDialog*>(modal)->reject();
   });
-  ViewObjectImages(entry, nullptr);
+  ViewObjectImages(entry, prompts_, nullptr);
   EXPECT_EQ(captionWhileOpen, "Image #1 of 3");
   EXPECT_TRUE(prompts_.messages.empty());
   EXPECT_FALSE(AppSettings.ObjViewPos.IsEmpty()) << "closing stores the window rectangle";
 
   fs::remove(entry.path);
   AppSettings.ObjViewPos = SettingsRect{};
-  ViewObjectImages(entry, nullptr);  // must not reach the modal loop
+  ViewObjectImages(entry, prompts_, nullptr);  // must not reach the modal loop
   ASSERT_EQ(prompts_.messages.size(), 1u);
   EXPECT_EQ(prompts_.messages[0].text, "Could not read in existing .DAT file.");
   EXPECT_EQ(prompts_.messages[0].caption, "Quarvel");
@@ -82,7 +81,7 @@ TEST_F(ViewerTest, RunsModallyAndClosesWithoutOpeningWhenTheFileIsGone) {
 
 TEST_F(ViewerTest, StepsThroughTheImagesWithTheScrollBar) {
   ObjectEntry entry = folder_.Write("THREE", kThree);
-  CImageViewDlg dialog(entry);
+  CImageViewDlg dialog(entry, prompts_);
   ASSERT_TRUE(dialog.IsOpened());
   QScrollBar* bar = ScrollBarOf(dialog);
   EXPECT_EQ(dialog.windowTitle(), "Image #1 of 3");
@@ -120,7 +119,7 @@ TEST_F(ViewerTest, StepsThroughTheImagesWithTheScrollBar) {
 
 TEST_F(ViewerTest, CopiesTheImageShownOnceAsAnImage) {
   ObjectEntry entry = folder_.Write("COPY", kThree);
-  CImageViewDlg dialog(entry);
+  CImageViewDlg dialog(entry, prompts_);
   ASSERT_TRUE(dialog.IsOpened());
   QClipboard* clipboard = QGuiApplication::clipboard();
   ScrollBarOf(dialog)->triggerAction(QAbstractSlider::SliderToMaximum);
@@ -147,14 +146,13 @@ TEST_F(ViewerTest, KeepsTheResourceCaptionWhenTheFirstImageFailsToRender) {
   std::vector<KitImage> images = kThree;
   images[0].flags = 0;
   ObjectEntry entry = folder_.Write("BADFIRST", images);
-  CImageViewDlg dialog(entry);
+  CImageViewDlg dialog(entry, prompts_);
   ASSERT_TRUE(dialog.IsOpened());
   EXPECT_EQ(dialog.windowTitle(), "Object Image");
   EXPECT_EQ(SizeLineOf(dialog), "IDC_IMAGE_INFO");
   ASSERT_EQ(prompts_.messages.size(), 1u);
   EXPECT_EQ(prompts_.messages[0].text, "Unrecognized image data format.");
   EXPECT_EQ(prompts_.messages[0].icon, MessageIcon::Error);
-  EXPECT_EQ(prompts_.messages[0].owner, nullptr);
 
   QGuiApplication::clipboard()->setText("kept");
   CopyButtonOf(dialog)->click();
@@ -197,7 +195,7 @@ TEST_F(ViewerTest, PaintsEnlargedPixelsInTheTopLeftCornerWithAGrid) {
   ObjectEntry entry = folder_.Write("TWOPX", {BitmapImage(2, 1, {100, 200})});
   for (const bool grid : {true, false}) {
     AppSettings.grid = grid;
-    CImageViewDlg dialog(entry);
+    CImageViewDlg dialog(entry, prompts_);
     ASSERT_TRUE(dialog.IsOpened());
     const Painted p = PaintAt(dialog, QSize(300, 300));
     ASSERT_GE(p.area.width(), 32);
@@ -222,7 +220,7 @@ TEST_F(ViewerTest, PaintsEnlargedPixelsInTheTopLeftCornerWithAGrid) {
 TEST_F(ViewerTest, ShrinksAnImageTooBigForTheArea) {
   std::vector<uint8_t> pixels(300 * 150, 150);
   ObjectEntry entry = folder_.Write("BIGPX", {BitmapImage(300, 150, pixels)});
-  CImageViewDlg dialog(entry);
+  CImageViewDlg dialog(entry, prompts_);
   ASSERT_TRUE(dialog.IsOpened());
   const Painted p = PaintAt(dialog, QSize(200, 300));
   const auto placed = PlaceImage(p.area.width(), p.area.height(), 300, 150);
@@ -237,11 +235,11 @@ TEST_F(ViewerTest, ShrinksAnImageTooBigForTheArea) {
 namespace {
 
 // Opens the viewer on every object with images and shows each image, painting now and then.
-int ViewEveryImage(const std::vector<ObjectEntry>& entries) {
+int ViewEveryImage(const std::vector<ObjectEntry>& entries, UserPrompts& prompts) {
   int shown = 0;
   for (const ObjectEntry& entry : entries) {
     if (entry.imageCount < 1) continue;
-    CImageViewDlg dialog(entry);
+    CImageViewDlg dialog(entry, prompts);
     if (!dialog.IsOpened()) continue;
     dialog.resize(160, 240);
     for (int32_t index = 0; index < entry.imageCount; ++index) {
@@ -257,7 +255,7 @@ int ViewEveryImage(const std::vector<ObjectEntry>& entries) {
 
 TEST_F(ViewerTest, ShowsEveryImageOfTheSampleFolder) {
   WriteSampleFolder(folder_.path());
-  EXPECT_GT(ViewEveryImage(CheckedObjects(folder_.path())), 0);
+  EXPECT_GT(ViewEveryImage(CheckedObjects(folder_.path()), prompts_), 0);
 }
 
 TEST_F(ViewerTest, ShowsEveryImageOfRealObjects) {
@@ -267,7 +265,7 @@ TEST_F(ViewerTest, ShowsEveryImageOfRealObjects) {
   int images = 0;
   for (const ObjectEntry& e : entries) images += e.imageCount;
   EXPECT_GT(images, 0);
-  EXPECT_GT(ViewEveryImage(entries), 0);
+  EXPECT_GT(ViewEveryImage(entries, prompts_), 0);
 }
 
 TEST_F(ViewerTest, WritesAScreenshotEnlargedWithGrid) {
@@ -279,7 +277,7 @@ TEST_F(ViewerTest, WritesAScreenshotEnlargedWithGrid) {
     for (const ObjectEntry& e : CheckedObjects(corpus))
       if (e.imageCount > 0) { entry = e; found = true; break; }
   if (!found) entry = folder_.Write("SHOT", {BitmapImage(12, 10, PatternPixels(12, 10, 4))});
-  CImageViewDlg dialog(entry);
+  CImageViewDlg dialog(entry, prompts_);
   ASSERT_TRUE(dialog.IsOpened());
   // The smallest image among the first few, so that it is shown enlarged.
   int32_t smallest = 0;
@@ -317,7 +315,7 @@ TEST_F(ViewerTest, CommandLineImagesMatchTheViewersBitmaps) {
   ASSERT_FALSE(cli.timedOut);
   ASSERT_EQ(cli.exit, 0) << cli.err;
 
-  CImageViewDlg dialog(entry);
+  CImageViewDlg dialog(entry, prompts_);
   ASSERT_TRUE(dialog.IsOpened());
   for (int32_t index = 0; index < 2; ++index) {
     dialog.ShowImage(index);

@@ -6,13 +6,10 @@
 
 namespace fs = std::filesystem;
 
-RecordedPrompts::RecordedPrompts() : previous_(InstallPrompts(this)) {}
-
-RecordedPrompts::~RecordedPrompts() { InstallPrompts(previous_); }
-
-MessageAnswer RecordedPrompts::ShowMessage(QWidget* owner, const QString& text, const QString& caption,
-                                           MessageIcon icon, MessageButtons) {
-  messages.push_back({owner, text, caption, icon});
+MessageAnswer RecordedPrompts::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                                           MessageButtons) {
+  messages.push_back({QString::fromUtf8(text.data(), qsizetype(text.size())),
+                      QString::fromUtf8(caption.data(), qsizetype(caption.size())), icon});
   return MessageAnswer::Ok;
 }
 

@@ -12,27 +12,21 @@
 #include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 
-// Records every message box instead of showing it, answering Ok; installed for its lifetime.
+// Records every message box instead of showing it, answering Ok; the dialogs under test
+// are given it as their prompts.
 class RecordedPrompts final : public UserPrompts {
 public:
   struct Message {
-    QWidget* owner;
     QString text, caption;
     MessageIcon icon;
   };
 
-  RecordedPrompts();
-  ~RecordedPrompts() override;
-
-  MessageAnswer ShowMessage(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon,
+  MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
                             MessageButtons buttons) override;
   void Beep() override {}
-  std::optional<QString> ChooseFolder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+  std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
 
   std::vector<Message> messages;
-
-private:
-  UserPrompts* previous_;
 };
 
 // A temporary folder, removed with its contents at the end.

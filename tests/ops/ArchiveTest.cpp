@@ -13,7 +13,7 @@
 
 #include "OpsTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
-#include "ops/Archive.h"
+#include "app/ObjectCommands.h"
 #include "platform/ExclusiveFile.h"
 
 namespace {
@@ -235,7 +235,7 @@ TEST_F(ArchiveTest, FailingAddKeepsFileRowAndArchive) {
 
     ASSERT_EQ(seen.messages.size(), 1u);
     EXPECT_EQ(seen.messages[0].caption, "Archive Failed!");
-    EXPECT_EQ(seen.messages[0].icon, PromptIcon::Error);
+    EXPECT_EQ(seen.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(seen.messages[0].text, Text(kAddFailed, "QVBUSY.DAT", archive.string()));
     EXPECT_TRUE(Exists(entry.path));
     EXPECT_TRUE(removed.removed.empty());

@@ -11,6 +11,7 @@
 #include "OpsTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
+#include "app/ObjectCommands.h"
 #include "ops/CloneObject.h"
 #include "platform/ExclusiveFile.h"
 
@@ -194,7 +195,7 @@ TEST_F(CloneTest, EveryFailureShowsItsMessageAndWritesNothing) {
     ASSERT_EQ(seen.messages.size(), 1u);
     EXPECT_EQ(seen.messages[0].caption, "Copy Failed");
     EXPECT_EQ(seen.messages[0].text, c.message);
-    EXPECT_EQ(seen.messages[0].icon, PromptIcon::Information);
+    EXPECT_EQ(seen.messages[0].icon, MessageIcon::Information);
     EXPECT_TRUE(seen.questions.empty());
 
     std::vector<std::filesystem::path> filesAfter;

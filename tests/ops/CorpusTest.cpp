@@ -10,7 +10,7 @@
 #include "OpsTestSupport.h"
 #include "kit/Corpus.h"
 #include "kit/ObjectFileBuilder.h"
-#include "ops/Archive.h"
+#include "app/ObjectCommands.h"
 #include "ops/CloneObject.h"
 
 namespace {

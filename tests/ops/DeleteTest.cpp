@@ -8,7 +8,7 @@
 
 #include "OpsTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
-#include "ops/DeleteObject.h"
+#include "app/ObjectCommands.h"
 #include "platform/ExclusiveFile.h"
 
 namespace {
@@ -113,7 +113,7 @@ TEST(DeleteObjectFile, FileThatCannotBeDeletedKeepsItsRow) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, "Quarvel");
     EXPECT_EQ(prompts.messages[0].text, "Could not delete " + path + ".");
-    EXPECT_EQ(prompts.messages[0].icon, PromptIcon::Error);
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
     EXPECT_TRUE(rows.removed.empty());
     EXPECT_EQ(Exists(path), existed);
   }

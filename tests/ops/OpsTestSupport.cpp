@@ -7,16 +7,17 @@
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
 
-bool ScriptedPrompts::AskYesNo(const char* caption, const char* text) {
-  questions.push_back({caption, text, PromptIcon::Question});
-  if (answers_.empty()) return false;
-  bool answer = answers_.front();
+MessageAnswer ScriptedPrompts::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                                           MessageButtons buttons) {
+  if (buttons != MessageButtons::YesNo) {
+    messages.push_back({std::string(caption), std::string(text), icon});
+    return MessageAnswer::Ok;
+  }
+  questions.push_back({std::string(caption), std::string(text), icon});
+  if (answers_.empty()) return MessageAnswer::No;
+  const bool answer = answers_.front();
   answers_.pop_front();
-  return answer;
-}
-
-void ScriptedPrompts::ShowMessage(const char* caption, const char* text, PromptIcon icon) {
-  messages.push_back({caption, text, icon});
+  return answer ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
 std::vector<uint8_t> SampleData(uint32_t type, int images) {

@@ -11,21 +11,25 @@
 #include "kit/TestSystem.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
-#include "ops/OpsHost.h"
+#include "app/ObjectRows.h"
+#include "app/UserPrompts.h"
 
 struct PromptRecord {
   std::string caption;
   std::string text;
-  PromptIcon icon;
+  MessageIcon icon;
 };
 
-class ScriptedPrompts : public OpsPrompts {
+class ScriptedPrompts : public UserPrompts {
 public:
-  // The answers to the questions, in order; a question beyond the script is answered No.
+  // The answers to the questions (boxes with Yes and No), in order; a question beyond the
+  // script is answered No.
   explicit ScriptedPrompts(std::deque<bool> answers = {}) : answers_(std::move(answers)) {}
 
-  bool AskYesNo(const char* caption, const char* text) override;
-  void ShowMessage(const char* caption, const char* text, PromptIcon icon) override;
+  MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                            MessageButtons buttons) override;
+  void Beep() override {}
+  std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
 
   std::vector<PromptRecord> questions;
   std::vector<PromptRecord> messages;
@@ -34,7 +38,7 @@ private:
   std::deque<bool> answers_;
 };
 
-class RecordingRows : public OpsObjectRows {
+class RecordingRows : public ObjectRowOwner {
 public:
   void RemoveObjectRow(const ObjectEntry* entry) override { removed.push_back(entry); }
   std::vector<const ObjectEntry*> removed;

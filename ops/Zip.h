@@ -1,5 +1,6 @@
 #pragma once
-// Archiving: moving an object file into the zip archive "Quarvel Archive.zip".
+// The zip layer of archiving, over minizip: reading an archive's entries, and writing a
+// new version of an archive beside it that takes its place in one step.
 //
 // An archive may hold the only copy of objects that are gone from the folder, so it is
 // never changed in place: an update is a new archive written beside the old one (the old
@@ -13,12 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "ops/OpsHost.h"
-
-struct ObjectEntry;
-
-// The archive's name; the window passes it, relative to the working directory.
-constexpr const char* kArchiveName = "Quarvel Archive.zip";
 // The object file goes into its entry in blocks of this many bytes.
 constexpr uint32_t kArchiveBlockSize = 2048;
 
@@ -36,6 +31,13 @@ enum class ArchiveStep {
 };
 // Returns false to make the step fail there.
 using ArchiveStepHook = std::function<bool(ArchiveStep step, uint64_t detail)>;
+
+// `name` made absolute (FullPathName). False for an empty name or one that cannot be.
+bool AbsoluteArchivePath(const char* name, std::string& out);
+// Whether anything at all is at `path`; when that cannot be told, something is.
+bool SomethingIsAt(const std::string& path);
+// The CRC-32 and size of a whole file, read without sharing.
+bool FileCrc(const char* path, uint32_t& crc, uint64_t& size);
 
 // What an archive entry says of itself.
 struct ArchiveEntryInfo {
@@ -153,11 +155,3 @@ private:
   uint32_t addedCrc_ = 0;
   uint64_t addedSize_ = 0;
 };
-
-// The Archive command for the selected row's entry: asks "Confirm Archive" for the game's
-// and the expansions' objects, adds the file to the archive `archiveName` unless the
-// archive holds a copy of it already, then deletes the file and removes its row
-// (DeleteObjectFile). A file of the same name whose content differs from the archived
-// one is kept. Every question and message goes through `prompts`.
-void ArchiveObject(const ObjectEntry& entry, const char* archiveName, OpsPrompts& prompts,
-                   OpsObjectRows& rows, const ArchiveStepHook& hook = {});

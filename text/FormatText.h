@@ -1,10 +1,8 @@
 #pragma once
-// Small text helpers shared by the object file commands.
+// Messages built from a format.
 #include <cstdio>
 #include <string>
 #include <string_view>
-
-namespace ops {
 
 // The format with its "%s" places filled, at any length.
 template <typename... Args>
@@ -16,5 +14,3 @@ std::string FormatText(const char* format, const Args&... args) {
   text.resize(size_t(size));
   return text;
 }
-
-}  // namespace ops

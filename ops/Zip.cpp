@@ -1,4 +1,4 @@
-#include "ops/Archive.h"
+#include "ops/Zip.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -10,10 +10,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "objfile/ObjectFile.h"
-#include "objfile/Verify.h"
-#include "ops/DeleteObject.h"
-#include "ops/OpsText.h"
 #include "platform/AsciiCase.h"
 #include "platform/ExclusiveFile.h"
 #include "platform/FileStatus.h"
@@ -21,21 +17,6 @@
 #include "platform/NewFile.h"
 
 namespace {
-
-constexpr const char* kArchiveFailedCaption = "Archive Failed!";
-constexpr const char* kConfirmArchiveCaption = "Confirm Archive";
-constexpr const char* kConfirmArchive = "Are you sure you want to archive the object \"%s\"?";
-constexpr const char* kCannotCreate = "Could not create archive file \"%s\".";
-constexpr const char* kCannotAdd = "Could not add \"%s\" to archive file \"%s\".";
-constexpr const char* kNotAnArchive =
-    "Could not read archive file \"%s\". It is not a readable zip archive and was left as it is.";
-constexpr const char* kCannotCopy =
-    "Could not copy the entries of archive file \"%s\" unchanged. The archive was left as it is.";
-constexpr const char* kCannotSave = "Could not save archive file \"%s\". The object file was kept.";
-constexpr const char* kCannotReadBack =
-    "Could not read \"%s\" back from archive file \"%s\". The object file was kept.";
-constexpr const char* kDifferentCopy =
-    "Archive file \"%s\" already holds a different \"%s\". The object file was kept.";
 
 constexpr uLong kCopyBufferSize = 64 * 1024;
 constexpr uint16_t kZip64ExtraTag = 0x0001;
@@ -46,7 +27,9 @@ constexpr uLong kFlagDataDescriptor = 0x0008;
 unzFile Unz(void* handle) { return static_cast<unzFile>(handle); }
 zipFile Zip(void* handle) { return static_cast<zipFile>(handle); }
 
-bool AbsolutePath(const char* name, std::string& out) {
+}  // namespace
+
+bool AbsoluteArchivePath(const char* name, std::string& out) {
   if (name == nullptr || *name == 0) return false;
   char full[kMaxPath];
   if (!FullPathName(name, full, sizeof full)) return false;
@@ -54,12 +37,13 @@ bool AbsolutePath(const char* name, std::string& out) {
   return true;
 }
 
-// Whether anything at all is at `path`; when that cannot be told, something is.
 bool SomethingIsAt(const std::string& path) {
   std::error_code ec;
   auto status = std::filesystem::symlink_status(path, ec);
   return status.type() != std::filesystem::file_type::not_found;
 }
+
+namespace {
 
 // An entry name's file name: the part after its last '/' or '\'.
 std::string_view EntryFileName(std::string_view name) {
@@ -95,7 +79,8 @@ void RemoveExtraBlock(std::vector<char>& extra, uint16_t tag) {
   if (zipRemoveExtraInfoBlock(extra.data(), &size, short(tag)) == ZIP_OK) extra.resize(size_t(size));
 }
 
-// The CRC-32 and size of a whole file, read without sharing.
+}  // namespace
+
 bool FileCrc(const char* path, uint32_t& crc, uint64_t& size) {
   ExclusiveFile file;
   if (!file.Open(path)) return false;
@@ -112,8 +97,6 @@ bool FileCrc(const char* path, uint32_t& crc, uint64_t& size) {
   return true;
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------------------
 // Reader
 
@@ -122,7 +105,7 @@ CArchiveReader::~CArchiveReader() { Close(); }
 bool CArchiveReader::Open(const char* archiveName) {
   Close();
   std::string path;
-  if (!AbsolutePath(archiveName, path)) return false;
+  if (!AbsoluteArchivePath(archiveName, path)) return false;
   // Only a regular file: opening a pipe, say, could wait for ever.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
@@ -268,7 +251,7 @@ bool CArchiveWriter::Open(const char* archiveName, bool addToExisting) {
   Discard();
   failure_ = Failure::None;
   addedName_.clear();
-  if (!AbsolutePath(archiveName, archivePath_)) return Fail(Failure::CannotCreate);
+  if (!AbsoluteArchivePath(archiveName, archivePath_)) return Fail(Failure::CannotCreate);
   // A link is followed: the new version goes beside the archive it names and replaces it.
   std::error_code ec;
   if (std::filesystem::is_symlink(archivePath_, ec)) {
@@ -437,56 +420,4 @@ void CArchiveWriter::Discard() {
   }
   sink_.reset();  // an unfinished NewFile removes itself
   comment_.clear();
-}
-
-// ---------------------------------------------------------------------------------------
-// The command
-
-void ArchiveObject(const ObjectEntry& entry, const char* archiveName, OpsPrompts& prompts, OpsObjectRows& rows,
-                   const ArchiveStepHook& hook) {
-  const std::string path(FieldView(entry.path));
-  const std::string fileName(FileNamePart(path));
-  const char* archive = archiveName != nullptr ? archiveName : "";
-  auto fail = [&](const std::string& text) { prompts.ShowMessage(kArchiveFailedCaption, text.c_str(), PromptIcon::Error); };
-
-  if (entry.source == Game || entry.source == ExpansionWW || entry.source == ExpansionTT) {
-    if (!prompts.AskYesNo(kConfirmArchiveCaption, ops::FormatText(kConfirmArchive, fileName.c_str()).c_str())) return;
-  }
-
-  std::string archivePath;
-  if (!AbsolutePath(archive, archivePath)) return fail(ops::FormatText(kCannotCreate, archive));
-  const bool exists = SomethingIsAt(archivePath);
-  if (exists) {
-    CArchiveReader reader;
-    if (!reader.Open(archive)) return fail(ops::FormatText(kNotAnArchive, archive));
-    if (reader.Find(fileName.c_str())) {
-      // Archived already: the file goes only when the archive holds the same bytes.
-      uint32_t crc = 0;
-      uint64_t size = 0;
-      if (!FileCrc(path.c_str(), crc, size)) return fail(ops::FormatText(kCannotAdd, fileName.c_str(), archive));
-      if (!reader.FindCopy(fileName.c_str(), crc, size))
-        return fail(ops::FormatText(kDifferentCopy, archive, fileName.c_str()));
-      reader.Close();
-      DeleteObjectFile(entry, prompts, rows);
-      return;
-    }
-  }
-
-  CArchiveWriter writer;
-  writer.SetStepHook(hook);
-  if (!writer.Open(archive, exists)) {
-    if (writer.LastFailure() == CArchiveWriter::Failure::CannotCopy) return fail(ops::FormatText(kCannotCopy, archive));
-    return fail(ops::FormatText(kCannotCreate, archive));
-  }
-  if (!writer.Add(path.c_str())) {
-    writer.Discard();
-    return fail(ops::FormatText(kCannotAdd, fileName.c_str(), archive));
-  }
-  if (!writer.Close()) return fail(ops::FormatText(kCannotSave, archive));
-
-  CArchiveReader check;
-  if (!check.Open(archive) || !check.LastEntryHolds(writer.AddedName().c_str(), writer.AddedCrc(), writer.AddedSize()))
-    return fail(ops::FormatText(kCannotReadBack, fileName.c_str(), archive));
-  check.Close();
-  DeleteObjectFile(entry, prompts, rows);
 }
