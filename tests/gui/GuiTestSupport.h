@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "app/UserPrompts.h"
+#include "kit/SmallObjects.h"
 #include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 
@@ -66,14 +67,6 @@ protected:
   ScriptedPrompts prompts;
   std::unique_ptr<CMainDlg> dialog;
 };
-
-// A small valid custom object file (type 1, listed with the status Ok unless damaged).
-std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant = 0);
-// Writes `count` small object files named OBJ00000.DAT, ... into `folder`.
-void WriteObjectFiles(const std::filesystem::path& folder, int count);
-
-// The rows the core check makes of the *.DAT files of `folder`, in folder order.
-std::vector<ObjectEntry> CoreRows(const std::filesystem::path& folder);
 
 // The 8-bit path text of a path.
 std::string PathText(const std::filesystem::path& path);

@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the object file commands' tests: a window stand-in that answers questions
-// from a script and records every message, a stand-in object list, temporary folders
-// and object files written by the test kit.
+// Shared by the application layer's tests: prompts that answer questions from a script
+// and record every message and beep, a stand-in object list, temporary folders and
+// object files written by the test kit.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -28,11 +28,17 @@ public:
 
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
                             MessageButtons buttons) override;
-  void Beep() override {}
-  std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
+  void Beep() override { ++beeps; }
+  std::optional<std::string> ChooseFolder(std::string_view title, std::string_view) override {
+    folderTitles.emplace_back(title);
+    return folderAnswer;
+  }
 
   std::vector<PromptRecord> questions;
   std::vector<PromptRecord> messages;
+  int beeps = 0;
+  std::optional<std::string> folderAnswer;  // what ChooseFolder returns
+  std::vector<std::string> folderTitles;
 
 private:
   std::deque<bool> answers_;
