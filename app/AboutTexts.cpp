@@ -1,5 +1,7 @@
 #include "app/AboutTexts.h"
 
+namespace quarvel {
+
 namespace {
 
 // The host of the programmers' web site whose published code portions of the program
@@ -32,3 +34,5 @@ void AdvanceRedLevel(int32_t& level, int32_t& step) {
     step = -10;
   level += step;
 }
+
+}  // namespace quarvel

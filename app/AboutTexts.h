@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace quarvel {
+
 constexpr const char* kAboutVersion = "v1.10";
 constexpr int kAboutPulseMilliseconds = 60;
 constexpr int32_t kAboutFirstRedLevel = 255;
@@ -30,3 +32,5 @@ std::string AboutDisclaimerText();
 // below 30 and to -10 above 245, then is added. From 255 and -10 the level runs 245,
 // 235, ... 25, 35, ... 255, 245, ...: a cycle of 46 paints.
 void AdvanceRedLevel(int32_t& level, int32_t& step);
+
+}  // namespace quarvel

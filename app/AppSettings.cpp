@@ -4,6 +4,8 @@
 
 #include "platform/GameFolder.h"
 
+namespace quarvel {
+
 AppSettingsRecord AppSettings;
 
 const char* DefaultObjDataPath() {
@@ -25,3 +27,5 @@ VerifyOptions VerifyOptionsOf(const AppSettingsRecord& settings) {
   options.language = settings.language;
   return options;
 }
+
+}  // namespace quarvel

@@ -4,9 +4,12 @@
 
 #include "objfile/Verify.h"
 
+namespace quarvel {
+
 struct SettingsRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   bool IsEmpty() const { return right <= left || bottom <= top; }
+  bool operator==(const SettingsRect&) const = default;
 };
 
 struct AppSettingsRecord {
@@ -33,3 +36,5 @@ void ResetAppSettings();
 
 // The options of a check as the record holds them, handed to a scan as a value.
 VerifyOptions VerifyOptionsOf(const AppSettingsRecord& settings);
+
+}  // namespace quarvel

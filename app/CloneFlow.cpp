@@ -6,6 +6,8 @@
 #include "ops/CloneObject.h"
 #include "platform/Utf8Text.h"
 
+namespace quarvel {
+
 namespace {
 
 // The box reads at most this many characters of the new name.
@@ -43,3 +45,5 @@ bool CloneDialogFlow::Accept(bool markCustom) {
   if (!IsValidObjectName(newName_.c_str())) return false;
   return CloneObjectFile(entry_, newName_.c_str(), markCustom ? kCloneMarkCustom : 0, prompts_);
 }
+
+}  // namespace quarvel

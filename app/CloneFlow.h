@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace quarvel {
+
 class UserPrompts;
 struct ObjectEntry;
 
@@ -31,3 +33,5 @@ private:
   UserPrompts& prompts_;
   std::string newName_;
 };
+
+}  // namespace quarvel

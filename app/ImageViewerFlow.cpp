@@ -4,6 +4,8 @@
 #include "objfile/Verify.h"
 #include "platform/LocalText.h"
 
+namespace quarvel {
+
 bool HasImagesToView(const ObjectEntry& entry, UserPrompts& prompts) {
   if (entry.imageCount >= 1) return true;
   ShowNotice(prompts, "This object does not have any images associated with it.");
@@ -40,3 +42,5 @@ bool ImageViewerFlow::Scroll(ScrollCode code, int32_t thumb) {
 void ImageViewerFlow::Close(const SettingsRect& rect) {
   if (opened_) AppSettings.ObjViewPos = rect;
 }
+
+}  // namespace quarvel

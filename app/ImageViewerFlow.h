@@ -8,6 +8,8 @@
 #include "app/AppSettings.h"
 #include "inspect/ImageViewer.h"
 
+namespace quarvel {
+
 class UserPrompts;
 
 // The View command's first rule: an object without images gets "This object does not
@@ -48,3 +50,5 @@ private:
   UserPrompts& prompts_;
   bool opened_ = false;
 };
+
+}  // namespace quarvel

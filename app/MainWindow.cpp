@@ -9,6 +9,8 @@
 #include "platform/LocalText.h"
 #include "text/FormatText.h"
 
+namespace quarvel {
+
 const ContextMenuItem kContextMenu[7] = {
     {"View...", RowCommand::View},       {"Properties...", RowCommand::Properties},
     {"&Remove", RowCommand::Remove},     {nullptr, RowCommand::View},
@@ -127,3 +129,5 @@ bool MainWindowController::Close(int commandId) {
   rows_.Clear();
   return true;
 }
+
+}  // namespace quarvel

@@ -9,6 +9,8 @@
 #include "app/ObjectRows.h"
 #include "app/ScanSession.h"
 
+namespace quarvel {
+
 class UserPrompts;
 
 // The identifiers of the window's closing commands; the program exits with the one that
@@ -112,3 +114,5 @@ private:
   bool closed_ = false;
   int exitCode_ = 0;
 };
+
+}  // namespace quarvel

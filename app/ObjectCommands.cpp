@@ -11,6 +11,8 @@
 #include "platform/LocalText.h"
 #include "text/FormatText.h"
 
+namespace quarvel {
+
 namespace {
 
 constexpr const char* kConfirmDeleteCaption = "Confirm File Deletion";
@@ -108,3 +110,5 @@ bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t fla
   prompts.ShowMessage(message, kCopyFailedCaption, MessageIcon::Information, MessageButtons::Ok);
   return false;
 }
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 #include "app/ObjectRows.h"
 #include "ops/Zip.h"
 
+namespace quarvel {
+
 class UserPrompts;
 
 // The archive's name; the window passes it, relative to the working directory.
@@ -37,3 +39,5 @@ void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompt
 // Writes the clone (WriteObjectClone). True when the copy was written; on false the
 // reason has been shown under "Copy Failed".
 bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, UserPrompts& prompts);
+
+}  // namespace quarvel

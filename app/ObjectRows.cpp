@@ -5,7 +5,7 @@
 #include <new>
 #include <numeric>
 
-#include "app/Utility.h"
+#include "text/Utility.h"
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
 #include "platform/AsciiCase.h"
@@ -13,6 +13,8 @@
 #include "platform/LocalText.h"
 #include "platform/PathCompare.h"
 #include "text/ObjectText.h"
+
+namespace quarvel {
 
 const ObjectColumnSpec kObjectColumns[kObjectColumnCount] = {
     {"", ColumnAlignment::Left, 32},         {"Source", ColumnAlignment::Centre, 24},
@@ -201,3 +203,5 @@ std::string ObjectRows::PathText(int row) const {
   const Row* r = RowAt(row);
   return r != nullptr ? Utf8FromLocalText(FieldView(r->entry->path)) : std::string();
 }
+
+}  // namespace quarvel

@@ -11,6 +11,8 @@
 
 #include "objfile/Verify.h"
 
+namespace quarvel {
+
 enum ObjectColumn : int {
   StatusColumn = 0, SourceColumn, FileColumn, NameColumn, TypeColumn, SizeColumn, Md5Column, DetailsColumn,
 };
@@ -133,3 +135,5 @@ private:
   int32_t sortColumn_ = -1;
   bool sortDescending_ = true;
 };
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 #include "platform/LocalText.h"
 #include "text/ObjectText.h"
 
+namespace quarvel {
+
 PropertiesView MakePropertiesView(const ObjectEntry& entry) {
   const PropertiesTexts texts = MakePropertiesTexts(entry, ReadFileTimes(entry.path));
   PropertiesView view;
@@ -20,3 +22,5 @@ PropertiesView MakePropertiesView(const ObjectEntry& entry) {
   view.stringText = std::move(text);
   return view;
 }
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 
 #include "app/AppSettings.h"
 
+namespace quarvel {
+
 struct ObjectEntry;
 
 // Every value of the dialog in UTF-8: the path, size and compression, file times (from
@@ -17,3 +19,5 @@ PropertiesView MakePropertiesView(const ObjectEntry& entry);
 // Where the dialog opens, and where it was when it closed with OK or Cancel.
 inline const SettingsRect& PropertiesStoredRect() { return AppSettings.ObjInfoPos; }
 inline void ClosePropertiesAt(const SettingsRect& rect) { AppSettings.ObjInfoPos = rect; }
+
+}  // namespace quarvel

@@ -10,6 +10,8 @@
 #include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
 
+namespace quarvel {
+
 ScanSession::ScanSession(ObjectRows& rows, UserPrompts& prompts, ScanMailbox& mailbox)
     : rows_(rows), prompts_(prompts), channel_(std::make_shared<ScanChannel>(&mailbox)) {}
 
@@ -61,3 +63,5 @@ void ScanSession::Close() {
   closed_ = true;
   channel_->Close();
 }
+
+}  // namespace quarvel

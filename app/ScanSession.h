@@ -6,7 +6,9 @@
 #include <memory>
 #include <string_view>
 
-#include "mainwnd/ScanWorker.h"
+#include "app/ScanWorker.h"
+
+namespace quarvel {
 
 class ObjectRows;
 class UserPrompts;
@@ -54,3 +56,5 @@ private:
   bool scanning_ = false;
   bool closed_ = false;
 };
+
+}  // namespace quarvel

@@ -15,6 +15,8 @@
 #include "platform/UserDataFolder.h"
 #include "platform/Utf8Text.h"
 
+namespace quarvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -314,3 +316,5 @@ void SaveSettings(CSettingsStore& store) {
   store.WriteString(kSection, "ObjDataPath", AppSettings.ObjDataPath);
   store.Save();
 }
+
+}  // namespace quarvel

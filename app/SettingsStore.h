@@ -24,6 +24,8 @@ class xml_document;
 class xml_node;
 }  // namespace pugi
 
+namespace quarvel {
+
 class CSettingsStore {
 public:
   // The store behind `<name>.xml` in the user's data folder (UserDataFolder), or the file
@@ -97,3 +99,5 @@ void SaveSettings(CSettingsStore& store);
 
 // The text a rectangle is stored as: "top left bottom right".
 std::string RectText(const SettingsRect& rect);
+
+}  // namespace quarvel

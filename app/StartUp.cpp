@@ -5,6 +5,8 @@
 #include "app/UserPrompts.h"
 #include "platform/WindowsVersion.h"
 
+namespace quarvel {
+
 int RunStartUpSequence(int argc, const char* const* argv, UserPrompts& prompts, CSettingsStore& store,
                        const std::function<int()>& runMainWindow) {
   if (IsOldWindows()) prompts.ShowMessage(kOldWindowsWarning, "", MessageIcon::Information, MessageButtons::Ok);
@@ -14,3 +16,5 @@ int RunStartUpSequence(int argc, const char* const* argv, UserPrompts& prompts, 
   SaveSettings(store);
   return exitCode;
 }
+
+}  // namespace quarvel

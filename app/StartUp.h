@@ -4,6 +4,8 @@
 // main window run until it closes, the settings saved.
 #include <functional>
 
+namespace quarvel {
+
 class CSettingsStore;
 class UserPrompts;
 
@@ -17,3 +19,5 @@ constexpr const char* kOldWindowsWarning =
 // command; then SaveSettings. Returns that command: the process's exit code.
 int RunStartUpSequence(int argc, const char* const* argv, UserPrompts& prompts, CSettingsStore& store,
                        const std::function<int()>& runMainWindow);
+
+}  // namespace quarvel

@@ -1,5 +1,7 @@
 #include "app/UserPrompts.h"
 
+namespace quarvel {
+
 void ShowNotice(UserPrompts& prompts, std::string_view text) {
   prompts.ShowMessage(text, "Quarvel", MessageIcon::Information, MessageButtons::Ok);
 }
@@ -11,3 +13,5 @@ void ShowFailure(UserPrompts& prompts, std::string_view text) {
 bool AskYesNo(UserPrompts& prompts, std::string_view caption, std::string_view text) {
   return prompts.ShowMessage(text, caption, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace quarvel {
+
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 // The answers carry the usual dialog-command identifiers.
@@ -31,3 +33,5 @@ void ShowNotice(UserPrompts& prompts, std::string_view text);   // information i
 void ShowFailure(UserPrompts& prompts, std::string_view text);  // error icon, OK
 // A question with the question icon and the buttons Yes and No: true only for Yes.
 bool AskYesNo(UserPrompts& prompts, std::string_view caption, std::string_view text);
+
+}  // namespace quarvel

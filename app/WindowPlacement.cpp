@@ -1,5 +1,7 @@
 #include "app/WindowPlacement.h"
 
+namespace quarvel {
+
 namespace {
 
 bool Meet(const SettingsRect& a, const SettingsRect& b) {
@@ -28,3 +30,5 @@ WindowPoint CentredPoint(const SettingsRect& reference, int32_t width, int32_t h
   }
   return at;
 }
+
+}  // namespace quarvel

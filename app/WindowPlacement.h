@@ -5,6 +5,8 @@
 
 #include "app/AppSettings.h"
 
+namespace quarvel {
+
 // Whether a remembered rectangle is used as it stands: it is not empty and meets at
 // least one of the work areas (a rectangle from a monitor no longer attached does not).
 // Otherwise the window is centred at its own size.
@@ -17,3 +19,5 @@ struct WindowPoint {
   int32_t x = 0, y = 0;
 };
 WindowPoint CentredPoint(const SettingsRect& reference, int32_t width, int32_t height, const SettingsRect& workArea);
+
+}  // namespace quarvel

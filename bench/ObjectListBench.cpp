@@ -11,8 +11,10 @@
 #include <QTreeView>
 
 #include "app/AppSettings.h"
-#include "mainwnd/MainDlg.h"
-#include "mainwnd/ObjectListModel.h"
+#include "qt/MainDlg.h"
+#include "qt/ObjectListModel.h"
+
+using namespace quarvel;
 
 namespace {
 

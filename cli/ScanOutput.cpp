@@ -7,13 +7,15 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/Utility.h"
+#include "text/Utility.h"
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
 #include "platform/FolderSearch.h"
 #include "platform/Utf8Text.h"
 #include "platform/Windows1252.h"
 #include "text/ObjectText.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -238,3 +240,5 @@ void WriteScanJson(std::ostream& out, const std::vector<ScanFile>& files, bool a
   // for its stray bytes instead of making the document invalid.
   out << document.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
 }
+
+}  // namespace quarvel

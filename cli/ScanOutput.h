@@ -14,6 +14,8 @@
 #include "cli/ScanCommand.h"
 #include "text/ObjectText.h"
 
+namespace quarvel {
+
 struct ScanSummary {
   size_t seen = 0;      // files checked
   size_t listed = 0;
@@ -50,3 +52,5 @@ void WriteScanTsv(std::ostream& out, const std::vector<ScanFile>& files, bool al
 // {"rows": [ {every field}... ], "unlisted": [ {"path", "message"}... ] (with `all`),
 //  "summary": {"seen", "listed", "ok", "warning", "error", "unlisted"}}
 void WriteScanJson(std::ostream& out, const std::vector<ScanFile>& files, bool all);
+
+}  // namespace quarvel

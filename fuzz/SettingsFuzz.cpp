@@ -9,6 +9,8 @@
 #include "app/AppSettings.h"
 #include "app/SettingsStore.h"
 
+using namespace quarvel;
+
 namespace {
 
 bool SameRect(const SettingsRect& a, const SettingsRect& b) {

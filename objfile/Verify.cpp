@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Utility.h"
-#include "inspect/ObjectLayout.h"
+#include "text/Utility.h"
+#include "objfile/ObjectLayout.h"
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
 #include "platform/ExclusiveFile.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -149,3 +151,5 @@ bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions&
   if (!file.Open(path)) return false;
   return VerifyObjectFile(file, entry, options);
 }
+
+}  // namespace quarvel

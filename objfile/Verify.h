@@ -6,6 +6,8 @@
 
 #include "objfile/Md5.h"
 
+namespace quarvel {
+
 class ExclusiveFile;
 
 enum VerifyStatus : int32_t { Error = 0, Warning = 1, Ok = 2 };
@@ -57,3 +59,5 @@ bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const Verif
 // Opens `path` without sharing and checks it into a freshly zeroed `entry`.
 // False when the file cannot be opened or is refused.
 bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options);
+
+}  // namespace quarvel

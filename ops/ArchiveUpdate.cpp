@@ -4,6 +4,8 @@
 
 #include "platform/FolderSearch.h"
 
+namespace quarvel {
+
 ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, const ArchiveStepHook& hook) {
   const std::string fileName(FileNamePart(path != nullptr ? path : ""));
   const char* archive = archiveName != nullptr ? archiveName : "";
@@ -41,3 +43,5 @@ ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, cons
     return ArchiveOutcome::CannotReadBack;
   return ArchiveOutcome::Archived;
 }
+
+}  // namespace quarvel

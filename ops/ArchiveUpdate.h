@@ -3,6 +3,8 @@
 // asks and tells around it, and deletes the file afterwards, is ArchiveObject.
 #include "ops/Zip.h"
 
+namespace quarvel {
+
 enum class ArchiveOutcome {
   Archived,         // added, and read back from the archive now in place: the file may go
   AlreadyArchived,  // the archive holds a copy of the same bytes under the file's name: the file may go
@@ -20,3 +22,5 @@ enum class ArchiveOutcome {
 // An existing archive is never changed in place (CArchiveWriter); the file itself is
 // never touched. `hook` sees the writer's steps (fault tests).
 ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, const ArchiveStepHook& hook = {});
+
+}  // namespace quarvel

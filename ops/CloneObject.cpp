@@ -10,6 +10,8 @@
 #include "platform/FolderSearch.h"
 #include "platform/NewFile.h"
 
+namespace quarvel {
+
 CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags) {
   const std::string_view current = TrimTrailingSpace(FieldView(entry.name));
   const std::string name(TrimTrailingSpace(newName != nullptr ? newName : ""));
@@ -52,3 +54,5 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
   }
   return CloneResult::Written;
 }
+
+}  // namespace quarvel

@@ -3,6 +3,8 @@
 // optionally marked as a custom object.
 #include <cstdint>
 
+namespace quarvel {
+
 struct ObjectEntry;
 
 // Bit 0 of the flag word: the copy's source becomes Custom (the high four bits of byte 0
@@ -26,3 +28,5 @@ enum class CloneResult {
 // copied). Never overwrites an existing file, and a copy that could not be written
 // completely is removed again.
 CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags);
+
+}  // namespace quarvel

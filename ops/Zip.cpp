@@ -16,6 +16,8 @@
 #include "platform/FolderSearch.h"
 #include "platform/NewFile.h"
 
+namespace quarvel {
+
 namespace {
 
 constexpr uLong kCopyBufferSize = 64 * 1024;
@@ -421,3 +423,5 @@ void CArchiveWriter::Discard() {
   sink_.reset();  // an unfinished NewFile removes itself
   comment_.clear();
 }
+
+}  // namespace quarvel

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 // The object file goes into its entry in blocks of this many bytes.
 constexpr uint32_t kArchiveBlockSize = 2048;
 
@@ -155,3 +157,5 @@ private:
   uint32_t addedCrc_ = 0;
   uint64_t addedSize_ = 0;
 };
+
+}  // namespace quarvel

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace quarvel {
+
 constexpr size_t kMaxPath = 260;  // bytes of a path buffer, terminating zero included
 
 // Makes `path` absolute without asking the file system: a relative path is taken from
@@ -83,3 +85,5 @@ private:
 
 // True when `pattern` has at least one match. The search is closed again.
 bool HasFirstMatch(const char* pattern);
+
+}  // namespace quarvel

@@ -8,5 +8,9 @@
 #include <string>
 #include <string_view>
 
+namespace quarvel {
+
 std::string Utf8FromLocalText(std::string_view text);
 std::string LocalTextFromUtf8(std::string_view text);
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+namespace quarvel {
+
 namespace {
 
 // `text` from code page `from` into code page `to`, through UTF-16.
@@ -26,3 +28,5 @@ std::string Convert(std::string_view text, UINT from, UINT to) {
 std::string Utf8FromLocalText(std::string_view text) { return Convert(text, CP_ACP, CP_UTF8); }
 
 std::string LocalTextFromUtf8(std::string_view text) { return Convert(text, CP_UTF8, CP_ACP); }
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace quarvel {
+
 namespace {
 
 std::wstring Wide(const char* text) {
@@ -20,3 +22,5 @@ bool SameFilePath(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return a == b;
   return CompareStringOrdinal(Wide(a).c_str(), -1, Wide(b).c_str(), -1, TRUE) == CSTR_EQUAL;
 }
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace quarvel {
+
 namespace {
 
 std::string HomeFolder() {
@@ -30,3 +32,5 @@ std::string UserDataFolder() {
   if (home.empty()) return home;
   return home + (home.back() == '/' ? "" : "/") + ".local/share";
 }
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace quarvel {
+
 // A byte that continues a UTF-8 sequence (10xxxxxx).
 inline bool IsUtf8ContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -28,3 +30,5 @@ inline void AppendUtf8(std::string& out, uint32_t codePoint) {
     out += char(0x80 | (codePoint & 0x3F));
   }
 }
+
+}  // namespace quarvel

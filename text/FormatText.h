@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace quarvel {
+
 // The format with its "%s" places filled, at any length.
 template <typename... Args>
 std::string FormatText(const char* format, const Args&... args) {
@@ -14,3 +16,5 @@ std::string FormatText(const char* format, const Args&... args) {
   text.resize(size_t(size));
   return text;
 }
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 #include "platform/Utf8Text.h"
 #include "platform/Windows1252.h"
 
+namespace quarvel {
+
 std::string Windows1252ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -20,3 +22,5 @@ std::string ObjectTextToUtf8(std::string_view text) {
   return Windows1252ToUtf8(text);
 #endif
 }
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace quarvel {
+
 // Windows-1252 to UTF-8. The five bytes that code page leaves undefined become the C1
 // control characters of the same value, as Windows converts them.
 std::string Windows1252ToUtf8(std::string_view text);
@@ -12,3 +14,5 @@ std::string Windows1252ToUtf8(std::string_view text);
 // page); elsewhere Windows-1252, the code page the game's objects are written in (the
 // system's own 8-bit encoding, UTF-8 say, would garble them).
 std::string ObjectTextToUtf8(std::string_view text);
+
+}  // namespace quarvel

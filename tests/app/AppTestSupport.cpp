@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace quarvel;
+
 std::string ReadTextFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

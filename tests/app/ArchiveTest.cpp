@@ -16,6 +16,8 @@
 #include "app/ObjectCommands.h"
 #include "platform/ExclusiveFile.h"
 
+using namespace quarvel;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -15,6 +15,8 @@
 #include "ops/CloneObject.h"
 #include "platform/ExclusiveFile.h"
 
+using namespace quarvel;
+
 namespace {
 
 constexpr const char* kOriginalName = "QVORIG  ";

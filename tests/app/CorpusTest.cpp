@@ -13,6 +13,8 @@
 #include "app/ObjectCommands.h"
 #include "ops/CloneObject.h"
 
+using namespace quarvel;
+
 namespace {
 
 namespace fs = std::filesystem;

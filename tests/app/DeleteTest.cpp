@@ -11,6 +11,8 @@
 #include "app/ObjectCommands.h"
 #include "platform/ExclusiveFile.h"
 
+using namespace quarvel;
+
 namespace {
 
 constexpr const char* kFirstQuestion = "Are you sure you want to delete the object file \"%s\"?";

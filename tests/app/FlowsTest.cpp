@@ -18,6 +18,8 @@
 #include "app/WindowPlacement.h"
 #include "kit/ObjectFileBuilder.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "app/MainWindow.h"
 #include "kit/ObjectFileBuilder.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "app/ObjectRows.h"
 #include "objfile/ObjectFile.h"
 
+using namespace quarvel;
+
 namespace {
 
 ObjectEntry Entry(int32_t status, int32_t source, uint32_t type, const char* path, const char* name,

@@ -7,6 +7,8 @@
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
 
+using namespace quarvel;
+
 MessageAnswer ScriptedPrompts::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
                                            MessageButtons buttons) {
   if (buttons != MessageButtons::YesNo) {

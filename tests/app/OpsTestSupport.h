@@ -14,6 +14,8 @@
 #include "app/ObjectRows.h"
 #include "app/UserPrompts.h"
 
+using namespace quarvel;
+
 struct PromptRecord {
   std::string caption;
   std::string text;

@@ -14,6 +14,8 @@
 #include "kit/ObjectFileBuilder.h"
 #include "platform/ExclusiveFile.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+using namespace quarvel;
+
 void QueueMailbox::PostResult(int32_t generation, const ObjectEntry& entry) {
   std::lock_guard lock(mutex_);
   waiting_.push_back({false, generation, entry});

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "kit/SmallObjects.h"
-#include "mainwnd/ScanWorker.h"
+#include "app/ScanWorker.h"
+
+using namespace quarvel;
 
 class QueueMailbox final : public ScanMailbox {
 public:

@@ -14,6 +14,8 @@
 #include "app/SettingsStore.h"
 #include "kit/TestSystem.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

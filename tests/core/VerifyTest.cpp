@@ -16,6 +16,8 @@
 #include "objfile/ObjectFile.h"
 #include "platform/ExclusiveFile.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "kit/ObjectFileBuilder.h"
 #include "platform/FolderSearch.h"
 
+namespace quarvel {
+
 std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant) {
   ObjectFileSpec fileSpec;
   fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
@@ -34,3 +36,5 @@ std::vector<ObjectEntry> CoreRows(const std::filesystem::path& folder) {
   } while (search.Next());
   return rows;
 }
+
+}  // namespace quarvel
