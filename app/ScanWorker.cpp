@@ -6,12 +6,7 @@
 
 #include "objfile/ParallelScan.h"
 #include "platform/FolderSearch.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "platform/ThreadId.h"
 
 namespace quarvel {
 
@@ -20,11 +15,7 @@ std::atomic<uint32_t> ScanWorkerThreadId{0};
 namespace {
 
 uint32_t CurrentThreadNumber() {
-#ifdef _WIN32
-  uint32_t id = GetCurrentThreadId();
-#else
-  uint32_t id = static_cast<uint32_t>(gettid());
-#endif
+  const uint32_t id = CurrentThreadId();
   // 0 and the claim value mean something else; no real thread gets them here.
   return (id == 0 || id == kScanWorkerClaimed) ? 1 : id;
 }

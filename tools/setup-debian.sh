@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ca-certificates
+  build-essential cmake ninja-build pkg-config git ca-certificates python3
   libicu-dev zlib1g-dev libminizip-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # the benchmarks' MD5 reference only; the programs never link it
