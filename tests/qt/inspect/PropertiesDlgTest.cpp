@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -55,7 +56,14 @@ TEST_F(PropertiesTest, ShowsTheEntryAndTheFileTimesInTheBoldFixedFont) {
            dialog.findChild<QPlainTextEdit*>("stringTableValue"), dialog.findChild<CPathLabel*>("pathText")}) {
     const QFontInfo info(value->font());
     EXPECT_TRUE(value->font().bold()) << value->objectName().toStdString();
-    EXPECT_TRUE(info.fixedPitch()) << value->objectName().toStdString() << " in " << info.family().toStdString();
+    // What the user sees of a fixed pitch: narrow and wide letters and digits take the
+    // same room (a font's own fixed-pitch flag can be wrong for a synthesised bold).
+    const QFontMetrics metrics(value->font());
+    const int advance = metrics.horizontalAdvance(QChar(u'i'));
+    for (const QChar c : QStringLiteral("WMl1.0x "))
+      EXPECT_EQ(metrics.horizontalAdvance(c), advance)
+          << value->objectName().toStdString() << " in " << info.family().toStdString() << ": '"
+          << QString(c).toStdString() << "'";
   }
   for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) EXPECT_TRUE(edit->isReadOnly());
   EXPECT_TRUE(dialog.findChild<QPlainTextEdit*>("stringTableValue")->isReadOnly());
