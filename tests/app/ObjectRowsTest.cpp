@@ -7,27 +7,14 @@
 #include <vector>
 
 #include "app/ObjectRows.h"
+#include "kit/ListEntries.h"
 #include "objfile/ObjectFile.h"
 
 using namespace quarvel;
 
 namespace {
 
-ObjectEntry Entry(int32_t status, int32_t source, uint32_t type, const char* path, const char* name,
-                  uint32_t size, uint8_t md5First, const char* details) {
-  ObjectEntry e;
-  std::memset(&e, 0, sizeof e);
-  e.status = status;
-  e.source = source;
-  e.type = type;
-  std::strcpy(e.path, path);
-  std::memcpy(e.name, name, 8);
-  e.decodedSize = size;
-  e.md5[0] = md5First;
-  e.md5[15] = uint8_t(0xA0 + md5First % 16);
-  std::strcpy(e.details, details);
-  return e;
-}
+constexpr auto Entry = ListEntry;
 
 // Records what a view of the rows hears.
 struct RecordingObserver final : ObjectRows::Observer {

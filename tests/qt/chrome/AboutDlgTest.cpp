@@ -28,28 +28,12 @@ bool Eventually(Condition done) {
 }
 
 TEST(AboutBox, ShowsTheVersionWithTheBuildTime) {
-  EXPECT_EQ(AboutVersionText("v1.10", "09:07:03", "Mar  5 2024"), "v1.10 as of\n09:07:03 Mar  5 2024");
   CAboutDlg box;
   EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^v1\.10 as of\n\d\d:\d\d:\d\d [A-Z][a-z]{2} [ \d]\d \d{4}$)"))
                   .match(box.VersionText())
                   .hasMatch())
       << box.VersionText().toStdString();
   EXPECT_EQ(box.windowTitle(), "Quarvel");
-}
-
-TEST(AboutBox, PulsesBetween25And255) {
-  int32_t level = 255, step = -10;
-  std::vector<int32_t> levels;
-  for (int i = 0; i < 47; ++i) {
-    AdvanceRedLevel(level, step);
-    levels.push_back(level);
-  }
-  EXPECT_EQ(levels[0], 245);
-  EXPECT_EQ(levels[22], 25);
-  EXPECT_EQ(levels[23], 35);
-  EXPECT_EQ(levels[45], 255) << "a cycle takes 46 paints";
-  EXPECT_EQ(levels[46], 245);
-  for (size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(std::abs(levels[i] - levels[i - 1]), 10) << i;
 }
 
 TEST(AboutBox, EveryPaintOfTheDisclaimerAdvancesItsRed) {

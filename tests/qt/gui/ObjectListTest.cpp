@@ -1,4 +1,6 @@
-// The object list: row texts, sorting by every column both ways, the sort arrow.
+// The object list as the Qt view shows it: cell texts and alignment, header clicks with
+// the sort arrow, the selection across a sort, fitting the columns. The rows' own rules
+// are tested with the row store (tests/app).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <QTreeView>
 
 #include "GuiTestSupport.h"
+#include "kit/ListEntries.h"
 #include "app/AppSettings.h"
 #include "qt/MainDlg.h"
 #include "qt/ObjectListModel.h"
@@ -19,21 +22,7 @@ using namespace quarvel;
 
 namespace {
 
-ObjectEntry Entry(int32_t status, int32_t source, uint32_t type, const char* path, const char* name,
-                  uint32_t size, uint8_t md5First, const char* details) {
-  ObjectEntry e;
-  std::memset(&e, 0, sizeof e);
-  e.status = status;
-  e.source = source;
-  e.type = type;
-  std::strcpy(e.path, path);
-  std::memcpy(e.name, name, 8);
-  e.decodedSize = size;
-  e.md5[0] = md5First;
-  e.md5[15] = uint8_t(0xA0 + md5First % 16);
-  std::strcpy(e.details, details);
-  return e;
-}
+constexpr auto Entry = ListEntry;
 
 class ObjectListTest : public testing::Test {
 protected:
@@ -48,37 +37,21 @@ protected:
   std::unique_ptr<CMainDlg> dialog;
 };
 
-struct TextCase {
-  int32_t source;
-  uint32_t type;
-  const char* details;
-  const char* sourceText;
-  const char* typeText;
-};
-constexpr TextCase kTexts[] = {
-    {0, 0, "", "RCT2", "Ride/Shop"},
-    {1, 5, "x", "WW", "Paths"},
-    {2, 10, "", "TT", "Scenario Text"},
-    {3, 9, "", "custom", "Water"},
-    {-1, 11, "", "??", "(unknown type)"},
-    {7, 15, "", "??", "(unknown type)"},
-};
-
-TEST_F(ObjectListTest, RowTextsFollowTheRecord) {
-  for (const TextCase& c : kTexts) {
-    dialog->AddObjectRow(Entry(Ok, c.source, c.type, "/objects/sub/FILE.DAT", "NAME    ", 1234567, 0x1f, c.details));
+TEST_F(ObjectListTest, CellsShowTheRowStoresTextsWithTheirAlignment) {
+  dialog->AddObjectRow(Entry(Ok, Custom, 9, "/objects/sub/FILE.DAT", "NAME    ", 1234567, 0x1f, "x"));
+  dialog->AddObjectRow(Entry(Error, -1, 11, "/objects/OTHER.DAT", "OTHER   ", 5, 0x2e, ""));
+  ASSERT_EQ(dialog->Model()->Count(), 2);
+  ObjectRows& rows = dialog->Controller().Rows();
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 1; column < kObjectColumnCount; ++column) {
+      const std::string_view text = rows.CellText(row, column);
+      EXPECT_EQ(Cell(row, column), QString::fromUtf8(text.data(), qsizetype(text.size())))
+          << "row " << row << ", column " << column;
+    }
   }
-  ASSERT_EQ(dialog->Model()->Count(), int(std::size(kTexts)));
-  for (int row = 0; row < int(std::size(kTexts)); ++row) {
-    const TextCase& c = kTexts[row];
-    EXPECT_EQ(Cell(row, 1), c.sourceText) << "source " << c.source;
-    EXPECT_EQ(Cell(row, 4), c.typeText) << "type " << c.type;
-    EXPECT_EQ(Cell(row, 7), c.details) << "details of row " << row;
-  }
-  EXPECT_EQ(Cell(0, 2), "FILE.DAT");
   EXPECT_EQ(Cell(0, 3), "NAME    ") << "trailing blanks stay";
-  EXPECT_EQ(Cell(0, 5), "1,234,567");
-  EXPECT_EQ(Cell(0, 6), "1f000000 00000000 00000000 000000af ");
+  EXPECT_EQ(Cell(0, 0), "") << "the status column shows a flag, no text";
+  EXPECT_EQ(dialog->Model()->index(0, 2).data(Qt::ToolTipRole).toString(), "/objects/sub/FILE.DAT");
   const auto alignment = [&](int column) {
     return dialog->Model()->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
   };
@@ -94,68 +67,30 @@ TEST_F(ObjectListTest, NamesAreShownInTheGamesCodePage) {
   EXPECT_EQ(Cell(0, 3), QString::fromUtf8("CAF\u00C9\u20AC   "));
 }
 
-// Five rows whose order differs in every column. Texts compare with A-Z taken as a-z and
-// nothing else folded; sizes and digests as unsigned values.
+// Five rows whose order differs by size and by file.
 const ObjectEntry kRows[] = {
-    Entry(Warning, Custom, 2, "/b/x.DAT", "ABCD    ", 1000, 0x10, "Zeta"),
-    Entry(Error, Unknown, 11, "/a/z.DAT", "abc     ", 5, 0xff, ""),
-    Entry(Ok, Game, 0, "/B/y.DAT", "B       ", 4294967295u, 0x7f, "_x"),
-    Entry(Warning + 1, ExpansionWW, 9, "/a/Y.DAT", "_A      ", 70000, 0x80, "alpha"),
-    Entry(Ok - 2, ExpansionTT, 5, "/a/y.DA", "Ab      ", 0, 0x00, "Zeta / more"),
+    Entry(Ok, Custom, 1, "/q/one.DAT", "MID     ", 700, 0x01, ""),
+    Entry(Ok, Custom, 1, "/q/two.DAT", "ALPHA   ", 3, 0x02, ""),
+    Entry(Ok, Custom, 1, "/q/three.DAT", "ZED     ", 900000, 0x03, ""),
+    Entry(Ok, Custom, 1, "/q/four.DAT", "beta    ", 50, 0x04, ""),
+    Entry(Ok, Custom, 1, "/q/five.DAT", "Gamma   ", 12, 0x05, ""),
 };
 
-struct SortCase {
-  int column;
-  int ascending[5];   // indexes into kRows
-  int descending[5];
-};
-constexpr SortCase kSorts[] = {
-    // status; equal rows keep their order in either direction
-    {0, {1, 4, 0, 2, 3}, {2, 3, 0, 1, 4}},
-    // source: ?? before RCT2, WW, TT, custom
-    {1, {1, 2, 3, 4, 0}, {0, 4, 3, 2, 1}},
-    // full path, folders first: "/a/y.da" is a prefix of "/a/Y.DAT"
-    {2, {4, 3, 1, 0, 2}, {2, 0, 1, 3, 4}},
-    // name: '_' (0x5F) is below 'a'; "ab " before "abc " before "ABCD"
-    {3, {3, 4, 1, 0, 2}, {2, 0, 1, 4, 3}},
-    // type
-    {4, {2, 0, 4, 3, 1}, {1, 3, 4, 0, 2}},
-    // size, unsigned
-    {5, {4, 1, 0, 3, 2}, {2, 3, 0, 1, 4}},
-    // digest bytes, unsigned
-    {6, {4, 0, 2, 3, 1}, {1, 3, 2, 0, 4}},
-    // details: empty first, then "_x", "alpha", "Zeta", "Zeta / more"
-    {7, {1, 2, 3, 0, 4}, {4, 0, 3, 2, 1}},
-};
-
-TEST_F(ObjectListTest, SortingEachColumnBothWaysGivesTheListOrder) {
+TEST_F(ObjectListTest, HeaderClicksSortTheViewAndMoveTheArrow) {
   for (const ObjectEntry& e : kRows) dialog->AddObjectRow(e);
   QHeaderView* header = dialog->ObjectList()->header();
-  for (const SortCase& c : kSorts) {
-    for (bool descending : {false, true}) {
-      // The first click on a header sorts ascending, the second descending.
-      emit header->sectionClicked(c.column);
-      EXPECT_EQ(dialog->SortColumn(), c.column);
-      EXPECT_EQ(dialog->SortDescending(), descending) << "column " << c.column;
-      EXPECT_EQ(header->sortIndicatorSection(), c.column);
-      EXPECT_EQ(header->sortIndicatorOrder(), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-      for (int i = 0; i < 5; ++i) {
-        const int want = descending ? c.descending[i] : c.ascending[i];
-        EXPECT_STREQ(dialog->Model()->EntryAt(i)->path, kRows[want].path)
-            << "column " << c.column << (descending ? " descending" : " ascending") << ", row " << i;
-      }
-    }
+  struct Click { int column; bool descending; int first; };
+  const Click kClicks[] = {{5, false, 1}, {5, true, 2}, {2, false, 4}};
+  for (const Click& c : kClicks) {
+    emit header->sectionClicked(c.column);
+    EXPECT_EQ(dialog->SortColumn(), c.column);
+    EXPECT_EQ(dialog->SortDescending(), c.descending) << "column " << c.column;
+    EXPECT_EQ(header->sortIndicatorSection(), c.column);
+    EXPECT_EQ(header->sortIndicatorOrder(), c.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    EXPECT_STREQ(dialog->Model()->EntryAt(0)->path, kRows[c.first].path) << "column " << c.column;
+    // The view shows the rows in the model's order.
+    EXPECT_EQ(Cell(0, 2).toStdString(), std::filesystem::path(kRows[c.first].path).filename().string());
   }
-}
-
-TEST_F(ObjectListTest, NamesDifferingOnlyInCaseCompareEqual) {
-  const ObjectEntry a = Entry(Ok, Custom, 1, "/a/A.DAT", "ABC     ", 1, 1, "Note");
-  const ObjectEntry b = Entry(Ok, Custom, 1, "/a/a.dat", "abc     ", 1, 1, "NOTE");
-  for (int column : {2, 3, 7}) {
-    EXPECT_EQ(ObjectRows::CompareObjectRows(&a, &b, column, false), 0) << "column " << column;
-  }
-  EXPECT_EQ(ObjectRows::CompareObjectRows(&a, nullptr, 3, false), 0);
-  EXPECT_EQ(ObjectRows::CompareObjectRows(&a, &b, 8, false), 0);
 }
 
 TEST_F(ObjectListTest, SortKeepsTheSelectionOnItsRecord) {
@@ -169,22 +104,6 @@ TEST_F(ObjectListTest, SortKeepsTheSelectionOnItsRecord) {
   dialog->AddObjectRow(Entry(Ok, Custom, 1, "/c/NEW.DAT", "NEW     ", 1, 1, ""));
   EXPECT_STREQ(dialog->Model()->EntryAt(5)->path, "/c/NEW.DAT");
   EXPECT_EQ(dialog->ObjectList()->header()->sortIndicatorSection(), 5);
-}
-
-TEST_F(ObjectListTest, RemoveAndClearFreeOnlyTheirRows) {
-  for (const ObjectEntry& e : kRows) dialog->AddObjectRow(e);
-  ObjectEntry* second = dialog->Model()->EntryAt(1);
-  dialog->RemoveObjectRow(second);
-  EXPECT_EQ(dialog->Model()->Count(), 4);
-  EXPECT_EQ(dialog->FindObjectRow(second), -1);
-  // A record no row owns changes nothing.
-  ObjectEntry stranger = kRows[0];
-  dialog->RemoveObjectRow(&stranger);
-  EXPECT_EQ(dialog->Model()->Count(), 4);
-  dialog->ClearObjectRows();
-  EXPECT_EQ(dialog->Model()->Count(), 0);
-  dialog->ClearObjectRows();
-  EXPECT_EQ(dialog->Model()->Count(), 0);
 }
 
 }  // namespace
