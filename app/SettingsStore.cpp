@@ -25,9 +25,11 @@ constexpr char kSection[] = "Options";
 
 // Everything a settings file may hold is kept: the declaration, a document type,
 // comments and processing instructions. Text made only of white space is not kept, so
-// the indentation of a hand-written file never grows with each save.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype |
-                                   pugi::parse_comments | pugi::parse_pi;
+// the indentation of a hand-written file never grows with each save. Line ends are kept
+// as they are: the writer puts a carriage return into text as it is, and a reader that
+// turned it into a line feed would read back another path than was written.
+constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_declaration |
+                                   pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
 constexpr unsigned kWriteOptions = pugi::format_raw | pugi::format_no_declaration;
 
 // The deepest nesting of elements a settings document may have; the store's own

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-using namespace quarvel;
-
 // Ends the process with `what` on stderr (libFuzzer records the input as a crash) unless
 // `condition` holds. For properties the sanitizers cannot see: wrong results.
 void FuzzCheck(bool condition, const char* what);

@@ -281,6 +281,9 @@ TEST_F(SettingsStoreTest, APathReadsBackUnchangedAfterASave) {
       // A leading U+FEFF (here inside CDATA) is a character of the path, not a byte order mark.
       {"<QUARVEL><Options><ObjDataPath><![CDATA[\xEF\xBB\xBF" "b>&c]]></ObjDataPath></Options></QUARVEL>",
        "\xEF\xBB\xBF" "b>&c"},
+      // A carriage return, given as a character reference, is a character of the path.
+      {"<QUARVEL><Options><ObjDataPath><![CDATA[a<b>&c]]>&amp;&#x41;&#13;</ObjDataPath></Options></QUARVEL>",
+       "a<b>&c&A\r"},
       // Text and CDATA of an element and of the elements inside it count together.
       {"<QUARVEL><Options><ObjDataPath>/a<i>/b</i><![CDATA[/c]]></ObjDataPath></Options></QUARVEL>", "/a/b/c"},
   };

@@ -19,11 +19,11 @@
 #include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 
-using namespace quarvel;
-
 namespace quarvel {
 class CMainDlg;
 }  // namespace quarvel
+
+using namespace quarvel;
 
 // Records every prompt and answers from a script (Ok by default); never shows a window.
 // The windows under test are given it as their prompts.
