@@ -28,7 +28,8 @@ bool Fail(OpsPrompts& prompts, const char* message) {
 
 }  // namespace
 
-bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, OpsPrompts& prompts) {
+bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, OpsPrompts& prompts,
+                     const CloneStepHook& hook) {
   const std::string_view current = TrimTrailingSpace(FieldView(entry.name));
   const std::string name(TrimTrailingSpace(newName != nullptr ? newName : ""));
   if (name == current) return Fail(prompts, kSameName);
@@ -62,9 +63,11 @@ bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t fla
   const std::string newPath = std::string(folder) + name + ".DAT";
   if (newPath.size() >= kMaxPath) return Fail(prompts, kPathTooLong);
 
+  auto step = [&](CloneStep done) { return !hook || hook(done); };
   NewFile copy;
   if (!copy.Create(newPath.c_str())) return Fail(prompts, kCannotCreate);
-  if (!copy.Write(header, sizeof header) || !copy.Write(chunkBytes, chunk.length) || !copy.Finish()) {
+  if (!step(CloneStep::CopyCreated) || !copy.Write(header, sizeof header) || !step(CloneStep::HeaderWritten) ||
+      !copy.Write(chunkBytes, chunk.length) || !step(CloneStep::ChunkWritten) || !copy.Finish()) {
     copy.Discard();  // a copy that is not complete does not stay
     return Fail(prompts, kCannotCreate);
   }

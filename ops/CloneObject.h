@@ -2,6 +2,7 @@
 // Cloning: a copy of an object file under a new object name, in the same folder,
 // optionally marked as a custom object.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,15 @@ constexpr uint32_t kCloneMarkCustom = 1;
 // The caption of every message of CloneObjectFile.
 constexpr const char* kCopyFailedCaption = "Copy Failed";
 
+// The steps of writing the copy, reported to a hook for fault tests.
+enum class CloneStep {
+  CopyCreated,    // the new file exists, still empty
+  HeaderWritten,  // the header with the new name written
+  ChunkWritten,   // the chunk written
+};
+// Returns false to make the step fail there.
+using CloneStepHook = std::function<bool(CloneStep step)>;
+
 // Writes the copy of the entry's file as "<folder of path><new name>.DAT": the existing
 // header with the new name (blank-padded, letter case as given, trailing white space
 // removed), byte 0 with the source cleared when `flags` asks for it, and the checksum
@@ -23,4 +33,5 @@ constexpr const char* kCopyFailedCaption = "Copy Failed";
 // copied). Never overwrites an existing file, and a copy that could not be written
 // completely is removed again. True when the copy was written; on false the reason has
 // been shown under "Copy Failed".
-bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, OpsPrompts& prompts);
+bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, OpsPrompts& prompts,
+                     const CloneStepHook& hook = {});
