@@ -75,6 +75,7 @@ apt_options=(
   -o "Dir::Cache::archives=$apt/cache/archives"
   -o "Dir::Cache::pkgcache="
   -o "Dir::Cache::srcpkgcache="
+  -o "Acquire::Retries=3"
 )
 # As root apt downloads as its own user _apt, who must be able to write where it puts
 # the files.
@@ -89,11 +90,17 @@ for package in "${packages[@]}"; do
   fetched=
   for version in $(apt-cache "${apt_options[@]}" showsrc "$package" 2>/dev/null \
                    | sed -n 's/^Version: //p' | sort -u | sort -r -V); do
-    if (cd "$src" && apt-get "${apt_options[@]}" -qq --download-only source "$package=$version" \
-          >"$apt/fetch.log" 2>&1); then
-      fetched=$version
-      break
-    fi
+    # A passing network fault (a name that does not resolve, say) is tried again; a
+    # file the archive does not have is not.
+    for attempt in 1 2 3; do
+      if (cd "$src" && apt-get "${apt_options[@]}" -qq --download-only source "$package=$version" \
+            >"$apt/fetch.log" 2>&1); then
+        fetched=$version
+        break 2
+      fi
+      grep -q ' 404 ' "$apt/fetch.log" && break
+      sleep $((attempt * 5))
+    done
     echo "windows-libraries: $package $version cannot be fetched, trying an older version" >&2
   done
   [[ -n "$fetched" ]] || { cat "$apt/fetch.log" >&2; echo "windows-libraries: no source of $package" >&2; exit 1; }
