@@ -77,9 +77,10 @@ apt_options=(
   -o "Dir::Cache::srcpkgcache="
   -o "Acquire::Retries=3"
 )
-# As root apt downloads as its own user _apt, who must be able to write where it puts
-# the files.
-if [[ $(id -u) -eq 0 ]] && id _apt >/dev/null 2>&1; then
+# As root apt downloads as its own user _apt where _apt can write the files; where it
+# cannot even reach this folder (a folder above it closed to others), apt downloads as
+# root and says so.
+if [[ $(id -u) -eq 0 ]] && id _apt >/dev/null 2>&1 && runuser -u _apt -- test -x "$folder" 2>/dev/null; then
   chown _apt "$apt/lists/partial" "$apt/cache/archives/partial" "$src"
 fi
 echo "windows-libraries: fetching the sources of ${packages[*]}"
