@@ -2,6 +2,7 @@
 // The check of one object file, and the record it fills.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "objfile/Md5.h"
@@ -54,6 +55,11 @@ struct VerifyOptions {
 // then holds what was found up to the refusal and the caller discards it.
 bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options);
 bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry);
+
+// The same check over an object file's bytes in memory (an object carried inside another
+// file, say): `fileBytes` stands for the whole file. The caller zeroes `entry` and sets
+// its path as for a file.
+bool VerifyObjectBytes(std::span<const uint8_t> fileBytes, ObjectEntry& entry, const VerifyOptions& options);
 
 // The options as AppSettings holds them.
 VerifyOptions VerifyOptionsFromSettings();

@@ -8,3 +8,6 @@
 // other processes that read the same real files at the same moment would otherwise be
 // refused them. Empty when there is no corpus beside the project.
 const std::filesystem::path& CorpusCopy(const std::string& sharedDir);
+
+// The same for any folder `name` of `sharedDir` ("parks", say).
+const std::filesystem::path& SharedFolderCopy(const std::string& sharedDir, const std::string& name);
