@@ -72,18 +72,21 @@ ParkRead ReadParkBytes(std::span<const uint8_t> bytes, std::string_view fileName
 ParkRead ReadParkFile(const char* path, const VerifyOptions& options) {
   ParkRead out;
   ExclusiveFile file;
-  FileBuffer buffer;
-  if (!path || !file.Open(path) || !buffer.Read(file, kMaxParkFileSize + 1)) {
-    if (file.IsOpen() && file.Size() == 0)
-      RefuseRead(out, ParkRefusal::NotAParkFile, "The file is empty.");
-    else
-      RefuseRead(out, ParkRefusal::CannotOpen, "The file cannot be opened.");
+  if (!path || !file.Open(path)) {
+    RefuseRead(out, ParkRefusal::CannotOpen, "The file cannot be opened.");
     return out;
   }
-  if (buffer.FileSize() > kMaxParkFileSize) {
+  if (file.Size() > kMaxParkFileSize) {
     RefuseRead(out, ParkRefusal::TooLarge, "The file is larger than any park file can be.");
     return out;
   }
-  const std::string_view name = path;
-  return ReadParkBytes(buffer.Bytes(), name, options);
+  FileBuffer buffer;
+  if (!buffer.Read(file, kMaxParkFileSize + 1)) {
+    if (file.Size() == 0)
+      RefuseRead(out, ParkRefusal::NotAParkFile, "The file is empty.");
+    else
+      RefuseRead(out, ParkRefusal::CannotOpen, "The file cannot be read.");
+    return out;
+  }
+  return ReadParkBytes(buffer.Bytes(), path, options);
 }

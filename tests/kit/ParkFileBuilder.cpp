@@ -134,7 +134,15 @@ Bytes BuildSavedGame(const SavedGameSpec& spec) {
   for (const Bytes& file : spec.packed) Append(out, file);
   PutChunk(out, spec.listEncoding, list);
   const int stateChunks = spec.scenario ? 10 : 3;
-  for (int i = 0; i < stateChunks; ++i) PutChunk(out, spec.stateEncoding, StateBytes(spec.stateChunkSize, uint32_t(i)));
+  for (int i = 0; i < stateChunks; ++i) {
+    if (i + 1 == stateChunks && spec.lastChunk) {
+      out.push_back(spec.stateEncoding);
+      PutU32(out, uint32_t(spec.lastChunk->size()));
+      Append(out, *spec.lastChunk);
+    } else {
+      PutChunk(out, spec.stateEncoding, StateBytes(spec.stateChunkSize, uint32_t(i)));
+    }
+  }
   uint32_t sum = 0;
   for (uint8_t b : out) sum += b;
   PutU32(out, spec.checksum ? *spec.checksum : sum);
@@ -165,7 +173,7 @@ Bytes BuildTrackDesign(const TrackDesignSpec& spec) {
     Append(d, spec.scenery[i]);
     Append(d, Bytes{uint8_t(i), uint8_t(i / 2), 2, 0, 5, 6});
   }
-  d.push_back(0xFF);
+  if (spec.sceneryEnd) d.push_back(0xFF);
   Append(d, spec.filler);
 
   Bytes out = EncodeRle(d);

@@ -37,6 +37,7 @@ struct SavedGameSpec {
   uint8_t listEncoding = 3;
   uint8_t stateEncoding = 2;
   size_t stateChunkSize = 48;            // decoded size of each chunk of the park's state
+  std::optional<std::vector<uint8_t>> lastChunk;  // the stored bytes of the last chunk, as given
   std::optional<uint32_t> checksum;      // the stored sum; the correct one when absent
   uint32_t buildNumber = 201028;
 };
@@ -47,6 +48,7 @@ struct TrackDesignSpec {
   std::vector<KitEntry> scenery;         // one 22-byte record each
   uint8_t version = 2;                   // bits 2-3 of byte 7
   bool maze = false;
+  bool sceneryEnd = true;                // the 0xFF that ends the scenery
   std::vector<uint8_t> filler;           // after the scenery's end
   uint32_t constant = 120001;            // taken off the rotating sum
   std::optional<uint32_t> checksum;      // the stored value; the correct one when absent
