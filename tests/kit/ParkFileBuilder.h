@@ -44,7 +44,7 @@ struct SavedGameSpec {
 std::vector<uint8_t> BuildSavedGame(const SavedGameSpec& spec);
 
 struct TrackDesignSpec {
-  KitEntry vehicle = MakeKitEntry(0x00008000, "PTCT1", 0x12345678);
+  KitEntry vehicle = MakeKitEntry(0x00000080, "PTCT1", 0x12345678);
   std::vector<KitEntry> scenery;         // one 22-byte record each
   uint8_t version = 2;                   // bits 2-3 of byte 7
   bool maze = false;

@@ -50,7 +50,7 @@ TEST(ReadKitParksTest, SavedGamesCarryPackedObjectsInEveryEncoding) {
     spec.packed.push_back(UndecodableObject());
     spec.packed.push_back(WrongChecksumObject());
     for (size_t i = 0; i < spec.packed.size(); ++i) spec.slots[128 + i] = EntryOfObjectFile(spec.packed[i]);
-    spec.slots[0] = MakeKitEntry(0x00008000, "PTCT1", 0x11111111);
+    spec.slots[0] = MakeKitEntry(0x00000080, "PTCT1", 0x11111111);
 
     const ParkRead read = ReadKit(BuildSavedGame(spec));
     ASSERT_TRUE(read.Ok()) << read.message;
@@ -196,7 +196,7 @@ TEST(ReadKitParksTest, DamageIsReportedAndNeverCrashes) {
 }
 
 TEST(ReadKitParksTest, TrackDesignsOfBothVersionsAndMazes) {
-  const KitEntry bench = MakeKitEntry(0x00008006, "BENCH1", 0x55555555);
+  const KitEntry bench = MakeKitEntry(0x00000086, "BENCH1", 0x55555555);
   const KitEntry tree = MakeKitEntry(0x00000001, "KITTREE", 0x66666666);
   struct Case {
     const char* what;
@@ -263,7 +263,7 @@ TEST(ReadKitParksTest, OpenRct2ParksInEveryCompression) {
     OpenRct2ParkSpec spec;
     spec.compression = compression;
     spec.lists = {
-        {0, {{KitParkItem::Dat, MakeKitEntry(0x00008000, "PTCT1", 1), "", ""}, {}, {}}},
+        {0, {{KitParkItem::Dat, MakeKitEntry(0x00000080, "PTCT1", 1), "", ""}, {}, {}}},
         {1, {{KitParkItem::Dat, EntryOfObjectFile(custom), "", ""}}},
         {15, {{}, {KitParkItem::Json, {}, "rct2.footpath_surface.ash", "1.0.0"},
               {KitParkItem::Json, {}, "kit.ride.train", ""}}},
@@ -295,7 +295,7 @@ TEST(ReadKitParksTest, OpenRct2ParksInEveryCompression) {
 
 TEST(ReadKitParksTest, OpenRct2ParksVersionsHashAndDamage) {
   OpenRct2ParkSpec base;
-  base.lists = {{0, {{KitParkItem::Dat, MakeKitEntry(0x00008000, "PTCT1", 1), "", ""}}}};
+  base.lists = {{0, {{KitParkItem::Dat, MakeKitEntry(0x00000080, "PTCT1", 1), "", ""}}}};
   {
     OpenRct2ParkSpec newer = base;
     newer.targetVersion = 70;
