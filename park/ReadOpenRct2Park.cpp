@@ -26,10 +26,13 @@ uint64_t ReadU64(std::span<const uint8_t> b, size_t at) { return ReadU32(b, at) 
 class PayloadHash {
 public:
   void Add(std::span<const uint8_t> bytes) {
-    for (uint8_t b : bytes) {
-      word_ |= uint64_t(b) << (8 * filled_);
-      if (++filled_ == 8) Step();
+    size_t at = 0;
+    while (at < bytes.size() && filled_ != 0) Put(bytes[at++]);
+    for (; bytes.size() - at >= 8; at += 8) {
+      word_ = ReadU32(bytes, at) | (uint64_t(ReadU32(bytes, at + 4)) << 32);
+      Step();
     }
+    while (at < bytes.size()) Put(bytes[at++]);
   }
   uint64_t Finish() {
     if (filled_ > 0) Step();
@@ -37,6 +40,10 @@ public:
   }
 
 private:
+  void Put(uint8_t b) {
+    word_ |= uint64_t(b) << (8 * filled_);
+    if (++filled_ == 8) Step();
+  }
   void Step() {
     hash_ = (hash_ ^ word_) * 0x00000100000001B3ull;
     word_ = 0;
