@@ -50,6 +50,16 @@ void AddParkProblem(ParkFile& park, int32_t level, std::string text) {
   park.status = std::min(park.status, level);
 }
 
+void SetTrailingChecksum(ParkFile& park, uint32_t stored, uint32_t computed) {
+  park.storedChecksum = stored;
+  park.computedChecksum = computed;
+  park.checksum = stored == computed ? ChecksumResult::Valid : ChecksumResult::Invalid;
+  if (park.checksum == ChecksumResult::Invalid)
+    AddParkProblem(park, Warning,
+                   Format("The checksum is wrong (stored %08X, computed %08X); the game loads the file anyway.",
+                          unsigned(stored), unsigned(computed)));
+}
+
 bool RefuseRead(ParkRead& out, ParkRefusal refusal, std::string message) {
   out.refusal = refusal;
   out.message = std::move(message);

@@ -28,6 +28,10 @@ private:
 // Adds a problem and lowers the park's status to its level.
 void AddParkProblem(ParkFile& park, int32_t level, std::string text);
 
+// Sets the checksum fields of a saved game, scenario or track design; a mismatch is a
+// warning (the game loads such files).
+void SetTrailingChecksum(ParkFile& park, uint32_t stored, uint32_t computed);
+
 // Fills `out.refusal` and `out.message`; returns true (the file was recognised).
 bool RefuseRead(ParkRead& out, ParkRefusal refusal, std::string message);
 

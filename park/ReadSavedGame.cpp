@@ -135,12 +135,6 @@ bool ReadSavedGameOrScenario(std::span<const uint8_t> bytes, const VerifyOptions
   if (left > kChecksumSize)
     AddParkProblem(park, Warning, Format("%zu bytes lie between the last chunk and the checksum.", left - kChecksumSize));
   const size_t checksumAt = bytes.size() - kChecksumSize;
-  park.storedChecksum = ReadU32(bytes, checksumAt);
-  park.computedChecksum = ParkByteSum(bytes.first(checksumAt));
-  park.checksum = park.storedChecksum == park.computedChecksum ? ChecksumResult::Valid : ChecksumResult::Invalid;
-  if (park.checksum == ChecksumResult::Invalid)
-    AddParkProblem(park, Warning,
-                   Format("The checksum is wrong (stored %08X, computed %08X); the game loads the file anyway.",
-                          unsigned(park.storedChecksum), unsigned(park.computedChecksum)));
+  SetTrailingChecksum(park, ReadU32(bytes, checksumAt), ParkByteSum(bytes.first(checksumAt)));
   return true;
 }

@@ -114,12 +114,6 @@ bool ReadTrackDesign(std::span<const uint8_t> bytes, bool checksumOnly, ParkRead
   if (walk.unended)
     AddParkProblem(park, Error, Format("The track design is damaged: its %s list has no end.", walk.unended));
 
-  park.storedChecksum = stored;
-  park.computedChecksum = sum - kTd6Constant;
-  park.checksum = td6Checksum ? ChecksumResult::Valid : ChecksumResult::Invalid;
-  if (!td6Checksum)
-    AddParkProblem(park, Warning,
-                   Format("The checksum is wrong (stored %08X, computed %08X); the game loads the file anyway.",
-                          unsigned(stored), unsigned(park.computedChecksum)));
+  SetTrailingChecksum(park, stored, sum - kTd6Constant);
   return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The real object files of the shared corpus, for tests that read them.
+// The real files of the shared folder (object corpus, parks), for tests that read them.
 #include <filesystem>
 #include <string>
 
