@@ -15,6 +15,7 @@
 #include "kit/ParkFileBuilder.h"
 #include "kit/TestSystem.h"
 #include "park/ExtractPacked.h"
+#include "park/MatchNeeds.h"
 
 namespace fs = std::filesystem;
 
@@ -182,6 +183,61 @@ TEST(ExtractTest, FailuresLeaveNothingBehind) {
   EXPECT_EQ(cut[0].outcome, ExtractOutcome::WriteFailed);
   EXPECT_TRUE(fs::is_empty(limited));
 #endif
+}
+
+}  // namespace
+
+namespace {
+
+// A scenario carrying objects in every encoding, a damaged one and one with a wrong
+// checksum: read, matched against an empty folder, written out, matched again.
+TEST(ExtractTest, PackedObjectsAreReadMatchedAndWrittenOut) {
+  SavedGameSpec spec;
+  spec.scenario = true;
+  for (uint8_t encoding = 0; encoding <= 3; ++encoding)
+    spec.packed.push_back(KitObjectFile("ENC" + std::to_string(encoding), encoding, 0x02, encoding));
+  Bytes damaged = KitObjectFile("DAMAGED", 4);
+  damaged[21] = 0x81;
+  Bytes crc = KitObjectFile("BADCRC", 5);
+  crc[13] ^= 1;
+  spec.packed.push_back(damaged);
+  spec.packed.push_back(crc);
+  for (size_t i = 0; i < spec.packed.size(); ++i) spec.slots[380 + i] = EntryOfObjectFile(spec.packed[i]);
+  const ParkRead read = ReadKit(BuildSavedGame(spec), "kit.sc6");
+  ASSERT_TRUE(read.Ok()) << read.message;
+  ASSERT_EQ(read.park.needs.size(), 6u);
+
+  TempFolder temp("quarvel-roundtrip-");
+  std::vector<ObjectEntry> rows;
+  FolderObjects empty(rows);
+  const std::vector<NeedMatch> before = MatchNeeds(read.park, empty);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(before[i].status, NeedStatus::Packed) << i;
+  EXPECT_EQ(before[4].status, NeedStatus::Missing);
+  EXPECT_EQ(before[4].unsoundPacked, 4u);
+  EXPECT_EQ(before[5].status, NeedStatus::Missing);
+  EXPECT_EQ(before[5].unsoundPacked, 5u);
+
+  const std::vector<ExtractResult> results = Extract(read.park, temp.Path());
+  const ExtractOutcome kOutcomes[] = {ExtractOutcome::Written, ExtractOutcome::Written,    ExtractOutcome::Written,
+                                      ExtractOutcome::Written, ExtractOutcome::NotAnObject, ExtractOutcome::Written};
+  for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i].outcome, kOutcomes[i]) << i;
+
+  rows = ScanFolder(temp.Path());
+  ASSERT_EQ(rows.size(), 5u);
+  FolderObjects written(rows);
+  const std::vector<NeedMatch> after = MatchNeeds(read.park, written);
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(after[i].status, NeedStatus::Present) << i;
+    EXPECT_EQ(rows[after[i].file].status, Ok);
+  }
+  EXPECT_EQ(after[4].status, NeedStatus::Missing);
+  // The file is the object the park names, and the folder's check shows what is wrong with it.
+  ASSERT_EQ(after[5].status, NeedStatus::Present);
+  EXPECT_STREQ(rows[after[5].file].details, "Invalid CRC");
+
+  // A second time nothing is written.
+  for (const ExtractResult& again : Extract(read.park, temp.Path()))
+    EXPECT_NE(again.outcome, ExtractOutcome::Written);
 }
 
 }  // namespace
