@@ -17,6 +17,8 @@
 #include "park/ParkEntry.h"
 #include "park/ParkFile.h"
 
+using namespace quarvel;
+
 namespace {
 
 // Rows named like the park's first needs, their headers taken from the input, so that

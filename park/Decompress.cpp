@@ -7,6 +7,8 @@
 #include <zlib.h>
 #include <zstd.h>
 
+namespace quarvel {
+
 namespace {
 
 constexpr size_t kPieceSize = 256 * 1024;
@@ -74,3 +76,5 @@ DecompressResult InflateZstd(std::span<const uint8_t> in, uint64_t expected, con
   if (pending != 0) return DecompressResult::Truncated;
   return produced == expected ? DecompressResult::Done : DecompressResult::TooShort;
 }
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+namespace quarvel {
+
 // Takes the next piece of the decoded payload.
 using PayloadSink = std::function<void(std::span<const uint8_t> piece)>;
 
@@ -19,3 +21,5 @@ enum class DecompressResult {
 
 DecompressResult InflateGzip(std::span<const uint8_t> in, uint64_t expected, const PayloadSink& sink);
 DecompressResult InflateZstd(std::span<const uint8_t> in, uint64_t expected, const PayloadSink& sink);
+
+}  // namespace quarvel

@@ -9,6 +9,8 @@
 #include "platform/NewFile.h"
 #include "platform/PathKind.h"
 
+namespace quarvel {
+
 namespace {
 
 constexpr const char* kLastResortStem = "00000000";
@@ -167,3 +169,5 @@ std::vector<ExtractResult> ExtractPackedObjects(const ParkFile& park, const std:
   for (size_t i = 0; i < park.packed.size(); ++i) results.push_back(extractor.Extract(i));
   return results;
 }
+
+}  // namespace quarvel

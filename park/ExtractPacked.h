@@ -11,6 +11,8 @@
 #include "park/FolderObjects.h"
 #include "park/ParkFile.h"
 
+namespace quarvel {
+
 enum class ExtractOutcome {
   Written,       // written as `fileName`
   AlreadyThere,  // the folder holds the same object as `fileName`: not written
@@ -47,3 +49,5 @@ std::string InstalledFileStem(const char* name);
 // then A-Z, wrapping to 0 and carrying into the character before it (a character outside
 // 0-9 A-Z counts as coming before 0). False when the carry runs past the first character.
 bool NextFileStem(std::string& stem);
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 #include "platform/ExclusiveFile.h"
 #include "platform/FolderSearch.h"
 
+namespace quarvel {
+
 namespace {
 
 std::string NameKey(const char* name) { return std::string(name, kObjectNameLength); }
@@ -98,3 +100,5 @@ ObjectIdentity FolderObjects::Identity(size_t row) {
 std::string FolderObjects::FileName(size_t row) const {
   return std::string(FileNamePart(FieldView(rows_[row].path)));
 }
+
+}  // namespace quarvel

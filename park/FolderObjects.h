@@ -15,6 +15,8 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
 
+namespace quarvel {
+
 constexpr size_t kNoRow = SIZE_MAX;
 
 // Reads the 16 stored header bytes of a row's file; nothing when it cannot be read.
@@ -57,3 +59,5 @@ private:
   std::vector<size_t> groupOrder_;  // the first row of each name, in row order
   std::vector<std::optional<ObjectHeader>> headers_;
 };
+
+}  // namespace quarvel

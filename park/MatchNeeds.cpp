@@ -1,5 +1,7 @@
 #include "park/MatchNeeds.h"
 
+namespace quarvel {
+
 namespace {
 
 // Footpaths that OpenRCT2 replaces with its own footpath surface, queue and railing
@@ -151,3 +153,5 @@ bool AllNeedsMet(const std::vector<NeedMatch>& matches) {
   const NeedCounts counts = CountNeeds(matches);
   return counts.missing == 0 && counts.otherVersion == 0;
 }
+
+}  // namespace quarvel

@@ -10,6 +10,8 @@
 #include "park/ParkEntry.h"
 #include "park/ParkFile.h"
 
+namespace quarvel {
+
 constexpr size_t kNoPacked = SIZE_MAX;
 
 enum class NeedStatus {
@@ -60,3 +62,5 @@ struct NeedCounts {
 NeedCounts CountNeeds(const std::vector<NeedMatch>& matches);
 // True when every need is present, packed or an OpenRCT2 identifier.
 bool AllNeedsMet(const std::vector<NeedMatch>& matches);
+
+}  // namespace quarvel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace quarvel {
+
 std::vector<NameClash> FindNameClashes(FolderObjects& folder) {
   std::vector<NameClash> clashes;
   for (const std::span<const size_t> group : folder.SharedNames()) {
@@ -31,3 +33,5 @@ void AddNameClashWarnings(std::span<ObjectEntry> rows, const std::vector<NameCla
   for (const NameClash& clash : clashes)
     if (clash.row < rows.size()) AddProblem(rows[clash.row], NameClashText(clash, folder).c_str(), Warning);
 }
+
+}  // namespace quarvel

@@ -9,6 +9,8 @@
 
 #include "park/FolderObjects.h"
 
+namespace quarvel {
+
 enum class ClashKind {
   Duplicate,  // the other file is the same object: the same stored header and the same MD5 digest
   SameName,   // the other file is another object of the same name
@@ -32,3 +34,5 @@ std::string NameClashText(const NameClash& clash, const FolderObjects& folder);
 // `folder` was made over.
 void AddNameClashWarnings(std::span<ObjectEntry> rows, const std::vector<NameClash>& clashes,
                           const FolderObjects& folder);
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 
 #include "objfile/ObjectFile.h"
 
+namespace quarvel {
+
 namespace {
 
 // Run-length codes: 0x00-0x7F copy the next code + 1 bytes, 0x80-0xFF repeat the next
@@ -107,3 +109,5 @@ uint32_t TrackDesignSum(std::span<const uint8_t> encoded) {
   }
   return c;
 }
+
+}  // namespace quarvel

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+namespace quarvel {
+
 // The stored length stays below this; the decoded data does not exceed it.
 constexpr uint32_t kParkChunkLimit = 16u * 1024 * 1024;
 constexpr size_t kParkChunkHeaderSize = 5;
@@ -44,3 +46,5 @@ uint32_t ParkByteSum(std::span<const uint8_t> bytes);
 // A track design's checksum before its constant is taken off: each byte added to the low
 // byte only, then the whole rotated left by 3.
 uint32_t TrackDesignSum(std::span<const uint8_t> encoded);
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 
 #include "objfile/KnownObjects.h"
 
+namespace quarvel {
+
 ObjectHeader EntryAt(const uint8_t* bytes) {
   ObjectHeader entry;
   const std::span<const uint8_t> span(bytes, kEntrySize);
@@ -74,3 +76,5 @@ const KnownObject* CatalogueRowOf(const ObjectHeader& entry) {
   const KnownObject* row = FindKnownObject(name, source);
   return row && SameObjectName(row->name, entry.name) ? row : nullptr;
 }
+
+}  // namespace quarvel

@@ -8,6 +8,8 @@
 
 #include "objfile/ObjectFile.h"
 
+namespace quarvel {
+
 struct KnownObject;
 
 constexpr size_t kEntrySize = 16;
@@ -51,3 +53,5 @@ const char* ObjectProductText(ObjectProduct product);
 // its name and source whose stored name is the entry's name byte for byte. Null when the
 // catalogue has none, and for every other source.
 const KnownObject* CatalogueRowOf(const ObjectHeader& entry);
+
+}  // namespace quarvel

@@ -11,6 +11,8 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
 
+namespace quarvel {
+
 enum class ParkKind { SavedGame, Scenario, TrackDesign, OpenRct2Park };
 
 // "sv6", "sc6", "td6", "park".
@@ -115,3 +117,5 @@ ParkRead ReadParkFile(const char* path, const VerifyOptions& options = {});
 // The same over a file's bytes in memory; `fileName` is only used to recognise an
 // encrypted scenario, whose content cannot tell.
 ParkRead ReadParkBytes(std::span<const uint8_t> bytes, std::string_view fileName, const VerifyOptions& options = {});
+
+}  // namespace quarvel

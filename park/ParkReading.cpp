@@ -7,6 +7,8 @@
 
 #include "park/ParkEntry.h"
 
+namespace quarvel {
+
 NeededObject& NeedsCollector::Find(const std::string& key, bool& added) {
   const auto found = index_.try_emplace(key, park_.needs.size());
   added = found.second;
@@ -82,3 +84,5 @@ std::string Format(const char* format, ...) {
   va_end(args);
   return text;
 }
+
+}  // namespace quarvel

@@ -8,6 +8,8 @@
 
 #include "park/ParkFile.h"
 
+namespace quarvel {
+
 // Collects a park's needs as the readers meet them: one need per distinct entry or
 // identifier, its uses counted.
 class NeedsCollector {
@@ -52,3 +54,5 @@ bool ReadSavedGameOrScenario(std::span<const uint8_t> bytes, const VerifyOptions
 // `checksumOnly`: recognise a track design only by its checksum (a damaged one is then
 // not recognised); otherwise also one whose checksum is wrong but whose content is one.
 bool ReadTrackDesign(std::span<const uint8_t> bytes, bool checksumOnly, ParkRead& out);
+
+}  // namespace quarvel

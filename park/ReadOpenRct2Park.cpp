@@ -10,6 +10,8 @@
 #include "park/ParkEntry.h"
 #include "park/ParkReading.h"
 
+namespace quarvel {
+
 namespace {
 
 constexpr size_t kHeaderSize = 64;
@@ -280,3 +282,5 @@ bool ReadOpenRct2Park(std::span<const uint8_t> bytes, const VerifyOptions& optio
     AddParkProblem(park, Error, Format("The OpenRCT2 park is damaged: %s.", damage.c_str()));
   return true;
 }
+
+}  // namespace quarvel

@@ -8,6 +8,8 @@
 #include "park/ParkReading.h"
 #include "platform/ExclusiveFile.h"
 
+namespace quarvel {
+
 namespace {
 
 bool EndsWithNoCase(std::string_view text, std::string_view end) {
@@ -90,3 +92,5 @@ ParkRead ReadParkFile(const char* path, const VerifyOptions& options) {
   }
   return ReadParkBytes(buffer.Bytes(), path, options);
 }
+
+}  // namespace quarvel

@@ -10,6 +10,8 @@
 #include "park/ParkEntry.h"
 #include "park/ParkReading.h"
 
+namespace quarvel {
+
 namespace {
 
 constexpr size_t kHeaderSize = 32;
@@ -138,3 +140,5 @@ bool ReadSavedGameOrScenario(std::span<const uint8_t> bytes, const VerifyOptions
   SetTrailingChecksum(park, ReadU32(bytes, checksumAt), ParkByteSum(bytes.first(checksumAt)));
   return true;
 }
+
+}  // namespace quarvel

@@ -10,6 +10,8 @@
 #include "park/ParkEntry.h"
 #include "park/ParkReading.h"
 
+namespace quarvel {
+
 namespace {
 
 constexpr uint32_t kTd6Constant = 120001;
@@ -117,3 +119,5 @@ bool ReadTrackDesign(std::span<const uint8_t> bytes, bool checksumOnly, ParkRead
   SetTrailingChecksum(park, stored, sum - kTd6Constant);
   return true;
 }
+
+}  // namespace quarvel

@@ -7,6 +7,8 @@
 #include "kit/SampleFolder.h"
 #include "objfile/Verify.h"
 
+using namespace quarvel;
+
 namespace {
 
 TEST(VerifyBytesTest, EverySampleChecksAsItsFileDoes) {

@@ -6,6 +6,8 @@
 
 #include "kit/TestSystem.h"
 
+namespace quarvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,3 +38,5 @@ const fs::path& SharedFolderCopy(const std::string& sharedDir, const std::string
 }
 
 const fs::path& CorpusCopy(const std::string& sharedDir) { return SharedFolderCopy(sharedDir, "corpus"); }
+
+}  // namespace quarvel

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace quarvel {
+
 // A copy of `sharedDir`/corpus in a folder of this process's own, made the first time it
 // is asked for and removed at exit. The check opens files without sharing, so tests in
 // other processes that read the same real files at the same moment would otherwise be
@@ -11,3 +13,5 @@ const std::filesystem::path& CorpusCopy(const std::string& sharedDir);
 
 // The same for any folder `name` of `sharedDir` ("parks", say).
 const std::filesystem::path& SharedFolderCopy(const std::string& sharedDir, const std::string& name);
+
+}  // namespace quarvel

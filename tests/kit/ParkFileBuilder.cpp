@@ -10,6 +10,8 @@
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
 
+namespace quarvel {
+
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -265,3 +267,5 @@ Bytes BuildOpenRct2Park(const OpenRct2ParkSpec& spec) {
   Append(out, stored);
   return out;
 }
+
+}  // namespace quarvel

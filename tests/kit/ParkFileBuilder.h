@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 using KitEntry = std::array<uint8_t, 16>;
 
 // The 16-byte entry: flags, the name padded with blanks (or cut) to 8 bytes, checksum.
@@ -84,3 +86,5 @@ struct OpenRct2ParkSpec {
 std::vector<uint8_t> BuildOpenRct2Park(const OpenRct2ParkSpec& spec);
 // The payload hash of OpenRCT2 parks, by the kit's own loop.
 uint64_t KitParkHash(std::span<const uint8_t> payload);
+
+}  // namespace quarvel

@@ -17,6 +17,8 @@
 #include "park/ExtractPacked.h"
 #include "park/MatchNeeds.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -183,6 +185,7 @@ TEST(ExtractTest, FailuresLeaveNothingBehind) {
   EXPECT_EQ(cut[0].outcome, ExtractOutcome::WriteFailed);
   EXPECT_TRUE(fs::is_empty(limited));
 #endif
+
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "kit/TestSystem.h"
 #include "park/MatchNeeds.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

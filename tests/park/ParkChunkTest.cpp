@@ -7,6 +7,8 @@
 #include "kit/ChunkEncoder.h"
 #include "park/ParkChunk.h"
 
+using namespace quarvel;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -7,6 +7,8 @@
 #include "kit/Corpus.h"
 #include "objfile/ObjectFile.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 const fs::path& RealParks() { return SharedFolderCopy(QUARVEL_SHARED_DIR, "parks"); }

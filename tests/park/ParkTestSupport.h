@@ -11,6 +11,8 @@
 #include "objfile/Verify.h"
 #include "park/ParkFile.h"
 
+using namespace quarvel;
+
 // A private copy of the shared real park files; empty when they are not beside the project.
 const std::filesystem::path& RealParks();
 // A private copy of the shared object corpus; empty when it is not there.

@@ -13,6 +13,8 @@
 #include "kit/TestSystem.h"
 #include "park/ParkEntry.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "park/ExtractPacked.h"
 #include "park/MatchNeeds.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

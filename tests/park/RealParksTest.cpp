@@ -11,6 +11,8 @@
 #include "ParkTestSupport.h"
 #include "park/ParkEntry.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {
