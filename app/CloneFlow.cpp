@@ -5,6 +5,7 @@
 #include "objfile/Verify.h"
 #include "ops/CloneObject.h"
 #include "platform/Utf8Text.h"
+#include "text/ObjectText.h"
 
 namespace quarvel {
 
@@ -31,9 +32,7 @@ std::string Latin1Of(std::string_view text, size_t limit) {
 }  // namespace
 
 std::string CloneDialogFlow::InitialName() const {
-  std::string name;
-  for (char c : FieldView(entry_.name).substr(0, kObjectNameLength)) AppendUtf8(name, uint8_t(c));
-  return name;
+  return ObjectTextToUtf8(FieldView(entry_.name).substr(0, kObjectNameLength));
 }
 
 bool CloneDialogFlow::NameChanged(std::string_view text) {

@@ -14,8 +14,8 @@ public:
   // The dialog reads `entry` and does not own it; its messages go through `prompts`.
   CloneDialogFlow(const ObjectEntry& entry, UserPrompts& prompts) : entry_(entry), prompts_(prompts) {}
 
-  // The text both name boxes start with: the 8 stored bytes, blanks included, each byte
-  // taken as the Latin-1 character of its value.
+  // The text both name boxes start with: the 8 stored bytes, blanks included, as the
+  // list shows an object's name (ObjectTextToUtf8).
   std::string InitialName() const;
 
   // The new name box's text changed (UTF-8): keeps its first 259 characters with trailing

@@ -131,6 +131,41 @@ const char* CCommandLine::operator[](int i) const {
   return arguments_[static_cast<size_t>(i)];
 }
 
+namespace {
+
+// The program's name at the start of a whole command line: quotes toggle a quoted part
+// and are not part of it, a blank or tab outside one ends it; backslashes are plain.
+// Returns where the name ends; the name's characters go to `name` when it is given.
+const char* ProgramNameEnd(const char* p, std::string* name) {
+  bool quoted = false;
+  for (; *p != '\0' && (quoted || !IsBlank(*p)); ++p) {
+    if (*p == '"') {
+      quoted = !quoted;
+    } else if (name != nullptr) {
+      *name += *p;
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
+const char* SkipProgramName(const char* commandLine) {
+  if (commandLine == nullptr) return nullptr;
+  const char* p = ProgramNameEnd(commandLine, nullptr);
+  while (IsBlank(*p)) ++p;
+  return p;
+}
+
+CProgramArguments::CProgramArguments(const char* commandLine) {
+  const char* p = ProgramNameEnd(commandLine != nullptr ? commandLine : "", &program_);
+  while (IsBlank(*p)) ++p;
+  rest_.Parse(p);
+  argv_.push_back(program_.c_str());
+  for (int i = 0; i < rest_.Count(); ++i) argv_.push_back(rest_[i]);
+  argv_.push_back(nullptr);
+}
+
 void ApplyOption(const char* argument) {
   if (argument == nullptr || (argument[0] != '-' && argument[0] != '/')) return;
   const char* option = argument;

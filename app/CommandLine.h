@@ -2,6 +2,7 @@
 // The command line: splitting one command-line text into arguments, and the four options
 // (language, nogrid, noverify, custom) that set fields of AppSettings for one run.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace quarvel {
@@ -37,6 +38,31 @@ private:
   std::vector<char> buffer_;       // every argument, each followed by a zero byte
   std::vector<const char*> arguments_;  // pointers into buffer_
   Error error_ = Error::None;
+};
+
+// A whole command line as Windows hands it to a program (GetCommandLine): the program's
+// name, then its arguments. The name has a rule of its own: it runs to the first blank or
+// tab outside double quotes; each quote toggles quoting and is no part of the name, and a
+// backslash is a plain character. Returns the rest of the text after the name and the
+// blanks and tabs that follow it; null for a null text.
+const char* SkipProgramName(const char* commandLine);
+
+// The arguments of a whole command line in the form a main takes them: argv[0] is the
+// program's name (SkipProgramName's rule, without its quotes), the rest are the
+// arguments after it as CCommandLine splits them. argv[Count()] is null.
+class CProgramArguments {
+public:
+  explicit CProgramArguments(const char* commandLine);
+  CProgramArguments(const CProgramArguments&) = delete;
+  CProgramArguments& operator=(const CProgramArguments&) = delete;
+
+  int Count() const { return static_cast<int>(argv_.size()) - 1; }
+  const char* const* Argv() const { return argv_.data(); }
+
+private:
+  std::string program_;
+  CCommandLine rest_;
+  std::vector<const char*> argv_;
 };
 
 // Applies every option found in a raw command-line text (as the system hands it to the

@@ -18,14 +18,11 @@ void PutPixel(QImage& image, int x, int y, const QColor& color) {
 }
 
 void DrawDots(QImage& image, int shift, const QColor& color) {
-  const int w = image.width();
-  const int h = image.height();
-  const int q = w / 4;
-  const int d = w / 10;
-  const int m = w / 2 - (w % 4 == 0 ? 1 : 0);
-  const int y = h / 2 - d / 2 + shift;
-  for (const int x : {m - q + shift, m + shift, m + q + shift}) {
-    if (d < 2) {
+  const BrowseButtonDots dots = BrowseDots(image.width(), image.height(), shift);
+  const int d = dots.diameter;
+  const int y = dots.top;
+  for (const int x : dots.left) {
+    if (dots.SinglePixels()) {
       PutPixel(image, x, y, color);
       continue;
     }
@@ -43,7 +40,7 @@ void DrawDots(QImage& image, int shift, const QColor& color) {
 }  // namespace
 
 QImage RenderBrowseButton(QSize size, CBrowseEdit::ButtonState state, const QPalette& palette) {
-  if (size.width() < 3 || size.height() < 3) return {};
+  if (!IsBrowseButtonDrawn(size.width(), size.height())) return {};
   QImage image(size, QImage::Format_RGB32);
   image.fill(palette.color(QPalette::Button));
   const QRect all(QPoint(0, 0), size);
@@ -86,7 +83,7 @@ void CBrowseEdit::UpdateButtonRect() {
   QStyleOptionFrame option;
   initStyleOption(&option);
   const QRect client = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-  const int width = client.height() > 0 ? client.height() * 8 / 10 : 0;
+  const int width = BrowseButtonWidth(client.height());
   const QRect button(client.right() + 1 - width, client.top(), width, client.height());
   if (button != buttonRect_) {
     buttonRect_ = button;
@@ -125,7 +122,7 @@ void CBrowseEdit::changeEvent(QEvent* event) {
       UpdateButtonRect();
       break;
     case QEvent::EnabledChange:
-      pressed_ = false;
+      press_.Cancel();
       state_ = ButtonState::Normal;
       update(buttonRect_);
       break;
@@ -135,10 +132,9 @@ void CBrowseEdit::changeEvent(QEvent* event) {
 }
 
 void CBrowseEdit::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && buttonRect_.contains(event->position().toPoint())) {
+  if (event->button() == Qt::LeftButton && press_.Press(buttonRect_.contains(event->position().toPoint()))) {
     // The press belongs to the button, not to the text: no cursor move, no selection.
     setFocus(Qt::MouseFocusReason);
-    pressed_ = true;
     SetLook(ButtonState::Pushed);
     event->accept();
     return;
@@ -147,19 +143,19 @@ void CBrowseEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void CBrowseEdit::mouseReleaseEvent(QMouseEvent* event) {
-  if (!pressed_) {
+  if (!press_.IsPressed()) {
     QLineEdit::mouseReleaseEvent(event);
     return;
   }
   if (event->button() != Qt::LeftButton) return;
-  pressed_ = false;
+  const bool click = press_.Release(buttonRect_.contains(event->position().toPoint()));
   SetLook(ButtonState::Normal);
   event->accept();
-  if (buttonRect_.contains(event->position().toPoint())) emit browseRequested();
+  if (click) emit browseRequested();
 }
 
 void CBrowseEdit::mouseMoveEvent(QMouseEvent* event) {
-  if (pressed_) {
+  if (press_.IsPressed()) {
     event->accept();  // only the place of the release counts
     return;
   }

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QRect>
 
+#include "app/BrowseButton.h"
+
 class QPalette;
 
 namespace quarvel {
@@ -13,18 +15,17 @@ class CBrowseEdit : public QLineEdit {
   Q_OBJECT
 
 public:
-  enum class ButtonState { Normal = 1, Pushed = 2, Disabled = 4 };
+  using ButtonState = BrowseButtonState;
 
   explicit CBrowseEdit(QWidget* parent = nullptr);
 
-  // The button's place in the edit's coordinates: the rightmost (h * 8) / 10 pixels of
-  // the area inside the frame, h being that area's height. The text area ends where the
-  // button begins.
+  // The button's place in the edit's coordinates: the rightmost BrowseButtonWidth pixels
+  // of the area inside the frame. The text area ends where the button begins.
   QRect ButtonRect() const { return buttonRect_; }
   // How the button looks now: Disabled whenever the edit is disabled.
   ButtonState State() const;
   // A press on the button is being held.
-  bool IsPressed() const { return pressed_; }
+  bool IsPressed() const { return press_.IsPressed(); }
 
   // Replaces the text with a folder the user chose (the usual change signals follow).
   // An empty folder (the choice was cancelled, or the item has no file-system path)
@@ -51,17 +52,14 @@ private:
 
   QRect buttonRect_;
   ButtonState state_ = ButtonState::Normal;
-  bool pressed_ = false;
+  BrowseButtonPress press_;
 };
 
 // The button drawn in `state` on a surface of `size` pixels in the colours of `palette`:
 // a raised edge (Normal, Disabled) or a one-pixel shadow frame round the base colour
-// (Pushed), and three dots. For a button w wide and h high, with q = w / 4, d = w / 10
-// and m = w / 2 (less 1 when w is a multiple of 4), the dots' left edges are at
-// m - q, m and m + q and their top at h / 2 - d / 2; Pushed shifts them one pixel right
-// and down. Dots of diameter 2 or more are filled circles in the d x d square, smaller
-// ones single pixels. Disabled dots are engraved (highlight shifted, shadow on top).
-// A button narrower or lower than 3 pixels is not drawn: the result is a null image.
+// (Pushed), and the three dots where BrowseDots puts them (shifted for Pushed). Disabled
+// dots are engraved (highlight shifted, shadow on top). A button that is not drawn
+// (IsBrowseButtonDrawn) gives a null image.
 QImage RenderBrowseButton(QSize size, CBrowseEdit::ButtonState state, const QPalette& palette);
 
 }  // namespace quarvel

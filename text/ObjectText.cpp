@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "platform/LocalText.h"
 #include "platform/Utf8Text.h"
 #include "platform/Windows1252.h"
 
@@ -15,12 +14,6 @@ std::string Windows1252ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string ObjectTextToUtf8(std::string_view text) {
-#ifdef _WIN32
-  return Utf8FromLocalText(text);
-#else
-  return Windows1252ToUtf8(text);
-#endif
-}
+std::string ObjectTextToUtf8(std::string_view text) { return Windows1252ToUtf8(text); }
 
 }  // namespace quarvel

@@ -10,9 +10,10 @@ namespace quarvel {
 // control characters of the same value, as Windows converts them.
 std::string Windows1252ToUtf8(std::string_view text);
 
-// An object text for a window: the system's 8-bit code page on Windows (the ANSI code
-// page); elsewhere Windows-1252, the code page the game's objects are written in (the
-// system's own 8-bit encoding, UTF-8 say, would garble them).
+// An object text for a window or an output: Windows-1252, the code page the game's
+// objects are written in, on every system. Neither the ANSI code page of a Windows
+// machine nor the 8-bit encoding of another system (UTF-8, say) is taken: either would
+// show a name with bytes above 0x7F differently from machine to machine.
 std::string ObjectTextToUtf8(std::string_view text);
 
 }  // namespace quarvel

@@ -37,6 +37,9 @@ TEST_F(FlowsTest, CloneDialogEnablesOkByTheNameRuleAndStaysOpenOnAFailure) {
   const ObjectEntry entry = CheckedEntry(folder / "QVORIG.DAT");
   CloneDialogFlow flow(entry, prompts);
   EXPECT_EQ(flow.InitialName(), "QVORIG  ") << "the 8 stored bytes";
+  // A name byte above 0x7F shows as the list shows it: Windows-1252.
+  const ObjectEntry odd = HandEntry(folder / "QVODD.DAT", "QV\x80\xE9ODD", 3);
+  EXPECT_EQ(CloneDialogFlow(odd, prompts).InitialName(), "QV\xE2\x82\xAC\xC3\xA9ODD");
 
   struct NameCase { const char* text; bool ok; const char* kept; };
   const NameCase kNames[] = {

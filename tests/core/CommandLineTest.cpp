@@ -161,6 +161,45 @@ TEST(ParseOptions, TakesSeparateArgumentsAsTheyStand) {
   ResetAppSettings();
 }
 
+// A whole command line as Windows gives it: the program's name comes first, with its own
+// rule, and is never taken for an option.
+TEST(ProgramArguments, TakeTheProgramNameByItsOwnRule) {
+  struct Case {
+    const char* line;
+    const char* rest;  // after SkipProgramName
+    std::vector<std::string> argv;
+  };
+  const Case kCases[] = {
+      {"quarvel.exe", "", {"quarvel.exe"}},
+      {"quarvel.exe -nogrid", "-nogrid", {"quarvel.exe", "-nogrid"}},
+      {"\"C:\\Program Files\\Quarvel\\quarvel.exe\"  -custom \t/nogrid",
+       "-custom \t/nogrid",
+       {"C:\\Program Files\\Quarvel\\quarvel.exe", "-custom", "/nogrid"}},
+      // A backslash before the closing quote is a plain character in the name.
+      {"\"C:\\odd\\\" -custom", "-custom", {"C:\\odd\\", "-custom"}},
+      {"C:\\Games\\\"My Tools\"\\q.exe \"D:\\Obj Data\"", "\"D:\\Obj Data\"",
+       {"C:\\Games\\My Tools\\q.exe", "D:\\Obj Data"}},
+      {"", "", {""}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_STREQ(SkipProgramName(c.line), c.rest) << c.line;
+    CProgramArguments arguments(c.line);
+    ASSERT_EQ(arguments.Count(), int(c.argv.size())) << c.line;
+    for (int i = 0; i < arguments.Count(); ++i) EXPECT_EQ(arguments.Argv()[i], c.argv[size_t(i)]) << c.line;
+    EXPECT_EQ(arguments.Argv()[arguments.Count()], nullptr);
+  }
+  EXPECT_EQ(SkipProgramName(nullptr), nullptr);
+  EXPECT_EQ(CProgramArguments(nullptr).Count(), 1);
+
+  // The program's name is no option, whatever it looks like.
+  ResetAppSettings();
+  CProgramArguments named("/nogrid.exe -language:7");
+  EXPECT_TRUE(ParseOptions(named.Count(), named.Argv()));
+  EXPECT_TRUE(AppSettings.grid);
+  EXPECT_EQ(AppSettings.language, 7);
+  ResetAppSettings();
+}
+
 TEST(OldWindows, WarnsBelowVersionFourNinety) {
   struct Case { bool queried; uint32_t major, minor; bool old; };
   constexpr Case kCases[] = {
