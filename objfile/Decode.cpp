@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "objfile/ObjectFile.h"
+#include "platform/ThreadSlot.h"
 
 namespace quarvel {
 
@@ -27,8 +28,12 @@ struct WorkArea {
   }
 };
 
-thread_local WorkArea tRleArea;     // the run-length output (and the Rotate output)
-thread_local WorkArea tRepeatArea;  // the repeat pass's result
+// The areas of the calling thread, freed when it ends.
+struct WorkAreas {
+  WorkArea rle;     // the run-length output (and the Rotate output)
+  WorkArea repeat;  // the repeat pass's result
+};
+WorkAreas& ThreadAreas() { return ThreadObject<WorkAreas>(); }
 
 inline uint64_t Load64(const uint8_t* p) {
   uint64_t v;
@@ -171,17 +176,17 @@ bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, st
       decoded = {chunk, length};
       return true;
     case Rle: {
-      uint8_t* work = tRleArea.Get();
+      uint8_t* work = ThreadAreas().rle.Get();
       size_t size = 0;
       if (!DecodeRle(chunk, length, work, size)) return false;
       decoded = {work, size};
       return true;
     }
     case RleRepeat: {
-      uint8_t* codes = tRleArea.Get();
+      uint8_t* codes = ThreadAreas().rle.Get();
       size_t codeSize = 0;
       if (!DecodeRle(chunk, length, codes, codeSize)) return false;
-      uint8_t* work = tRepeatArea.Get();
+      uint8_t* work = ThreadAreas().repeat.Get();
       size_t size = 0;
       if (!DecodeRepeat(codes, codeSize, work, size)) return false;
       decoded = {work, size};
@@ -189,7 +194,7 @@ bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, st
     }
     case Rotate: {
       if (length >= kDecodeLimit) return false;
-      uint8_t* work = tRleArea.Get();
+      uint8_t* work = ThreadAreas().rle.Get();
       DecodeRotate(chunk, length, work);
       decoded = {work, length};
       return true;

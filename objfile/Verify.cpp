@@ -9,6 +9,7 @@
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
 #include "platform/ExclusiveFile.h"
+#include "platform/ThreadSlot.h"
 
 namespace quarvel {
 
@@ -21,12 +22,12 @@ namespace {
 constexpr uint64_t kFirstRead = 256 * 1024;
 constexpr uint64_t kReadLimit = 4 * uint64_t(kDecodeLimit);
 constexpr size_t kKeptCapacity = 2 * kDecodeLimit;
-thread_local FileBuffer tFileBytes;
+FileBuffer& ThreadFileBytes() { return ThreadObject<FileBuffer>(); }
 
 class FileBytesScope {
 public:
   ~FileBytesScope() {
-    if (tFileBytes.Capacity() > kKeptCapacity) tFileBytes.Release();
+    if (ThreadFileBytes().Capacity() > kKeptCapacity) ThreadFileBytes().Release();
   }
 };
 
@@ -134,7 +135,7 @@ bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const Verif
   // The bytes come from a read; a mapping only for a file too large to read whole.
   FileBytesScope bytesScope;
   FileView view;
-  FileBuffer& buffer = tFileBytes;
+  FileBuffer& buffer = ThreadFileBytes();
   if (!buffer.Read(file, kFirstRead)) return Refuse(entry, "File mapping error.");
   const uint64_t fileSize = buffer.FileSize();
   entry.fileSize = uint32_t(std::min<uint64_t>(fileSize, UINT32_MAX));
