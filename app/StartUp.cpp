@@ -13,6 +13,7 @@ int RunStartUpSequence(int argc, const char* const* argv, UserPrompts& prompts, 
   LoadSettings(store);
   ParseOptions(argc, argv);
   const int exitCode = runMainWindow ? runMainWindow() : 0;
+  if (exitCode == kMainWindowNotCreated) return 0;
   SaveSettings(store);
   return exitCode;
 }

@@ -13,10 +13,15 @@ class UserPrompts;
 constexpr const char* kOldWindowsWarning =
     "This version of Windows does not support all of the features of Quarvel.  Your mileage may vary.";
 
+// What `runMainWindow` returns when the main window could not be created: the program
+// then ends with exit code 0 and writes no settings.
+constexpr int kMainWindowNotCreated = -1;
+
 // Runs the program: the warning when IsOldWindows (no caption of its own), LoadSettings
 // from `store`, the options of `argv` (argv[0] is the program), then `runMainWindow`,
 // which creates the main window and runs it until it closes and returns its closing
-// command; then SaveSettings. Returns that command: the process's exit code.
+// command; then SaveSettings. Returns that command: the process's exit code (0, and no
+// settings saved, for kMainWindowNotCreated).
 int RunStartUpSequence(int argc, const char* const* argv, UserPrompts& prompts, CSettingsStore& store,
                        const std::function<int()>& runMainWindow);
 

@@ -202,6 +202,12 @@ TEST(StartUp, LoadsBeforeTheWindowAppliesTheOptionsAndSavesAfterIt) {
   EXPECT_EQ(saved.find("custom"), std::string::npos) << "options are never stored";
   EXPECT_STREQ(kOldWindowsWarning,
                "This version of Windows does not support all of the features of Quarvel.  Your mileage may vary.");
+
+  // A main window that cannot be made ends the program with 0, the settings unwritten.
+  WriteTextFile(file, "<QUARVEL/>");
+  CSettingsStore again("Quarvel", file.string());
+  EXPECT_EQ(RunStartUpSequence(1, argv, prompts, again, [] { return kMainWindowNotCreated; }), 0);
+  EXPECT_EQ(ReadTextFile(file), "<QUARVEL/>");
   ResetAppSettings();
 }
 

@@ -1,0 +1,498 @@
+// The main dialog: its template and set-up, dropped files, the context menu and every row
+// command, double clicks, closing, resizing.
+#include <windows.h>
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "Win32TestSupport.h"
+#include "app/AppSettings.h"
+#include "app/MainWindow.h"
+#include "app/ObjectCommands.h"
+#include "app/ScanWorker.h"
+#include "kit/ObjectFileBuilder.h"
+#include "objfile/ObjectFile.h"
+#include "platform/ExclusiveFile.h"
+#include "win32/RestoreWindowRect.h"
+#include "win32/Win32Text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MainDlgTest : public MainDlgFixture {
+protected:
+  // Files dropped at the middle of the dialog (or at `at` of its client area).
+  void Drop(const std::vector<fs::path>& files, std::optional<POINT> at = std::nullopt) {
+    RECT client{};
+    GetClientRect(dialog->Window(), &client);
+    HGLOBAL drop = MakeDrop(files, at.value_or(POINT{client.right / 2, client.bottom / 2}));
+    SendMessageW(dialog->Window(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    Pump();
+  }
+  // A right click on the list's first row, in screen coordinates as the system sends it.
+  void RightClick() {
+    POINT at{20, 30};
+    ClientToScreen(dialog->ObjectList(), &at);
+    SendMessageW(dialog->Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog->ObjectList()),
+                 MAKELPARAM(at.x, at.y));
+    Pump();
+  }
+  void Command(int id) {
+    SendMessageW(dialog->Window(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    Pump();
+  }
+  // A double click on the list at a point of its client area.
+  void DoubleClick(POINT at) {
+    SendMessageW(dialog->ObjectList(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    Pump();
+  }
+  POINT RowPoint(int row) {
+    RECT rect{};
+    rect.left = LVIR_BOUNDS;
+    SendMessageW(dialog->ObjectList(), LVM_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&rect));
+    return POINT{rect.left + 60, (rect.top + rect.bottom) / 2};
+  }
+  // An entry of a real file, listed by hand, with the source it claims.
+  ObjectEntry Listed(const fs::path& file, int32_t source) {
+    ObjectEntry entry{};
+    std::strncpy(entry.path, PathText(file).c_str(), sizeof entry.path - 1);
+    std::memcpy(entry.name, "QVHAND  ", 8);
+    entry.source = source;
+    entry.status = Ok;
+    return entry;
+  }
+  // Runs `command` on the row `row` with a watcher for the modal window it opens, which
+  // `act` ends; the watcher, afterwards.
+  std::unique_ptr<ModalWatcher> RunWithModal(int command, std::function<void(HWND)> act) {
+    auto watcher = std::make_unique<ModalWatcher>(dialog->Window(), std::move(act));
+    Command(command);
+    return watcher;
+  }
+};
+
+TEST_F(MainDlgTest, TemplateAndSetUp) {
+  HWND window = dialog->Window();
+  EXPECT_EQ(WindowTextOf(window), L"Quarvel");
+  EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  for (LONG_PTR bit : {LONG_PTR(WS_CAPTION), LONG_PTR(WS_SYSMENU), LONG_PTR(WS_THICKFRAME), LONG_PTR(WS_MINIMIZEBOX),
+                       LONG_PTR(WS_MAXIMIZEBOX), LONG_PTR(WS_CLIPCHILDREN)}) {
+    EXPECT_TRUE(style & bit) << std::hex << bit;
+  }
+  const LONG_PTR listStyle = GetWindowLongPtrW(dialog->ObjectList(), GWL_STYLE);
+  for (LONG_PTR bit : {LONG_PTR(LVS_REPORT), LONG_PTR(LVS_SINGLESEL), LONG_PTR(LVS_SHOWSELALWAYS),
+                       LONG_PTR(LVS_OWNERDATA), LONG_PTR(WS_TABSTOP)}) {
+    EXPECT_TRUE(listStyle & bit) << std::hex << bit;
+  }
+  EXPECT_EQ(ListView_GetExtendedListViewStyle(dialog->ObjectList()), DWORD(LVS_EX_FULLROWSELECT));
+  EXPECT_EQ(GetDlgCtrlID(dialog->PathBox()), 1000);
+  EXPECT_EQ(GetDlgCtrlID(dialog->ObjectList()), 1001);
+  EXPECT_EQ(WindowTextOf(dialog->CheckButton()), L"&Check");
+  EXPECT_TRUE(SendMessageW(dialog->CheckButton(), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+
+  // The columns, their headers and alignments.
+  HWND header = ListView_GetHeader(dialog->ObjectList());
+  ASSERT_EQ(Header_GetItemCount(header), kObjectColumnCount);
+  const wchar_t* const headers[] = {L"", L"Source", L"File", L"Name", L"Type", L"Size", L"MD5 Hash", L"Details"};
+  const int formats[] = {LVCFMT_LEFT, LVCFMT_CENTER, LVCFMT_LEFT, LVCFMT_LEFT,
+                         LVCFMT_LEFT, LVCFMT_RIGHT,  LVCFMT_LEFT, LVCFMT_LEFT};
+  for (int column = 0; column < kObjectColumnCount; ++column) {
+    wchar_t text[64] = {};
+    LVCOLUMNW item{};
+    item.mask = LVCF_TEXT | LVCF_FMT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    ASSERT_TRUE(SendMessageW(dialog->ObjectList(), LVM_GETCOLUMNW, WPARAM(column), reinterpret_cast<LPARAM>(&item)));
+    EXPECT_STREQ(text, headers[column]);
+    EXPECT_EQ(item.fmt & LVCFMT_JUSTIFYMASK, formats[column]) << column;
+  }
+  for (int column : {1, 2, 3, 4, 5, 6}) {
+    EXPECT_EQ(ListView_GetColumnWidth(dialog->ObjectList(), column), kObjectColumns[column].initialWidth);
+  }
+
+  // The flags: four 24 x 24 images.
+  HIMAGELIST images = ListView_GetImageList(dialog->ObjectList(), LVSIL_SMALL);
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(images), 4);
+  int cx = 0, cy = 0;
+  ImageList_GetIconSize(images, &cx, &cy);
+  EXPECT_EQ(cx, 24);
+  EXPECT_EQ(cy, 24);
+
+  // "About..." at the end of the window menu; the icons.
+  HMENU systemMenu = GetSystemMenu(window, FALSE);
+  const int last = GetMenuItemCount(systemMenu) - 1;
+  EXPECT_EQ(GetMenuItemID(systemMenu, last), 57664u);
+  wchar_t about[32] = {};
+  GetMenuStringW(systemMenu, UINT(last), about, 32, MF_BYPOSITION);
+  EXPECT_STREQ(about, L"About...");
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+
+  // The path box starts with the remembered folder; no scan starts by itself.
+  EXPECT_EQ(Utf8FromWide(WindowTextOf(dialog->PathBox())), DefaultObjDataPath());
+  EXPECT_EQ(dialog->ScanGeneration(), 0);
+  EXPECT_EQ(RowCount(), 0);
+}
+
+TEST_F(MainDlgTest, DroppedFilesAreCheckedAndReplaceTheRowOfTheSameFile) {
+  TempFolder folder;
+  WriteFileBytes(folder / "SC1.DAT", SmallObjectFile("SC1"));
+  WriteFileBytes(folder / "AB.DAT", SmallObjectFile("AB"));
+  Scan(folder.Path());
+  ASSERT_EQ(RowCount(), 2);
+  const std::vector<std::string> scanned = ListedNames();
+  WriteFileBytes(folder / "THREE.DAT", SmallObjectFile("THREE"));
+  fs::create_directory(folder / "TWO.DAT");
+
+  // Three files, the second of which cannot be opened; then one that is listed already,
+  // in another case: its old row goes and the new one comes at the end.
+  Drop({folder / "THREE.DAT", folder / "TWO.DAT", folder / scanned[0]});
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{scanned[1], "THREE.DAT", scanned[0]}));
+  std::string lower = scanned[1];
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return char(std::tolower(c)); });
+  Drop({folder / lower});
+  EXPECT_EQ(ListedNames().size(), 3u) << "the same file under another case is the same row";
+  EXPECT_EQ(_stricmp(ListedNames().back().c_str(), scanned[1].c_str()), 0) << ListedNames().back();
+  EXPECT_TRUE(prompts.messages.empty());
+
+  // A file that is no object is reported by its full path.
+  WriteFileBytes(folder / "notes.txt", std::vector<uint8_t>{'n', 'o', 't', 'e', 's', '\n'});
+  Drop({folder / "notes.txt"});
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "Ignoring dropped file \"" + PathText(folder / "notes.txt") + "\".");
+  EXPECT_EQ(prompts.messages[0].caption, "Quarvel");
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+
+  // Outside the client area nothing is taken.
+  Drop({folder / "SC1.DAT"}, POINT{-5, -5});
+  EXPECT_EQ(RowCount(), 3);
+}
+
+TEST_F(MainDlgTest, DropDuringAScanIsIgnored) {
+  TempFolder folder, dropped;
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight + 10);
+  WriteFileBytes(dropped / "DROP.DAT", SmallObjectFile("DROP"));
+  StartScanOf(folder.Path());
+  ASSERT_TRUE(dialog->IsScanning());
+  Drop({dropped / "DROP.DAT"});
+  ASSERT_TRUE(WaitForScanEnd());
+  const std::vector<std::string> names = ListedNames();
+  EXPECT_EQ(names.size(), size_t(ScanChannel::kMaxInFlight + 10));
+  EXPECT_EQ(std::count(names.begin(), names.end(), "DROP.DAT"), 0);
+}
+
+TEST_F(MainDlgTest, ContextMenuOffersTheRowCommandsWithViewAsDefault) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  Scan(folder.Path());
+  MenuWatcher menus;
+
+  RightClick();
+  EXPECT_EQ(prompts.beeps, 1) << "no row selected: only a beep";
+  EXPECT_EQ(menus.Shown(), 0);
+
+  ASSERT_TRUE(dialog->SelectObjectRow(1));
+  SendMessageW(dialog->Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog->ObjectList()), MAKELPARAM(-1, -1));
+  EXPECT_EQ(menus.Shown(), 0) << "the keyboard's menu key shows no menu";
+
+  RightClick();
+  ASSERT_EQ(menus.Shown(), 1);
+  std::vector<std::string> texts;
+  for (const MenuWatcher::Item& item : menus.Items()) {
+    texts.push_back(item.text.empty() ? "-" : Utf8FromWide(item.text));
+    if (!item.text.empty()) {
+      EXPECT_TRUE(item.enabled) << texts.back();
+    }
+  }
+  std::vector<std::string> expected;
+  for (const ContextMenuItem& item : kContextMenu) expected.push_back(item.text != nullptr ? item.text : "-");
+  EXPECT_EQ(texts, expected);
+  const UINT ids[] = {32779, 32774, 32784, 0, 32782, 32778, 32776};
+  for (size_t i = 0; i < menus.Items().size(); ++i) EXPECT_EQ(menus.Items()[i].id, ids[i]) << i;
+  EXPECT_EQ(menus.DefaultItem(), 32779u) << "View... is the bold default";
+
+  // Remove takes the selected row away; the file stays.
+  const std::string removed = ListedRows()[1].path;
+  Command(32784);
+  EXPECT_EQ(RowCount(), 2);
+  for (const ObjectEntry& e : ListedRows()) EXPECT_NE(std::string(e.path), removed);
+  EXPECT_TRUE(fs::exists(removed));
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MainDlgTest, CommandsWithoutASelectedRowSayNoObjectSelected) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 2);
+  Scan(folder.Path());
+  const int commands[] = {32779, 32774, 32784, 32782, 32778, 32776};
+  for (int command : commands) Command(command);
+  ASSERT_EQ(prompts.messages.size(), std::size(commands));
+  for (const auto& message : prompts.messages) {
+    EXPECT_EQ(message.text, "No object selected.");
+    EXPECT_EQ(message.caption, "Quarvel");
+    EXPECT_EQ(message.icon, MessageIcon::Information);
+  }
+  EXPECT_EQ(RowCount(), 2);
+
+  // A double click on the empty part of the list with no row selected asks the same.
+  prompts.messages.clear();
+  RECT client{};
+  GetClientRect(dialog->ObjectList(), &client);
+  DoubleClick(POINT{20, client.bottom - 4});
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "No object selected.");
+
+  // A double click on a row selects it and views it: the image viewer opens over the
+  // dialog (closed here at once).
+  prompts.messages.clear();
+  ModalWatcher viewer(dialog->Window(), [](HWND window) { EndModal(window, IDCANCEL); });
+  DoubleClick(RowPoint(1));
+  EXPECT_EQ(dialog->SelectedRow(), 1);
+  EXPECT_TRUE(viewer.Acted());
+  EXPECT_EQ(viewer.Owner(), dialog->Window());
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MainDlgTest, ViewPropertiesAndAboutOpenModalOverTheDialog) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 1);
+  Scan(folder.Path());
+  ASSERT_TRUE(dialog->SelectObjectRow(0));
+  for (int command : {32779, 32774}) {
+    auto watcher = RunWithModal(command, [](HWND window) { EndModal(window, IDCANCEL); });
+    EXPECT_TRUE(watcher->Acted()) << command;
+    EXPECT_EQ(watcher->Owner(), dialog->Window()) << command;
+  }
+  ModalWatcher about(dialog->Window(), [](HWND window) { EndModal(window, IDOK); });
+  SendMessageW(dialog->Window(), WM_SYSCOMMAND, 57664, 0);
+  EXPECT_TRUE(about.Acted());
+  EXPECT_EQ(about.Owner(), dialog->Window());
+  EXPECT_EQ(RowCount(), 1);
+  EXPECT_TRUE(prompts.messages.empty());
+
+  // An object without images is told so, and no viewer opens.
+  ObjectEntry noImages = ListedRows()[0];
+  noImages.imageCount = 0;
+  dialog->ClearObjectRows();
+  dialog->AddObjectRow(noImages);
+  Pump();
+  ASSERT_TRUE(dialog->SelectObjectRow(0));
+  ModalWatcher none(dialog->Window(), [](HWND window) { EndModal(window, IDCANCEL); });
+  Command(32779);
+  EXPECT_FALSE(none.Acted());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "This object does not have any images associated with it.");
+}
+
+TEST_F(MainDlgTest, CloneEndingWithOkScansThePathBoxFolderAgain) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 2);
+  Scan(folder.Path());
+  ASSERT_TRUE(dialog->SelectObjectRow(0));
+  // Cancel: nothing more happens.
+  RunWithModal(32778, [](HWND window) { EndModal(window, IDCANCEL); });
+  EXPECT_EQ(dialog->ScanGeneration(), 1);
+
+  // OK, with a new name where the dialog asks for one.
+  auto watcher = RunWithModal(32778, [](HWND window) {
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t className[32] = {};
+      GetClassNameW(child, className, 32);
+      if (_wcsicmp(className, L"Edit") == 0 && (GetWindowLongPtrW(child, GWL_STYLE) & ES_READONLY) == 0) {
+        SetWindowTextW(child, L"QVCLONE");
+      }
+    }
+    EndModal(window, IDOK);
+  });
+  EXPECT_TRUE(watcher->Acted());
+  EXPECT_EQ(watcher->Owner(), dialog->Window());
+  EXPECT_EQ(dialog->ScanGeneration(), 2) << "the folder is checked again";
+  ASSERT_TRUE(WaitForScanEnd());
+}
+
+TEST_F(MainDlgTest, DeleteAsksOnceOrTwiceAndTellsAFailure) {
+  TempFolder folder;
+  WriteFileBytes(folder / "QVCUSTOM.DAT", SmallObjectFile("QVCUSTOM"));
+  WriteFileBytes(folder / "QVGAME.DAT", SmallObjectFile("QVGAME"));
+  dialog->AddObjectRow(Listed(folder / "QVCUSTOM.DAT", Custom));
+  dialog->AddObjectRow(Listed(folder / "QVGAME.DAT", Game));
+  Pump();
+
+  // No: the file and the row stay.
+  ASSERT_TRUE(dialog->SelectObjectRow(0));
+  prompts.answers = {MessageAnswer::No};
+  Command(32776);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].caption, "Confirm File Deletion");
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Question);
+  EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNo);
+  EXPECT_EQ(prompts.messages[0].text,
+            "Are you sure you want to delete the object file \"" + PathText(folder / "QVCUSTOM.DAT") + "\"?");
+  EXPECT_TRUE(fs::exists(folder / "QVCUSTOM.DAT"));
+  EXPECT_EQ(RowCount(), 2);
+
+  // Yes: gone, row and file.
+  prompts.messages.clear();
+  prompts.answers = {MessageAnswer::Yes};
+  Command(32776);
+  EXPECT_EQ(prompts.messages.size(), 1u);
+  EXPECT_FALSE(fs::exists(folder / "QVCUSTOM.DAT"));
+  EXPECT_EQ(ListedNames(), std::vector<std::string>{"QVGAME.DAT"});
+
+  // The game's own object: a second question; a file held open cannot go.
+  ASSERT_TRUE(dialog->SelectObjectRow(0));
+  prompts.messages.clear();
+  prompts.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+  {
+    ExclusiveFile held;
+    ASSERT_TRUE(held.Open(PathText(folder / "QVGAME.DAT").c_str()));
+    Command(32776);
+  }
+  ASSERT_EQ(prompts.messages.size(), 3u);
+  EXPECT_EQ(prompts.messages[1].text,
+            "This file is part of RCT2 or an expansion pack. Are you REALLY sure you want to delete it?");
+  EXPECT_EQ(prompts.messages[2].text, "Could not delete " + PathText(folder / "QVGAME.DAT") + ".");
+  EXPECT_EQ(prompts.messages[2].icon, MessageIcon::Error);
+  EXPECT_TRUE(fs::exists(folder / "QVGAME.DAT"));
+  EXPECT_EQ(RowCount(), 1);
+}
+
+// The archive lives in the working directory.
+class WorkingFolder {
+public:
+  explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+  ~WorkingFolder() { fs::current_path(previous_); }
+
+private:
+  fs::path previous_;
+};
+
+TEST_F(MainDlgTest, ArchiveMovesTheFileIntoTheArchiveAndTellsAFailure) {
+  TempFolder folder, work;
+  WorkingFolder inWork(work.Path());
+  WriteFileBytes(folder / "QVCUSTOM.DAT", SmallObjectFile("QVCUSTOM"));
+  WriteFileBytes(folder / "QVGAME.DAT", SmallObjectFile("QVGAME"));
+  dialog->AddObjectRow(Listed(folder / "QVCUSTOM.DAT", Custom));
+  dialog->AddObjectRow(Listed(folder / "QVGAME.DAT", Game));
+  Pump();
+
+  // A custom object goes without a question.
+  ASSERT_TRUE(dialog->SelectObjectRow(0));
+  Command(32782);
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_FALSE(fs::exists(folder / "QVCUSTOM.DAT"));
+  EXPECT_TRUE(fs::exists(work / kArchiveName));
+  EXPECT_EQ(ListedNames(), std::vector<std::string>{"QVGAME.DAT"});
+
+  // The game's own object is asked about; No keeps it.
+  ASSERT_TRUE(dialog->SelectObjectRow(0));
+  prompts.answers = {MessageAnswer::No};
+  Command(32782);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].caption, "Confirm Archive");
+  EXPECT_EQ(prompts.messages[0].text, "Are you sure you want to archive the object \"QVGAME.DAT\"?");
+  EXPECT_TRUE(fs::exists(folder / "QVGAME.DAT"));
+
+  // An archive that is no zip file is left alone and the failure told.
+  fs::remove(work / kArchiveName);
+  WriteFileBytes(work / kArchiveName, std::vector<uint8_t>(100, 'x'));
+  prompts.messages.clear();
+  prompts.answers = {MessageAnswer::Yes};
+  Command(32782);
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1].caption, "Archive Failed!");
+  EXPECT_EQ(prompts.messages[1].icon, MessageIcon::Error);
+  EXPECT_TRUE(fs::exists(folder / "QVGAME.DAT"));
+  EXPECT_EQ(RowCount(), 1);
+}
+
+TEST_F(MainDlgTest, EscapeAndTheCloseBoxCloseWithCancelAndStoreTheRectangle) {
+  const SettingsRect placed{60, 40, 760, 460};
+  for (bool escape : {true, false}) {
+    Recreate();
+    RestoreWindowRect(dialog->Window(), placed);
+    int code = -1;
+    dialog->SetClosedHandler([&](int c) { code = c; });
+    if (escape) {
+      SetFocus(dialog->PathBox());
+      MSG key{dialog->PathBox(), WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0, {}};
+      EXPECT_TRUE(dialog->PreTranslateMessage(key));
+    } else {
+      SendMessageW(dialog->Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    Pump();
+    EXPECT_EQ(code, kIdCancel) << (escape ? "Escape" : "close box");
+    EXPECT_EQ(dialog->Window(), nullptr);
+    EXPECT_EQ(AppSettings.WindowPos, placed);
+  }
+  // The next start places the window there, to the pixel.
+  Recreate();
+  EXPECT_EQ(WindowRectOf(dialog->Window()), placed);
+}
+
+TEST_F(MainDlgTest, TemplateSizeIsTheLeastSizeAndTheGripGoesWhenMaximized) {
+  HWND window = dialog->Window();
+  RECT start{};
+  GetWindowRect(window, &start);
+  const SIZE least{start.right - start.left, start.bottom - start.top};
+  EXPECT_GT(least.cx, least.cy);
+  SetWindowPos(window, nullptr, 0, 0, least.cx / 2, least.cy / 2, SWP_NOMOVE | SWP_NOZORDER);
+  RECT now{};
+  GetWindowRect(window, &now);
+  EXPECT_EQ(now.right - now.left, least.cx) << "no narrower than the template";
+  EXPECT_EQ(now.bottom - now.top, least.cy);
+
+  const auto place = [&](HWND child) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  };
+  const RECT path = place(dialog->PathBox()), check = place(dialog->CheckButton()), list = place(dialog->ObjectList());
+  SetWindowPos(window, nullptr, 0, 0, least.cx + 120, least.cy + 80, SWP_NOMOVE | SWP_NOZORDER);
+  const RECT path2 = place(dialog->PathBox()), check2 = place(dialog->CheckButton()), list2 = place(dialog->ObjectList());
+  EXPECT_EQ(path2.right - path2.left, (path.right - path.left) + 120);
+  EXPECT_EQ(path2.left, path.left);
+  EXPECT_EQ(check2.left, check.left + 120);
+  EXPECT_EQ(check2.right - check2.left, check.right - check.left);
+  EXPECT_EQ(list2.right - list2.left, (list.right - list.left) + 120);
+  EXPECT_EQ(list2.bottom - list2.top, (list.bottom - list.top) + 80);
+
+  // The size grip sits in the corner, and is hidden while the window is maximized.
+  HWND grip = dialog->SizeGrip();
+  ASSERT_NE(grip, nullptr);
+  EXPECT_EQ(GetDlgCtrlID(grip), 59393);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(place(grip).right, client.right);
+  EXPECT_EQ(place(grip).bottom, client.bottom);
+  EXPECT_TRUE(IsWindowVisible(grip));
+  ShowWindow(window, SW_MAXIMIZE);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(grip));
+  ShowWindow(window, SW_RESTORE);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(grip));
+}
+
+TEST_F(MainDlgTest, BrowseButtonAsksForTheObjDataFolder) {
+  SetWindowTextW(dialog->PathBox(), L"C:\\old");
+  prompts.folderAnswer = std::nullopt;
+  wchar_t buffer[261] = {};
+  SendMessageW(dialog->Window(), UWM_BROWSEFOLDER, reinterpret_cast<WPARAM>(dialog->PathBox()),
+               reinterpret_cast<LPARAM>(buffer));
+  EXPECT_EQ(WindowTextOf(dialog->PathBox()), L"C:\\old") << "a cancelled choice changes nothing";
+  prompts.folderAnswer = "";
+  SendMessageW(dialog->Window(), UWM_BROWSEFOLDER, 0, reinterpret_cast<LPARAM>(buffer));
+  EXPECT_EQ(WindowTextOf(dialog->PathBox()), L"C:\\old") << "a folder without a path changes nothing";
+  prompts.folderAnswer = "D:\\Games\\RCT2\\ObjData";
+  SendMessageW(dialog->Window(), UWM_BROWSEFOLDER, 0, reinterpret_cast<LPARAM>(buffer));
+  EXPECT_EQ(WindowTextOf(dialog->PathBox()), L"D:\\Games\\RCT2\\ObjData");
+  EXPECT_EQ(prompts.folderTitles, std::vector<std::string>(3, "ObjData Folder Location"));
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// The Check command, the scan worker's results on their way through posted messages, and
+// the object list the control shows: texts, flags, sorting, fitting.
+#include <windows.h>
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <cstring>
+#include <thread>
+
+#include "Win32TestSupport.h"
+#include "app/AppSettings.h"
+#include "app/ScanWorker.h"
+#include "kit/ListEntries.h"
+#include "kit/ObjectFileBuilder.h"
+#include "kit/SampleFolder.h"
+#include "objfile/Md5.h"
+#include "win32/Win32Text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The list's texts, written out independently of the program's tables.
+std::wstring ExpectedSource(int32_t source) {
+  switch (source) {
+    case 0: return L"RCT2";
+    case 1: return L"WW";
+    case 2: return L"TT";
+    case 3: return L"custom";
+    default: return L"??";
+  }
+}
+
+std::wstring ExpectedType(uint32_t type) {
+  static const wchar_t* const names[] = {L"Ride/Shop", L"Small Scenery", L"Large Scenery", L"Walls",
+                                         L"Banners", L"Paths", L"Path Items", L"Scenery Group",
+                                         L"Park Entrance", L"Water", L"Scenario Text"};
+  return type < 11 ? names[type] : L"(unknown type)";
+}
+
+std::wstring Grouped(uint32_t value) {
+  std::wstring digits = std::to_wstring(value);
+  for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), L",");
+  return digits;
+}
+
+// An object text as Windows-1252, byte by byte.
+std::wstring Windows1252(const char* bytes, size_t size) {
+  std::wstring out(size, L'\0');
+  const int length = MultiByteToWideChar(1252, 0, bytes, int(size), out.data(), int(size));
+  out.resize(size_t(length > 0 ? length : 0));
+  return out;
+}
+
+class ScanAndListTest : public MainDlgFixture {
+protected:
+  void ExpectSameRows(const std::vector<ObjectEntry>& expected) {
+    const std::vector<ObjectEntry> listed = ListedRows();
+    ASSERT_EQ(listed.size(), expected.size());
+    ASSERT_EQ(RowCount(), int(expected.size())) << "the control shows every row";
+    for (size_t i = 0; i < listed.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&listed[i], &expected[i], sizeof(ObjectEntry)), 0)
+          << "row " << i << ": " << listed[i].path << " against " << expected[i].path;
+    }
+  }
+  int TextWidth(const std::wstring& text) {
+    HWND list = dialog->ObjectList();
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return size.cx;
+  }
+  HWND Header() { return ListView_GetHeader(dialog->ObjectList()); }
+  RECT HeaderItem(int column) {
+    RECT rect{};
+    SendMessageW(Header(), HDM_GETITEMRECT, WPARAM(column), reinterpret_cast<LPARAM>(&rect));
+    return rect;
+  }
+  // A click on a column header, as the mouse makes it.
+  void ClickHeader(int column) {
+    const RECT r = HeaderItem(column);
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageW(Header(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(Header(), WM_LBUTTONUP, 0, at);
+    Pump();
+  }
+  int Arrow(int column) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    SendMessageW(Header(), HDM_GETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
+    return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+  }
+};
+
+TEST_F(ScanAndListTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndFlags) {
+  TempFolder folder;
+  WriteSampleFolder(folder.Path());
+  const std::vector<ObjectEntry> expected = CoreRows(folder.Path());
+  ASSERT_FALSE(expected.empty());
+
+  StartScanOf(folder.Path());
+  EXPECT_EQ(dialog->ScanGeneration(), 1);
+  EXPECT_TRUE(dialog->IsScanning());
+  EXPECT_FALSE(IsWindowEnabled(dialog->CheckButton())) << "Check is off while the scan runs";
+  ASSERT_TRUE(WaitForScanEnd());
+  EXPECT_TRUE(IsWindowEnabled(dialog->CheckButton()));
+  EXPECT_TRUE(prompts.messages.empty());
+  ExpectSameRows(expected);
+
+  bool seen[3] = {};
+  for (int row = 0; row < int(expected.size()); ++row) {
+    const ObjectEntry& e = expected[size_t(row)];
+    const std::string where = std::string("row of ") + e.path;
+    EXPECT_EQ(Cell(row, 0), L"") << where;
+    EXPECT_EQ(Cell(row, 1), ExpectedSource(e.source)) << where;
+    EXPECT_EQ(Cell(row, 2), fs::path(e.path).filename().wstring()) << where;
+    EXPECT_EQ(Cell(row, 3), Windows1252(e.name, 8)) << where;
+    EXPECT_EQ(Cell(row, 4), ExpectedType(e.type)) << where;
+    EXPECT_EQ(Cell(row, 5), Grouped(e.decodedSize)) << where;
+    EXPECT_EQ(Cell(row, 6), WideFromUtf8(Md5Text(e.md5).data())) << where;
+    EXPECT_EQ(Cell(row, 7), Windows1252(e.details, strnlen(e.details, sizeof e.details))) << where;
+    EXPECT_EQ(ImageOf(row), e.status) << where;
+    if (e.status >= 0 && e.status < 3) seen[e.status] = true;
+  }
+  EXPECT_TRUE(seen[Error] && seen[Warning] && seen[Ok]) << "the sample shows every flag";
+
+  // The end of the scan fitted the columns to their widest cells.
+  for (int column = 1; column < 7; ++column) {
+    for (int row = 0; row < int(expected.size()); ++row) {
+      EXPECT_GE(ListView_GetColumnWidth(dialog->ObjectList(), column), TextWidth(Cell(row, column)))
+          << "column " << column << ", row " << row;
+    }
+  }
+  EXPECT_GE(ListView_GetColumnWidth(dialog->ObjectList(), 0), 24) << "the flag fits";
+}
+
+TEST_F(ScanAndListTest, ResultsAndEndOfAnOlderGenerationChangeNothing) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  Scan(folder.Path());
+  ASSERT_EQ(RowCount(), 3);
+  const ObjectEntry stray = ListedRows()[0];
+  // Handed to the dialog at once, ahead of what the worker has posted.
+  const auto deliver = [&](int32_t generation) {
+    SendMessageW(dialog->Window(), UWM_SCANRESULT, WPARAM(generation), reinterpret_cast<LPARAM>(new ObjectEntry(stray)));
+  };
+  deliver(0);
+  EXPECT_EQ(RowCount(), 3) << "generation 0 was never a scan";
+
+  // A second scan: a result and the end of the first one arrive while it runs.
+  StartScanOf(folder.Path());
+  ASSERT_EQ(dialog->ScanGeneration(), 2);
+  deliver(1);
+  SendMessageW(dialog->Window(), UWM_SCANDONE, 0, 1);
+  EXPECT_TRUE(dialog->IsScanning()) << "the end of generation 1 does not end generation 2";
+  ASSERT_TRUE(WaitForScanEnd());
+  ExpectSameRows(CoreRows(folder.Path()));
+}
+
+TEST_F(ScanAndListTest, SecondCheckDuringAScanOnlyBeepsAndABusyWindowLosesNoRows) {
+  TempFolder folder;
+  // More files than may be in flight: the worker waits for the window meanwhile.
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight * 2 + 50);
+  StartScanOf(folder.Path());
+  ASSERT_TRUE(IsScanWorkerRunning());
+  SendMessageW(dialog->Window(), WM_COMMAND, MAKEWPARAM(57665, BN_CLICKED), 0);
+  EXPECT_EQ(prompts.beeps, 1);
+  EXPECT_EQ(dialog->ScanGeneration(), 1);
+  // The window thread does not look at its messages for a second.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(WaitForScanEnd());
+  ExpectSameRows(CoreRows(folder.Path()));
+  EXPECT_TRUE(IsWindowEnabled(dialog->CheckButton()));
+}
+
+TEST_F(ScanAndListTest, FolderWithoutObjectFilesKeepsTheListAndEmptyPathDisablesCheck) {
+  TempFolder folder, empty;
+  WriteObjectFiles(folder.Path(), 2);
+  WriteFileBytes(empty / "readme.txt", std::vector<uint8_t>{'h', 'i'});
+  Scan(folder.Path());
+
+  StartScanOf(empty.Path());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "No object (*.DAT) files found.");
+  EXPECT_EQ(prompts.messages[0].caption, "Quarvel");
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
+  EXPECT_EQ(RowCount(), 2);
+  EXPECT_EQ(dialog->ScanGeneration(), 1);
+  EXPECT_FALSE(dialog->IsScanning());
+  EXPECT_EQ(std::string(AppSettings.ObjDataPath), PathText(empty.Path()));
+
+  // Check follows the path box at idle time.
+  SetWindowTextW(dialog->PathBox(), L"");
+  Pump();
+  EXPECT_FALSE(IsWindowEnabled(dialog->CheckButton()));
+  SetWindowTextW(dialog->PathBox(), L"C");
+  Pump();
+  EXPECT_TRUE(IsWindowEnabled(dialog->CheckButton()));
+}
+
+TEST_F(ScanAndListTest, EnterInThePathBoxChecks) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 2);
+  SetWindowTextW(dialog->PathBox(), folder.Path().wstring().c_str());
+  SetFocus(dialog->PathBox());
+  Pump();
+  MSG enter{dialog->PathBox(), WM_KEYDOWN, VK_RETURN, 0x001C0001, 0, {}};
+  EXPECT_TRUE(dialog->PreTranslateMessage(enter));
+  ASSERT_TRUE(WaitForScanEnd());
+  EXPECT_EQ(RowCount(), 2);
+}
+
+TEST_F(ScanAndListTest, HeaderClicksSortBothWaysWithTheArrow) {
+  const ObjectEntry entries[] = {
+      ListEntry(2, 3, 1, "C:\\b\\QVONE.DAT", "QVONE   ", 300, 3, ""),
+      ListEntry(0, 0, 2, "C:\\a\\QVTWO.DAT", "qvtwo   ", 1000, 1, "Bad checksum."),
+      ListEntry(1, 1, 0, "C:\\a\\QVTRI.DAT", "ABC     ", 20, 2, "Warning."),
+  };
+  for (const ObjectEntry& e : entries) dialog->AddObjectRow(e);
+  Pump();
+  ASSERT_EQ(RowCount(), 3);
+  ASSERT_TRUE(dialog->SelectObjectRow(0));
+  const auto sizes = [&] {
+    std::vector<std::wstring> out;
+    for (int i = 0; i < RowCount(); ++i) out.push_back(Cell(i, 5));
+    return out;
+  };
+
+  ClickHeader(5);
+  EXPECT_EQ(sizes(), (std::vector<std::wstring>{L"20", L"300", L"1,000"}));
+  EXPECT_EQ(Arrow(5), HDF_SORTUP);
+  EXPECT_EQ(Cell(dialog->SelectedRow(), 2), L"QVONE.DAT") << "the selection goes with its row";
+  ClickHeader(5);
+  EXPECT_EQ(sizes(), (std::vector<std::wstring>{L"1,000", L"300", L"20"}));
+  EXPECT_EQ(Arrow(5), HDF_SORTDOWN);
+  ClickHeader(3);
+  EXPECT_EQ(Arrow(5), 0) << "the arrow moves to the new column";
+  EXPECT_EQ(Arrow(3), HDF_SORTUP);
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"QVTRI.DAT", "QVONE.DAT", "QVTWO.DAT"}));
+  ClickHeader(2);
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"QVTRI.DAT", "QVTWO.DAT", "QVONE.DAT"})) << "by full path";
+  EXPECT_EQ(Cell(dialog->SelectedRow(), 2), L"QVONE.DAT");
+
+  // A new row goes to the end; the arrow stays.
+  dialog->AddObjectRow(ListEntry(2, 2, 3, "C:\\a\\QVFOUR.DAT", "QVFOUR  ", 5, 4, ""));
+  Pump();
+  EXPECT_EQ(Cell(3, 2), L"QVFOUR.DAT");
+  EXPECT_EQ(Arrow(2), HDF_SORTUP);
+}
+
+TEST_F(ScanAndListTest, DividerDoubleClickFitsTheColumn) {
+  dialog->AddObjectRow(ListEntry(2, 3, 1, "C:\\a\\AVERYLONGFILENAMEINDEED.DAT", "QVONE   ", 300, 3, ""));
+  Pump();
+  ListView_SetColumnWidth(dialog->ObjectList(), 2, 10);
+  const RECT file = HeaderItem(2);
+  SendMessageW(Header(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(file.right, (file.top + file.bottom) / 2));
+  Pump();
+  EXPECT_GE(ListView_GetColumnWidth(dialog->ObjectList(), 2), TextWidth(L"AVERYLONGFILENAMEINDEED.DAT"));
+}
+
+TEST_F(ScanAndListTest, ClosingDuringAScanFreesTheRowsAndEndsTheWorker) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight * 2);
+  StartScanOf(folder.Path());
+  ASSERT_TRUE(PumpUntil(dialog.get(), [&] { return RowCount() > 0; }));
+  dialog->CloseDialog(kIdCancel);
+  EXPECT_EQ(dialog->Window(), nullptr);
+  EXPECT_EQ(dialog->Controller().Rows().Count(), 0);
+  EXPECT_TRUE(WaitForNoWorker());
+  Pump();
+  EXPECT_EQ(dialog->Controller().Rows().Count(), 0) << "no row arrives after closing";
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The Win32 window tests. Run with --show FOLDER READY DONE, the program shows the main
+// dialog with the list of FOLDER instead, writes the window's place on the screen into
+// the file READY ("x y width height") once it is drawn, and stays until the file DONE
+// exists (for a screenshot).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "Win32TestSupport.h"
+#include "app/AppSettings.h"
+#include "app/ScanWorker.h"
+#include "win32/Win32Prompts.h"
+
+namespace {
+
+bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+int ShowUntil(const char* folder, const char* ready, const char* done) {
+  ResetAppSettings();
+  Win32Prompts prompts;
+  CMainDlg dialog(&prompts);
+  if (!dialog.Create(GetModuleHandleW(nullptr))) return 1;
+  SetWindowPos(dialog.Window(), HWND_TOP, 40, 40, 1100, 640, SWP_SHOWWINDOW);
+  SetForegroundWindow(dialog.Window());
+  SetWindowTextA(dialog.PathBox(), folder);
+  dialog.StartScan();
+  if (!PumpUntil(&dialog, [&] { return !dialog.IsScanning() && !IsScanWorkerRunning(); })) return 1;
+  if (dialog.SelectObjectRow(0)) SetFocus(dialog.ObjectList());
+  RedrawWindow(dialog.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpWaiting(&dialog);
+  RECT frame{};
+  GetWindowRect(dialog.Window(), &frame);
+  FILE* file = std::fopen(ready, "w");
+  if (file == nullptr) return 1;
+  std::fprintf(file, "%ld %ld %ld %ld\n", frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+  std::fclose(file);
+  for (int waited = 0; !FileExists(done) && waited < 60000; waited += 20) {
+    PumpWaiting(&dialog);
+    Sleep(20);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  if (argc == 5 && std::strcmp(argv[1], "--show") == 0) return ShowUntil(argv[2], argv[3], argv[4]);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,232 @@
+// The whole window program in process: options from a raw command line, the settings
+// file read and written, a window that never creeps from run to run; the resources; the
+// "PANIC!" box and whose boxes the prompts show.
+#include <cstdlib>
+#include <cstring>
+
+#include "Win32TestSupport.h"
+#include "app/AppSettings.h"
+#include "app/MainWindow.h"
+#include "app/StartUp.h"
+#include "kit/ObjectFileBuilder.h"
+#include "res/win32/MainIds.h"
+#include "win32/RestoreWindowRect.h"
+#include "win32/Win32Prompts.h"
+#include "win32/Win32Text.h"
+#include "win32/WindowProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+  const std::vector<uint8_t> bytes = fs::exists(path) ? ReadFileBytes(path) : std::vector<uint8_t>{};
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class WindowProgramTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ResetAppSettings();
+    settings_ = folder_.Path() / "Quarvel.xml";
+    _putenv_s("QUARVEL_SETTINGS_FILE", settings_.string().c_str());
+  }
+  void TearDown() override {
+    _putenv_s("QUARVEL_SETTINGS_FILE", "");
+    EXPECT_TRUE(WaitForNoWorker());
+    ResetAppSettings();
+  }
+  // Runs the program over `commandLine`; `shown` looks at the dialog, which then closes
+  // as Escape closes it, at the next turn of the message loop.
+  int Run(const wchar_t* commandLine, const std::function<void(CMainDlg&)>& shown) {
+    return RunWindowProgram(GetModuleHandleW(nullptr), commandLine, SW_SHOWNORMAL, [&](CMainDlg& dialog) {
+      PumpWaiting(&dialog);
+      shown(dialog);
+      PostMessageW(dialog.Window(), WM_COMMAND, IDCANCEL, 0);
+    }, &prompts_);
+  }
+
+  TempFolder folder_;
+  fs::path settings_;
+  ScriptedPrompts prompts_;
+};
+
+TEST_F(WindowProgramTest, OptionsComeFromTheRawCommandLineAfterTheProgramsName) {
+  struct Case {
+    const wchar_t* line;
+    bool custom, grid, verify;
+    int32_t language;
+  };
+  const Case kCases[] = {
+      {L"quarvel.exe", false, true, true, 0},
+      {L"\"C:\\Program Files\\Quarvel\\quarvel.exe\" -nogrid /language:0x0C -customize", true, false, true, 12},
+      {L"\"C:\\Quarvel\\quarvel.exe\"  \"-language=26\" --NOVERIFY", false, true, false, 26},
+      {L"/nogrid.exe -lang=5 nogrid", false, true, true, 0},  // the program's name is no option
+  };
+  for (const Case& c : kCases) {
+    bool ran = false;
+    const int code = Run(c.line, [&](CMainDlg&) {
+      ran = true;
+      EXPECT_EQ(AppSettings.custom, c.custom) << Utf8FromWide(c.line);
+      EXPECT_EQ(AppSettings.grid, c.grid) << Utf8FromWide(c.line);
+      EXPECT_EQ(AppSettings.verify, c.verify) << Utf8FromWide(c.line);
+      EXPECT_EQ(AppSettings.language, c.language) << Utf8FromWide(c.line);
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(code, kIdCancel) << "the closing command is the exit code";
+  }
+  EXPECT_TRUE(prompts_.messages.empty()) << "no warning on this system";
+  EXPECT_EQ(ReadText(settings_).find("custom"), std::string::npos) << "options are never stored";
+}
+
+TEST_F(WindowProgramTest, SettingsRoundTripAndTheWindowNeverCreeps) {
+  TempFolder objects;
+  WriteObjectFiles(objects.Path(), 2);
+  const SettingsRect placed{130, 90, 930, 610};
+  Run(L"quarvel.exe", [&](CMainDlg& dialog) {
+    EXPECT_EQ(Utf8FromWide(WindowTextOf(dialog.PathBox())), DefaultObjDataPath()) << "first run";
+    RestoreWindowRect(dialog.Window(), placed);
+    SetWindowTextW(dialog.PathBox(), objects.Path().wstring().c_str());
+    dialog.StartScan();  // the folder is remembered when a scan starts
+  });
+  const std::string first = ReadText(settings_);
+  EXPECT_NE(first.find("<WindowPos>90 130 610 930</WindowPos>"), std::string::npos) << first;
+  EXPECT_NE(first.find("<ObjDataPath>" + PathText(objects.Path()) + "</ObjDataPath>"), std::string::npos) << first;
+  EXPECT_EQ(first.find("<?xml"), std::string::npos) << "no declaration added";
+
+  // Each run opens at the stored rectangle and leaves it as it was.
+  for (int run = 0; run < 3; ++run) {
+    Run(L"quarvel.exe", [&](CMainDlg& dialog) {
+      EXPECT_EQ(WindowRectOf(dialog.Window()), placed) << "run " << run;
+      EXPECT_EQ(WindowTextOf(dialog.PathBox()), objects.Path().wstring());
+    });
+    EXPECT_EQ(ReadText(settings_), first) << "run " << run;
+  }
+
+  // A rectangle from a monitor that is gone centres the window at its own size.
+  const std::string away = "<QUARVEL><Options><WindowPos>-5000 -5000 -4000 -4000</WindowPos></Options></QUARVEL>";
+  WriteFileBytes(settings_, std::vector<uint8_t>(away.begin(), away.end()));
+  Run(L"quarvel.exe", [&](CMainDlg& dialog) {
+    RECT frame{};
+    GetWindowRect(dialog.Window(), &frame);
+    const SettingsRect area = WorkAreaOf(dialog.Window());
+    EXPECT_NEAR((frame.left + frame.right) / 2, (area.left + area.right) / 2, 1);
+    EXPECT_NEAR((frame.top + frame.bottom) / 2, (area.top + area.bottom) / 2, 1);
+  });
+}
+
+TEST(Win32Resources, MenuStringsAndPicturesAreThere) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HMENU menu = LoadMenuW(instance, MAKEINTRESOURCEW(IDR_CONTEXT));
+  ASSERT_NE(menu, nullptr);
+  HMENU popup = GetSubMenu(menu, 0);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(GetMenuItemCount(popup), int(std::size(kContextMenu)));
+  for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+    wchar_t text[64] = {};
+    GetMenuStringW(popup, UINT(i), text, 64, MF_BYPOSITION);
+    EXPECT_EQ(Utf8FromWide(text), kContextMenu[i].text != nullptr ? kContextMenu[i].text : "") << i;
+  }
+  wchar_t top[32] = {};
+  GetMenuStringW(menu, 0, top, 32, MF_BYPOSITION);
+  EXPECT_STREQ(top, L"Context");
+  DestroyMenu(menu);
+
+  wchar_t warning[256] = {};
+  ASSERT_GT(LoadStringW(instance, IDS_OLDWINDOWS, warning, 256), 0);
+  EXPECT_EQ(Utf8FromWide(warning), kOldWindowsWarning);
+
+  auto* flags = static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(IDB_FLAGS), IMAGE_BITMAP, 0, 0,
+                                                LR_CREATEDIBSECTION));
+  ASSERT_NE(flags, nullptr);
+  DIBSECTION dib{};
+  ASSERT_EQ(GetObjectW(flags, sizeof dib, &dib), int(sizeof dib));
+  EXPECT_EQ(dib.dsBm.bmWidth, 96);
+  EXPECT_EQ(dib.dsBm.bmHeight, 24);
+  EXPECT_EQ(dib.dsBm.bmBitsPixel, 8);
+  // The top-left corner is clear: the transparent colour.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, flags);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 255));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ::DeleteObject(flags);
+
+  for (const int size : {16, 32, 48, 256}) {
+    auto* icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, size, size, 0));
+    ASSERT_NE(icon, nullptr) << size;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, size);
+    if (info.hbmColor != nullptr) ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
+}
+
+// The texts of a message box's static controls.
+std::vector<std::wstring> StaticTexts(HWND box) {
+  std::vector<std::wstring> texts;
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t className[32] = {};
+    GetClassNameW(child, className, 32);
+    if (_wcsicmp(className, L"Static") == 0) texts.push_back(WindowTextOf(child));
+  }
+  return texts;
+}
+
+TEST(Win32Prompts, PanicBoxHasNoOwnerAndABoxBelongsToTheActiveWindow) {
+  std::vector<std::wstring> texts;
+  ModalWatcher panic(nullptr, [&](HWND box) {
+    texts = StaticTexts(box);
+    EndModal(box, IDOK);
+  });
+  ShowPanicBox("PANIC!", "Access is denied.\nat line 7 of Utility.cpp");
+  ASSERT_TRUE(panic.Acted());
+  EXPECT_EQ(panic.Caption(), L"PANIC!");
+  EXPECT_EQ(panic.Owner(), nullptr);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), L"Access is denied.\nat line 7 of Utility.cpp"), texts.end());
+
+  // A box raised while a modal dialog is open is modal to that dialog.
+  ScriptedPrompts unused;
+  CMainDlg dialog(&unused);
+  ASSERT_TRUE(dialog.Create(GetModuleHandleW(nullptr)));
+  ShowWindow(dialog.Window(), SW_SHOW);
+  SetActiveWindow(dialog.Window());
+  PumpWaiting(&dialog);
+  HWND boxOwner = nullptr, aboutBox = nullptr;
+  std::wstring boxCaption;
+  MessageAnswer answer = MessageAnswer::Cancel;
+  ModalWatcher about(dialog.Window(), [&](HWND window) {
+    aboutBox = window;
+    // Inside the dialog's modal loop: a box of the program's prompts, answered by a timer
+    // of its own.
+    static HWND* ownerOut;
+    static std::wstring* captionOut;
+    static HWND except;
+    ownerOut = &boxOwner;
+    captionOut = &boxCaption;
+    except = window;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+      HWND box = GetActiveWindow();
+      if (box == nullptr || box == except) return;
+      *ownerOut = GetWindow(box, GW_OWNER);
+      *captionOut = WindowTextOf(box);
+      KillTimer(nullptr, id);
+      EndModal(box, IDYES);
+    });
+    Win32Prompts prompts;
+    answer = prompts.ShowMessage("Sure?", "Quarvel", MessageIcon::Question, MessageButtons::YesNo);
+    KillTimer(nullptr, timer);
+    EndModal(window, IDCANCEL);
+  });
+  SendMessageW(dialog.Window(), WM_SYSCOMMAND, 57664, 0);
+  ASSERT_TRUE(about.Acted());
+  EXPECT_EQ(boxCaption, L"Quarvel");
+  EXPECT_EQ(boxOwner, aboutBox) << "the box belongs to the dialog that was open";
+  EXPECT_EQ(answer, MessageAnswer::Yes);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "win32/ObjectListView.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "win32/Win32Text.h"
+
+namespace quarvel {
+
+namespace {
+
+// The room the list leaves round a cell's text, both sides together.
+constexpr int kCellPadding = 12;
+constexpr int kFlagSize = 24;
+
+int ColumnFormat(ColumnAlignment alignment) {
+  switch (alignment) {
+    case ColumnAlignment::Centre: return LVCFMT_CENTER;
+    case ColumnAlignment::Right: return LVCFMT_RIGHT;
+    case ColumnAlignment::Left: break;
+  }
+  return LVCFMT_LEFT;
+}
+
+}  // namespace
+
+CObjectListView::~CObjectListView() {
+  rows_.SetObserver(nullptr);
+  // The list destroys the image list it was given when it goes; one it never took is
+  // freed here.
+  if (images_ != nullptr && (list_ == nullptr || !IsWindow(list_))) ImageList_Destroy(images_);
+}
+
+void CObjectListView::Init(HWND list, HINSTANCE instance, int flagBitmap) {
+  list_ = list;
+  for (int column = 0; column < kObjectColumnCount; ++column) {
+    const ObjectColumnSpec& spec = kObjectColumns[column];
+    const std::wstring header = WideFromUtf8(spec.header);
+    LVCOLUMNW item{};
+    item.mask = LVCF_FMT;
+    item.fmt = ColumnFormat(spec.alignment);
+    if (spec.initialWidth >= 0) {
+      item.mask |= LVCF_WIDTH;
+      item.cx = spec.initialWidth;
+    }
+    if (column != StatusColumn) {
+      item.mask |= LVCF_TEXT;
+      item.pszText = const_cast<wchar_t*>(header.c_str());
+    }
+    SendMessageW(list, LVM_INSERTCOLUMNW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
+  }
+  ListView_SetExtendedListViewStyleEx(list, ~DWORD(0), LVS_EX_FULLROWSELECT);
+
+  // 24-bit colour rather than 8: an 8-bit image list would map the flags onto the
+  // system's halftone colours.
+  auto* bitmap = static_cast<HBITMAP>(
+      LoadImageW(instance, MAKEINTRESOURCEW(flagBitmap), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (bitmap != nullptr) {
+    HIMAGELIST images = ImageList_Create(kFlagSize, kFlagSize, ILC_COLOR24 | ILC_MASK, 4, 1);
+    if (images != nullptr && ImageList_AddMasked(images, bitmap, RGB(255, 0, 255)) >= 0) {
+      images_ = images;
+      ListView_SetImageList(list, images, LVSIL_SMALL);
+    } else if (images != nullptr) {
+      ImageList_Destroy(images);
+    }
+    ::DeleteObject(bitmap);
+  }
+  // The last column starts out filling the list.
+  ListView_SetColumnWidth(list, DetailsColumn, LVSCW_AUTOSIZE_USEHEADER);
+  rows_.SetObserver(this);
+}
+
+std::wstring CObjectListView::CellText(int row, int column) const {
+  return WideFromUtf8(rows_.CellText(row, column));
+}
+
+void CObjectListView::OnGetDispInfo(NMLVDISPINFOW& info) {
+  LVITEMW& item = info.item;
+  const ObjectRows::Row* row = rows_.RowAt(item.iItem);
+  if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
+    const std::wstring text = row != nullptr ? CellText(item.iItem, item.iSubItem) : std::wstring();
+    const size_t length = std::min(text.size(), size_t(item.cchTextMax - 1));
+    std::wmemcpy(item.pszText, text.data(), length);
+    item.pszText[length] = L'\0';
+  }
+  if ((item.mask & LVIF_IMAGE) != 0) item.iImage = row != nullptr ? row->entry->status : -1;
+}
+
+int CObjectListView::SelectedRow() const {
+  return list_ != nullptr ? int(SendMessageW(list_, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)) : -1;
+}
+
+bool CObjectListView::SelectRow(int index) {
+  if (list_ == nullptr || index < 0 || index >= ListView_GetItemCount(list_)) return false;
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  if (!SendMessageW(list_, LVM_SETITEMSTATE, WPARAM(index), reinterpret_cast<LPARAM>(&state))) return false;
+  return ListView_EnsureVisible(list_, index, FALSE) != FALSE;
+}
+
+void CObjectListView::ShowSortArrows() {
+  HWND header = ListView_GetHeader(list_);
+  for (int column = 0; column < kObjectColumnCount; ++column) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    if (!SendMessageW(header, HDM_GETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item))) continue;
+    int format = item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN);
+    switch (rows_.ArrowOf(column)) {
+      case SortArrow::Up: format |= HDF_SORTUP; break;
+      case SortArrow::Down: format |= HDF_SORTDOWN; break;
+      case SortArrow::None: break;
+    }
+    if (format == item.fmt) continue;
+    item.fmt = format;
+    SendMessageW(header, HDM_SETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+int CObjectListView::WidestText(int column) const {
+  const int count = rows_.CommittedCount();
+  if (count == 0) return -1;
+  HDC dc = GetDC(list_);
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0));
+  HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+  int widest = 0;
+  for (int row = 0; row < count; ++row) {
+    const std::wstring text = CellText(row, column);
+    SIZE size{};
+    if (!text.empty() && GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size)) {
+      widest = std::max(widest, int(size.cx));
+    }
+  }
+  if (oldFont != nullptr) SelectObject(dc, oldFont);
+  ReleaseDC(list_, dc);
+  return widest;
+}
+
+void CObjectListView::FitColumn(int index) {
+  if (list_ == nullptr || index < 0 || index >= kObjectColumnCount) return;
+  // Rows still waiting to be shown count too.
+  rows_.CommitPending();
+  if (index == DetailsColumn) {
+    ListView_SetColumnWidth(list_, index, LVSCW_AUTOSIZE_USEHEADER);
+    return;
+  }
+  ListView_SetColumnWidth(list_, index, LVSCW_AUTOSIZE);
+  // The list may measure only the rows in view; the widest cell of any row counts.
+  if (index == StatusColumn) return;
+  const int widest = WidestText(index);
+  if (widest >= 0 && widest + kCellPadding > ListView_GetColumnWidth(list_, index)) {
+    ListView_SetColumnWidth(list_, index, widest + kCellPadding);
+  }
+}
+
+void CObjectListView::FitColumns() {
+  for (int column = 0; column < kObjectColumnCount; ++column) FitColumn(column);
+}
+
+void CObjectListView::RowsPending() {
+  if (commitPosted_ || list_ == nullptr) return;
+  commitPosted_ = PostMessageW(GetParent(list_), UWM_COMMITROWS, 0, 0) != FALSE;
+  if (!commitPosted_) rows_.CommitPending();
+}
+
+void CObjectListView::BeginInsertRows(int, int last) { insertedLast_ = last; }
+
+void CObjectListView::EndInsertRows() {
+  ListView_SetItemCountEx(list_, insertedLast_ + 1, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+}
+
+void CObjectListView::BeginRemoveRow(int row) { removedRow_ = row; }
+
+// The list moves the selection of the rows after the removed one up with them.
+void CObjectListView::EndRemoveRow() { ListView_DeleteItem(list_, removedRow_); }
+
+void CObjectListView::BeginResetRows() {}
+
+void CObjectListView::EndResetRows() { ListView_DeleteAllItems(list_); }
+
+void CObjectListView::BeginReorderRows() { selectedBeforeReorder_ = SelectedRow(); }
+
+// The selection goes with its row to the row's new place.
+void CObjectListView::EndReorderRows(const std::vector<int>& newRowOf) {
+  const int old = selectedBeforeReorder_;
+  if (old >= 0 && size_t(old) < newRowOf.size()) {
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list_, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&state));
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list_, LVM_SETITEMSTATE, WPARAM(newRowOf[size_t(old)]), reinterpret_cast<LPARAM>(&state));
+  }
+  InvalidateRect(list_, nullptr, FALSE);
+}
+
+}  // namespace quarvel

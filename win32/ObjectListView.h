@@ -1,0 +1,74 @@
+#pragma once
+// The object list as a report-view list control: a virtual list (LVS_OWNERDATA) over the
+// rows of ObjectRows, which own the entries, their texts and their order. The control
+// asks for each cell it draws (LVN_GETDISPINFO) and holds nothing but the row count and
+// the selection, so a scan of tens of thousands of files adds its rows at once.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ObjectRows.h"
+
+namespace quarvel {
+
+// Posted to the list's parent when rows wait to be committed; the parent hands it back
+// to CommitRows.
+constexpr UINT UWM_COMMITROWS = WM_USER + 4;
+
+class CObjectListView final : private ObjectRows::Observer {
+public:
+  explicit CObjectListView(ObjectRows& rows) : rows_(rows) {}
+  ~CObjectListView() override;
+  CObjectListView(const CObjectListView&) = delete;
+  CObjectListView& operator=(const CObjectListView&) = delete;
+
+  // Set-up over the dialog's list control: the eight columns, the full-row extended
+  // style, the flag images from bitmap `flagBitmap` (without them the rows have no icons).
+  void Init(HWND list, HINSTANCE instance, int flagBitmap);
+  HWND Window() const { return list_; }
+
+  // The parent's answers to the list's notifications.
+  void OnGetDispInfo(NMLVDISPINFOW& info);
+  void CommitRows() {
+    commitPosted_ = false;
+    rows_.CommitPending();
+  }
+
+  int SelectedRow() const;
+  bool SelectRow(int index);
+  // The header's arrows as the rows' sort state says.
+  void ShowSortArrows();
+  // Fits column `index`: columns before the last to their widest cell, the last to the
+  // rest of the list or its header, whichever is wider.
+  void FitColumn(int index);
+  void FitColumns();
+
+  // The text a cell shows, as the list gets it.
+  std::wstring CellText(int row, int column) const;
+
+private:
+  void RowsPending() override;
+  void BeginInsertRows(int first, int last) override;
+  void EndInsertRows() override;
+  void BeginRemoveRow(int row) override;
+  void EndRemoveRow() override;
+  void BeginResetRows() override;
+  void EndResetRows() override;
+  void BeginReorderRows() override;
+  void EndReorderRows(const std::vector<int>& newRowOf) override;
+
+  // The widest text of a column over every row, in the list's font; -1 without rows.
+  int WidestText(int column) const;
+
+  ObjectRows& rows_;
+  HWND list_ = nullptr;
+  HIMAGELIST images_ = nullptr;
+  bool commitPosted_ = false;
+  int insertedLast_ = -1;
+  int removedRow_ = -1;
+  int selectedBeforeReorder_ = -1;
+};
+
+}  // namespace quarvel

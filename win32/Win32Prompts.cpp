@@ -1,0 +1,116 @@
+#include "win32/Win32Prompts.h"
+
+#include <windows.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "platform/LocalText.h"
+#include "win32/Win32Text.h"
+
+namespace quarvel {
+
+namespace {
+
+UINT IconStyle(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return MB_ICONINFORMATION;
+    case MessageIcon::Warning: return MB_ICONWARNING;
+    case MessageIcon::Error: return MB_ICONERROR;
+    case MessageIcon::Question: return MB_ICONQUESTION;
+    case MessageIcon::None: break;
+  }
+  return 0;
+}
+
+UINT ButtonStyle(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::OkCancel: return MB_OKCANCEL;
+    case MessageButtons::YesNo: return MB_YESNO;
+    case MessageButtons::YesNoCancel: return MB_YESNOCANCEL;
+    case MessageButtons::Ok: break;
+  }
+  return MB_OK;
+}
+
+// The picker of Windows Vista and later.
+std::optional<std::optional<std::string>> PickWithFileDialog(HWND owner, const std::wstring& title,
+                                                             const std::wstring& start) {
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) {
+    return std::nullopt;
+  }
+  DWORD options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_NOCHANGEDIR);
+  dialog->SetTitle(title.c_str());
+  if (!start.empty()) {
+    IShellItem* folder = nullptr;
+    if (SUCCEEDED(SHCreateItemFromParsingName(start.c_str(), nullptr, IID_PPV_ARGS(&folder)))) {
+      dialog->SetFolder(folder);
+      folder->Release();
+    }
+  }
+  std::optional<std::string> chosen;
+  if (SUCCEEDED(dialog->Show(owner))) {
+    IShellItem* item = nullptr;
+    if (SUCCEEDED(dialog->GetResult(&item))) {
+      wchar_t* path = nullptr;
+      // A virtual folder has no file-system path: the choice gives an empty text.
+      chosen = std::string();
+      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path != nullptr) {
+        chosen = Utf8FromWide(path);
+        CoTaskMemFree(path);
+      }
+      item->Release();
+    }
+  }
+  dialog->Release();
+  return chosen;
+}
+
+// The folder browser of older systems: no root, no flags, no callback.
+std::optional<std::string> PickWithFolderBrowser(HWND owner, const std::wstring& title) {
+  BROWSEINFOW info{};
+  info.hwndOwner = owner;
+  info.lpszTitle = title.c_str();
+  PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&info);
+  if (item == nullptr) return std::nullopt;
+  wchar_t path[MAX_PATH + 1] = {};
+  const bool hasPath = SHGetPathFromIDListW(item, path) != FALSE;
+  CoTaskMemFree(item);
+  return hasPath ? Utf8FromWide(path) : std::string();
+}
+
+}  // namespace
+
+MessageAnswer Win32Prompts::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
+                                        MessageButtons buttons) {
+  const std::wstring wideText = WideFromUtf8(text);
+  const std::wstring wideCaption = WideFromUtf8(caption);
+  // An empty caption leaves the system's default title.
+  const int answer = MessageBoxW(GetActiveWindow(), wideText.c_str(), caption.empty() ? nullptr : wideCaption.c_str(),
+                                 IconStyle(icon) | ButtonStyle(buttons));
+  switch (answer) {
+    case IDOK: return MessageAnswer::Ok;
+    case IDYES: return MessageAnswer::Yes;
+    case IDNO: return MessageAnswer::No;
+    default: return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+  }
+}
+
+void Win32Prompts::Beep() { MessageBeep(MB_ICONASTERISK); }
+
+std::optional<std::string> Win32Prompts::ChooseFolder(std::string_view title, std::string_view start) {
+  HWND owner = GetActiveWindow();
+  const std::wstring wideTitle = WideFromUtf8(title);
+  if (auto chosen = PickWithFileDialog(owner, wideTitle, WideFromUtf8(start))) return *chosen;
+  return PickWithFolderBrowser(owner, wideTitle);
+}
+
+void ShowPanicBox(const char* caption, const char* text) {
+  const std::wstring wideCaption = WideFromUtf8(caption != nullptr ? caption : "");
+  const std::wstring wideText = WideFromLocal(text != nullptr ? text : "");
+  MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(), MB_ICONERROR | MB_OK | MB_TASKMODAL);
+}
+
+}  // namespace quarvel
