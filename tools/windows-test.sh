@@ -5,19 +5,26 @@
 # 1. installs what is missing (the cross compiler, zlib for it, GoogleTest's sources, Wine,
 #    Wine's fonts, Xvfb, dpkg-dev, ImageMagick);
 # 2. starts Xvfb and, in a throw-away Wine prefix, Wine, with Wine's fonts copied in and a
-#    virtual desktop, while the next step runs;
-# 3. builds minizip, pugixml and zstd from Debian's source packages
+#    virtual desktop, while the next steps run;
+# 3. builds, in the native build folder BUILD_DIR (default build; configured when
+#    missing), quarvel-artwork, which draws the Windows program's icon and flags as the Qt
+#    program draws them, and the native quarvel-cli and sample folder writer;
+# 4. builds minizip, pugixml and zstd from Debian's source packages
 #    (tools/windows-libraries.sh, kept in WINDOWS_BUILD_DIR/windows-libraries), and
 #    cross-builds into WINDOWS_BUILD_DIR (default build-mingw; GoogleTest is built there
-#    from /usr/src/googletest); then one Wine process is started that lives for the whole
-#    run, so that no test waits for Wine's start or end;
-# 4. runs every test under Wine with ctest (the core's, the object file commands', the
-#    Windows libraries', a Win32 dialog driven by window messages, and the check that each
-#    .exe imports only system DLLs);
-# 5. takes a screenshot of the test dialog on the X screen (WINDOWS_BUILD_DIR/screenshots);
-# 6. writes the sample ObjData folder and scans it with quarvel-cli.exe under Wine and
-#    with the native quarvel-cli of BUILD_DIR (default build; built when missing), and
-#    fails when their rows differ (paths aside).
+#    from /usr/src/googletest), the Win32 window program quarvel.exe included; then one
+#    Wine process is started that lives for the whole run, so that no test waits for
+#    Wine's start or end, and a second, fresh prefix is made for the download's test;
+# 5. runs every test under Wine with ctest (the core's, the object file commands', the
+#    Windows libraries', the Win32 window program's, a Win32 dialog driven by window
+#    messages, and the check that each .exe imports only system DLLs);
+# 6. takes screenshots on the X screen (WINDOWS_BUILD_DIR/screenshots): the test dialog,
+#    and the main window over the sample folder and over the shared corpus's folders;
+# 7. writes the sample ObjData folder and scans it with quarvel-cli.exe under Wine and
+#    with the native quarvel-cli, and fails when their rows differ (paths aside);
+# 8. writes the download (tools/package-windows.sh), unpacks it in the fresh prefix and
+#    runs both programs there: quarvel-cli.exe scans the sample folder, quarvel.exe starts
+#    and is closed by a message, writing its settings file.
 # The X server, Wine and the prefix are gone at the end, also after a failure. JOBS limits
 # the parallel jobs.
 set -euo pipefail
@@ -51,13 +58,16 @@ export LC_ALL=C.UTF-8
 
 xvfb_pid=
 wine_start_pid=
+fresh_pid=
 wine_pids=()
 cleanup() {
   local pid
-  if [[ -n "$wine_start_pid" ]]; then
-    kill "$wine_start_pid" 2>/dev/null || true
-    wait "$wine_start_pid" 2>/dev/null || true
-  fi
+  for pid in "$wine_start_pid" "$fresh_pid"; do
+    [[ -n "$pid" ]] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  [[ -d "$work/fresh-prefix" ]] && WINEPREFIX=$work/fresh-prefix "$wineserver" -k >/dev/null 2>&1 || true
   for pid in "${wine_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   [[ -d "$WINEPREFIX" ]] && "$wineserver" -k >/dev/null 2>&1 || true  # this prefix's server only
   for pid in "${wine_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
@@ -105,6 +115,14 @@ EOF
 (start_wine >"$work/wine-start.log" 2>&1; echo $? >"$work/wine-start.status") &
 wine_start_pid=$!
 
+echo "== native tools: $native"
+if [[ ! -f "$native/build.ninja" ]]; then
+  cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/native.log" 2>&1 \
+    || { cat "$work/native.log" >&2; exit 1; }
+fi
+ninja -C "$native" -j "$jobs" quarvel-artwork quarvel-cli quarvel-sample >"$work/native.log" 2>&1 \
+  || { cat "$work/native.log" >&2; exit 1; }
+
 echo "== Windows libraries from Debian's sources: $build/windows-libraries"
 JOBS=$jobs "$top/tools/windows-libraries.sh" "$build/windows-libraries"
 
@@ -113,6 +131,7 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   --toolchain "$top/cmake/mingw-w64-x86_64.cmake" \
   -DQUARVEL_WINDOWS_LIBRARIES="$build/windows-libraries/prefix" \
   -DQUARVEL_BUILD_GUI=OFF -DQUARVEL_BUILD_APP=ON -DQUARVEL_BUILD_OPS=ON -DQUARVEL_BUILD_BENCH=OFF \
+  -DQUARVEL_BUILD_WIN32=ON -DQUARVEL_ARTWORK_TOOL="$native/programs/quarvel-artwork" \
   -DQUARVEL_GTEST_SOURCE_DIR=/usr/src/googletest >"$work/configure.log" 2>&1 \
   || { cat "$work/configure.log" >&2; exit 1; }
 ninja -C "$build" -j "$jobs"
@@ -136,37 +155,62 @@ wine_pids+=($!)
 # keep ctest waiting for that test to end. A window program run here starts them all.
 "$wine" "$build/tests/windows/quarvel_window_smoke_tests.exe" </dev/null >/dev/null 2>&1 || true
 echo "== Wine on display $DISPLAY, prefix $WINEPREFIX ($(elapsed) so far)"
+# The download is tried in a prefix of its own, made while the tests run.
+fresh=$work/fresh-prefix
+(WINEPREFIX=$fresh "$wine" wineboot --init >"$work/fresh.log" 2>&1 && WINEPREFIX=$fresh "$wineserver" -w; \
+  echo $? >"$work/fresh.status") &
+fresh_pid=$!
 
 echo "== tests under Wine: $build"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
-echo "== screenshot of a Win32 dialog under Wine"
+echo "== screenshots under Wine"
 shots=$build/screenshots
 mkdir -p "$shots"
-rm -f "$shots/window-smoke.png"
+rm -f "$shots"/*.png
 as_windows_path() { echo "Z:${1//\//\\}"; }
-"$wine" "$build/tests/windows/quarvel_window_smoke_tests.exe" --show \
-  "$(as_windows_path "$work/shown")" "$(as_windows_path "$work/shot-taken")" &
-shown_pid=$!
-wine_pids+=("$shown_pid")
-waited=0
-until [[ -f "$work/shown" ]]; do
-  kill -0 "$shown_pid" 2>/dev/null || { echo "the test dialog did not show" >&2; exit 1; }
-  ((waited++ < 600)) || { echo "the test dialog did not show within 30 s" >&2; exit 1; }
-  sleep 0.05
+# show NAME PROGRAM [ARG...]: runs a program that shows a window, writes the file named by
+# its second-last argument when it is drawn and ends when the last one exists; the X
+# screen goes to NAME.png, cut to the place the ready file names when it names one.
+show() {
+  local name=$1
+  shift
+  rm -f "$work/shown" "$work/shot-taken"
+  "$wine" "$@" "$(as_windows_path "$work/shown")" "$(as_windows_path "$work/shot-taken")" &
+  local shown_pid=$!
+  wine_pids+=("$shown_pid")
+  local waited=0
+  until [[ -f "$work/shown" ]]; do
+    kill -0 "$shown_pid" 2>/dev/null || { echo "$name: the window did not show" >&2; exit 1; }
+    ((waited++ < 1200)) || { echo "$name: the window did not show within 60 s" >&2; exit 1; }
+    sleep 0.05
+  done
+  sleep 0.3
+  local place
+  place=$(tr -d '\r' <"$work/shown")
+  if [[ -n "$place" ]]; then
+    read -r x y w h <<<"$place"
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$name.png"
+  else
+    import -window root "$shots/$name.png"
+  fi
+  touch "$work/shot-taken"
+  wait "$shown_pid" || { echo "$name: the program did not end well" >&2; exit 1; }
+  echo "screenshot: $shots/$name.png"
+}
+show window-smoke "$build/tests/windows/quarvel_window_smoke_tests.exe" --show
+sample=$work/sample-ObjData
+"$native/tests/quarvel-sample" "$sample" >/dev/null
+show main-window-sample "$build/tests/win32/main/quarvel_win32_tests.exe" --show "$(as_windows_path "$sample")"
+corpus=$top/../shared/corpus
+for part in "$corpus"/*/; do
+  [[ -d "$part" ]] || continue
+  part=${part%/}
+  show "main-window-corpus-$(basename "$part")" "$build/tests/win32/main/quarvel_win32_tests.exe" --show \
+    "$(as_windows_path "$(cd "$part" && pwd)")"
 done
-import -window root "$shots/window-smoke.png"
-touch "$work/shot-taken"
-wait "$shown_pid" || { echo "the test dialog did not end well" >&2; exit 1; }
-echo "screenshot: $shots/window-smoke.png"
 
 echo "== quarvel-cli.exe scan under Wine against the native quarvel-cli scan"
-if [[ ! -f "$native/build.ninja" ]]; then
-  cmake -S "$top" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$work/native.log" 2>&1 \
-    || { cat "$work/native.log" >&2; exit 1; }
-fi
-ninja -C "$native" -j "$jobs" quarvel-cli quarvel-sample >"$work/native.log" 2>&1 \
-  || { cat "$work/native.log" >&2; exit 1; }
 folder=$work/ObjData
 "$native/tests/quarvel-sample" "$folder" >/dev/null
 windows_folder=$(as_windows_path "$folder")
@@ -206,5 +250,51 @@ if [[ $rows -lt 1 ]]; then
   status=1
 fi
 [[ $status -eq 0 ]] && echo "quarvel-cli.exe scan under Wine: the same $rows rows as the native quarvel-cli"
+
+echo "== the download, unpacked and run in a fresh Wine prefix"
+zip=$(DIST_DIR=$work/dist "$top/tools/package-windows.sh" "$build")
+wait "$fresh_pid" || true
+if [[ "$(cat "$work/fresh.status" 2>/dev/null)" != 0 ]]; then
+  echo "the fresh Wine prefix could not be made:" >&2
+  cat "$work/fresh.log" >&2
+  exit 1
+fi
+unpacked=$fresh/drive_c/Quarvel
+mkdir -p "$unpacked"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$unpacked"
+package=$(basename "$zip" .zip)
+for file in quarvel.exe quarvel-cli.exe README.txt; do
+  [[ -f "$unpacked/$package/$file" ]] || { echo "the download lacks $file" >&2; status=1; }
+done
+in_fresh() { WINEPREFIX=$fresh "$wine" "$@"; }
+fresh_exit=0
+in_fresh "C:\\Quarvel\\$package\\quarvel-cli.exe" scan --format tsv --all "$windows_folder" >"$work/fresh-scan.tsv" \
+  2>/dev/null || fresh_exit=$?
+awk -F'\t' 'BEGIN { OFS = "\t" } NR > 1 { n = split($14, part, /[\\\/]/); $14 = part[n] } { print }' \
+  "$work/fresh-scan.tsv" >"$work/fresh-scan-names.tsv"
+native_exit=0
+"$native/programs/quarvel-cli" scan --format tsv --all "$folder" >/dev/null 2>&1 || native_exit=$?
+if ! diff -q "$work/tsv-names.native" "$work/fresh-scan-names.tsv" >/dev/null || [[ $fresh_exit -ne $native_exit ]]; then
+  echo "quarvel-cli.exe of the download: other rows or exit status ($fresh_exit, natively $native_exit):" >&2
+  diff -u "$work/tsv-names.native" "$work/fresh-scan-names.tsv" >&2 || true
+  status=1
+fi
+# The window program starts, shows its window and ends with Cancel (2) when a message
+# closes it, leaving its settings in the user's local application data.
+in_fresh "C:\\Quarvel\\$package\\quarvel.exe" >/dev/null 2>&1 &
+program_pid=$!
+wine_pids+=("$program_pid")
+closer_exit=0
+in_fresh "$build/tests/win32/main/quarvel_win32_tests.exe" --close-window Quarvel >/dev/null 2>&1 || closer_exit=$?
+program_exit=0
+wait "$program_pid" || program_exit=$?
+settings=$(find "$fresh/drive_c/users" -path '*AppData/Local/Quarvel.xml' 2>/dev/null | head -n 1)
+if [[ $closer_exit -ne 0 || $program_exit -ne 2 || -z "$settings" ]]; then
+  echo "quarvel.exe of the download: window closed $closer_exit, exit status $program_exit, settings '${settings}'" >&2
+  status=1
+else
+  echo "the download: quarvel-cli.exe gives the native rows, quarvel.exe ran and wrote ${settings#"$fresh/"}"
+fi
+WINEPREFIX=$fresh "$wineserver" -k >/dev/null 2>&1 || true
 echo "== Windows step: $(elapsed)"
 exit $status

@@ -1,7 +1,10 @@
-// The Win32 window tests. Run with --show FOLDER READY DONE, the program shows the main
-// dialog with the list of FOLDER instead, writes the window's place on the screen into
-// the file READY ("x y width height") once it is drawn, and stays until the file DONE
-// exists (for a screenshot).
+// The Win32 window tests. Two other uses for the test script:
+// --show FOLDER READY DONE: shows the main dialog with the list of FOLDER, writes the
+//   window's place on the screen into the file READY ("x y width height") once it is
+//   drawn, and stays until the file DONE exists (for a screenshot);
+// --close-window CAPTION: waits (at most a minute) for a dialog window of that caption,
+//   of any program of the same Wine session, and sends it WM_CLOSE, as its close box
+//   would; exits with 0 when it did.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Win32TestSupport.h"
 #include "app/AppSettings.h"
@@ -46,6 +50,18 @@ int ShowUntil(const char* folder, const char* ready, const char* done) {
   return 0;
 }
 
+int CloseWindow(const char* caption) {
+  const std::wstring wanted(caption, caption + std::strlen(caption));
+  for (int waited = 0; waited < 60000; waited += 50) {
+    if (HWND window = FindWindowW(L"#32770", wanted.c_str()); window != nullptr && IsWindowVisible(window)) {
+      PostMessageW(window, WM_CLOSE, 0, 0);
+      return 0;
+    }
+    Sleep(50);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +69,7 @@ int main(int argc, char** argv) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   if (argc == 5 && std::strcmp(argv[1], "--show") == 0) return ShowUntil(argv[2], argv[3], argv[4]);
+  if (argc == 3 && std::strcmp(argv[1], "--close-window") == 0) return CloseWindow(argv[2]);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
