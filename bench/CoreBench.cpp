@@ -43,7 +43,7 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/ParallelScan.h"
 #include "objfile/Verify.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 #include "platform/FolderSearch.h"
 
 namespace {
@@ -529,7 +529,7 @@ void BM_FileAccess(benchmark::State& state, bool map) {
     FileBuffer buffer;
     uint64_t sum = 0;
     for (size_t i = from; i < folder.Paths().size(); i += step) {
-      ExclusiveFile file;
+      InputFile file;
       if (!file.Open(folder.Paths()[i].c_str())) continue;
       if (map) {
         FileView view;

@@ -13,7 +13,7 @@
 #include "cli/ScanOutput.h"
 #include "objfile/ParallelScan.h"
 #include "platform/ErrorText.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 #include "platform/FolderSearch.h"
 #include "platform/PathKind.h"
 #include "platform/Terminal.h"
@@ -185,7 +185,7 @@ void CheckScanFile(const std::string& path, const VerifyOptions& options, ScanFi
   std::memset(&out.entry, 0, sizeof out.entry);
   std::memcpy(out.entry.path, path.c_str(), std::min(path.size(), sizeof out.entry.path - 1));
   out.refusal.clear();
-  ExclusiveFile file;
+  InputFile file;
   if (!file.Open(out.entry.path)) {
     out.listed = false;
     out.refusal = kCannotOpen;

@@ -6,7 +6,7 @@
 #include "inspect/ObjectLayout.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 #include "platform/ErrorText.h"
 
@@ -26,7 +26,7 @@ int LoadImageData(const ObjectEntry& entry, ImageBuffer& buffer, std::optional<I
   if (entry.imageDirectoryOffset == 0 || entry.imageCount < 1) return 0;
 
   const char* kReadFailed = "Could not read in existing .DAT file.";
-  ExclusiveFile file;
+  InputFile file;
   errno = 0;
   if (!file.Open(entry.path)) return FailLoad(buffer, problem, kReadFailed, LastSystemError());
   // The view lives in this narrower scope, so it is released before the file closes.

@@ -28,7 +28,7 @@
 #include "mainwnd/Artwork.h"
 #include "mainwnd/ObjectListModel.h"
 #include "mainwnd/ScanWorker.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 #include "platform/FolderSearch.h"
 #include "ui_MainDlg.h"
 
@@ -394,7 +394,7 @@ bool CMainDlg::AddDroppedFile(const char* path) {
   std::memcpy(entry.path, path, strnlen(path, sizeof entry.path - 1));
   bool listed;
   {
-    ExclusiveFile file;
+    InputFile file;
     if (!file.Open(entry.path)) return true;
     listed = VerifyObjectFile(file, entry);
   }

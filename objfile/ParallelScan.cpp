@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 size_t DefaultScanJobs() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -18,7 +18,7 @@ size_t DefaultScanJobs() {
 void CheckOneFile(const VerifyOptions& options, CheckedFile& out) {
   out.opened = false;
   out.listed = false;
-  ExclusiveFile file;
+  InputFile file;
   if (!file.Open(out.entry.path)) return;
   out.opened = true;
   out.listed = VerifyObjectFile(file, out.entry, options);

@@ -9,7 +9,7 @@
 #include "inspect/ObjectLayout.h"
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void AddProblem(ObjectEntry& entry, const char* message, int32_t level) {
   entry.status = std::min(entry.status, level);
 }
 
-bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options) {
+bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options) {
   entry.status = Ok;
 
   // The bytes come from a read; a mapping only for a file too large to read whole.
@@ -149,7 +149,7 @@ VerifyOptions VerifyOptionsFromSettings() {
   return options;
 }
 
-bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry) {
+bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry) {
   return VerifyObjectFile(file, entry, VerifyOptionsFromSettings());
 }
 
@@ -158,7 +158,7 @@ bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions&
   // A path cut to fit the entry would name another file; such a path is refused.
   if (!path || std::strlen(path) >= sizeof entry.path) return false;
   std::memcpy(entry.path, path, std::strlen(path) + 1);
-  ExclusiveFile file;
+  InputFile file;
   if (!file.Open(path)) return false;
   return VerifyObjectFile(file, entry, options);
 }

@@ -6,7 +6,7 @@
 
 #include "objfile/Md5.h"
 
-class ExclusiveFile;
+class InputFile;
 
 enum VerifyStatus : int32_t { Error = 0, Warning = 1, Ok = 2 };
 
@@ -52,8 +52,8 @@ struct VerifyOptions {
 // Checks the open file into `entry` (zeroed by the caller, path set). True when the
 // entry is to be listed; then it is complete. False when the file is refused; the entry
 // then holds what was found up to the refusal and the caller discards it.
-bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options);
-bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry);
+bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options);
+bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry);
 
 // The options as AppSettings holds them.
 VerifyOptions VerifyOptionsFromSettings();

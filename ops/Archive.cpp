@@ -15,7 +15,7 @@
 #include "ops/DeleteObject.h"
 #include "ops/OpsText.h"
 #include "platform/AsciiCase.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 #include "platform/FileStatus.h"
 #include "platform/FolderSearch.h"
 #include "platform/NewFile.h"
@@ -97,7 +97,7 @@ void RemoveExtraBlock(std::vector<char>& extra, uint16_t tag) {
 
 // The CRC-32 and size of a whole file, read without sharing.
 bool FileCrc(const char* path, uint32_t& crc, uint64_t& size) {
-  ExclusiveFile file;
+  InputFile file;
   if (!file.Open(path)) return false;
   FileView view;
   if (!view.Map(file)) return false;
@@ -391,7 +391,7 @@ bool CArchiveWriter::Add(const char* path) {
   zi.tmz_date.tm_sec = stamp.second;
   zi.external_fa = stamp.attributes;
 
-  ExclusiveFile file;
+  InputFile file;
   if (!file.Open(path)) return false;
   FileView view;
   if (!view.Map(file)) return false;

@@ -6,7 +6,7 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
 #include "ops/OpsText.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 #include "platform/FolderSearch.h"
 #include "platform/NewFile.h"
 
@@ -36,7 +36,7 @@ bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t fla
 
   const std::string_view path = FieldView(entry.path);
   const std::string pathText(path);
-  ExclusiveFile existing;
+  InputFile existing;
   if (!existing.Open(pathText.c_str())) return Fail(prompts, kCannotRead);
   FileView view;
   if (!view.Map(existing)) return Fail(prompts, kCannotRead);

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 std::optional<FileTimes> ReadFileTimes(const char* path) {
-  ExclusiveFile file;
+  InputFile file;
   if (!path || !file.Open(path)) return std::nullopt;
   FILETIME created, accessed, written;
   if (!GetFileTime(reinterpret_cast<HANDLE>(file.NativeHandle()), &created, &accessed, &written))

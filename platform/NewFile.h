@@ -2,7 +2,7 @@
 // Writing files that must never overwrite anything and must be complete before they count.
 //
 // NewFile creates a file that did not exist (create-new), holds it without sharing while
-// it is written (on POSIX an exclusive flock, as ExclusiveFile takes), and makes it
+// it is written (on POSIX an exclusive flock, as InputFile takes), and makes it
 // durable (flushed to disk) before it is kept. A file that was created but never
 // finished is removed again, so a failed write leaves nothing behind.
 //

@@ -9,7 +9,7 @@
 
 #include "kit/ObjectFileBuilder.h"
 #include "kit/TestSystem.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(FileBuffer, ReadsWholeOrUpToALimitAndOnFromThere) {
   TempFolder folder("quarvel-buffer-");
   const std::vector<uint8_t> bytes = Counting(300000);
   WriteFileBytes(folder / "A.DAT", bytes);
-  ExclusiveFile file;
+  InputFile file;
   ASSERT_TRUE(file.Open((folder / "A.DAT").c_str()));
 
   FileBuffer buffer;
@@ -42,7 +42,7 @@ TEST(FileBuffer, ReadsWholeOrUpToALimitAndOnFromThere) {
 
   // A smaller file into the same storage.
   WriteFileBytes(folder / "B.DAT", Counting(10));
-  ExclusiveFile small;
+  InputFile small;
   ASSERT_TRUE(small.Open((folder / "B.DAT").c_str()));
   const size_t capacity = buffer.Capacity();
   ASSERT_TRUE(buffer.Read(small));
@@ -53,12 +53,12 @@ TEST(FileBuffer, ReadsWholeOrUpToALimitAndOnFromThere) {
 TEST(FileBuffer, RefusesAnEmptyOrClosedFile) {
   TempFolder folder("quarvel-buffer-");
   WriteFileBytes(folder / "EMPTY.DAT", {});
-  ExclusiveFile file;
+  InputFile file;
   ASSERT_TRUE(file.Open((folder / "EMPTY.DAT").c_str()));
   FileBuffer buffer;
   EXPECT_FALSE(buffer.Read(file));
   EXPECT_TRUE(buffer.Bytes().empty());
-  ExclusiveFile closed;
+  InputFile closed;
   EXPECT_FALSE(buffer.Read(closed));
 }
 
@@ -70,7 +70,7 @@ TEST(FileBuffer, FileShortenedWhileReadGivesWhatIsThere) {
   TempFolder folder("quarvel-buffer-");
   const std::vector<uint8_t> bytes = Counting(200000);
   WriteFileBytes(folder / "C.DAT", bytes);
-  ExclusiveFile file;
+  InputFile file;
   ASSERT_TRUE(file.Open((folder / "C.DAT").c_str()));
   FileBuffer buffer;
   ASSERT_TRUE(buffer.Read(file, 21));

@@ -2,6 +2,8 @@
 // image of the sample folder and of the real objects rendered without a fault.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -17,7 +19,6 @@
 #include "kit/TestSystem.h"
 #include "kit/SampleFolder.h"
 #include "objfile/Verify.h"
-#include "platform/ExclusiveFile.h"
 
 namespace fs = std::filesystem;
 
@@ -153,14 +154,15 @@ TEST_F(ImageFiles, ReportsWhatKeepsTheImagesFromLoading) {
     }
   }
 
-  // Held open without sharing by someone else.
-  ExclusiveFile holder;
-  ASSERT_TRUE(holder.Open(sound.path));
+  // Held by a writer.
+  auto writer = std::make_unique<FileHold>(sound.path, FileHold::Writer);
+  ASSERT_TRUE(writer->Held());
   Load held = LoadEntry(sound);
   EXPECT_EQ(held.count, 0);
   ASSERT_TRUE(held.problem);
   EXPECT_EQ(held.problem->text, "Could not read in existing .DAT file.");
-  holder.Close();
+  EXPECT_NE(held.problem->code, 0u) << "the system's reason";
+  writer.reset();
   EXPECT_EQ(LoadEntry(sound).count, 3) << "the file is released again after every load";
 }
 

@@ -13,7 +13,7 @@
 
 #include "kit/SampleFolder.h"
 #include "kit/TestSystem.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 #include "platform/FolderSearch.h"
 
 namespace {
@@ -52,7 +52,7 @@ std::vector<CheckedFile> CheckOneByOne(const std::vector<std::string>& paths, co
     CheckedFile file;
     std::memset(&file, 0, sizeof file);
     std::snprintf(file.entry.path, sizeof file.entry.path, "%s", path.c_str());
-    ExclusiveFile open;
+    InputFile open;
     file.opened = open.Open(file.entry.path);
     file.listed = file.opened && VerifyObjectFile(open, file.entry, options);
     results.push_back(file);
@@ -93,17 +93,50 @@ TEST(ParallelScan, GivesTheSingleThreadedResultsRowByRow) {
   }
 }
 
-TEST(ParallelScan, FileHeldByAnotherOpenerIsNotOpenedAndKeepsItsPlace) {
+TEST(ParallelScan, FileHeldByAWriterIsNotOpenedAndKeepsItsPlace) {
   TempFolder folder("quarvel-parallel-");
   const std::vector<std::string> paths = SampleMatches(folder);
   const size_t held = paths.size() / 2;
-  ExclusiveFile holder;
-  ASSERT_TRUE(holder.Open(paths[held].c_str()));
+  FileHold writer(paths[held], FileHold::Writer);
+  ASSERT_TRUE(writer.Held());
   const std::vector<CheckedFile> got = CheckAll(4, paths, VerifyOptions{});
   ASSERT_EQ(got.size(), paths.size());
   for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(std::string(got[i].entry.path), paths[i]) << i;
   EXPECT_FALSE(got[held].opened);
   EXPECT_FALSE(got[held].listed);
+}
+
+// Readers share a file: one reached twice at once (through a hard link, by two threads of
+// one scan) or held by another reader is checked like any other, whatever the threads.
+TEST(ParallelScan, ReadersShareFiles) {
+  TempFolder folder("quarvel-parallel-");
+  std::vector<std::string> paths;
+  std::error_code linked;
+  for (const std::string& path : SampleMatches(folder)) {
+    paths.push_back(path);
+    if (!std::filesystem::is_regular_file(path)) continue;
+    // Right after its original, so that two threads take both at once.
+    paths.push_back(path + ".LINK.DAT");
+    std::filesystem::create_hard_link(path, paths.back(), linked);
+    if (linked) GTEST_SKIP() << "no hard links here: " << linked.message();
+  }
+  const size_t held = 0;
+  ASSERT_TRUE(std::filesystem::is_regular_file(paths[held]));
+  FileHold reader(paths[held], FileHold::Reader);
+  ASSERT_TRUE(reader.Held());
+
+  const std::vector<CheckedFile> first = CheckAll(1, paths, VerifyOptions{});
+  ASSERT_EQ(first.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i)
+    EXPECT_EQ(first[i].opened, std::filesystem::is_regular_file(paths[i])) << paths[i];
+  for (size_t jobs : {2u, 8u}) {
+    const std::vector<CheckedFile> got = CheckAll(jobs, paths, VerifyOptions{});
+    ASSERT_EQ(got.size(), first.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].opened, first[i].opened) << jobs << " jobs, " << paths[i];
+      EXPECT_EQ(std::memcmp(&got[i].entry, &first[i].entry, sizeof(ObjectEntry)), 0) << jobs << " jobs, " << paths[i];
+    }
+  }
 }
 
 // The taker stops the scan: nothing more is handed over, and the paths asked for never

@@ -14,7 +14,7 @@
 #include "kit/TestSystem.h"
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -179,7 +179,7 @@ TEST_F(VerifyTest, CustomLeavesTheShippedSourcesUnlisted) {
   AppSettings.custom = true;
   const fs::path path = dir_ / "GAME.DAT";
   WriteFileBytes(path, BuildObjectFile(GoodSpec(0x81)));
-  ExclusiveFile file;
+  InputFile file;
   ASSERT_TRUE(file.Open(path.string().c_str()));
   ObjectEntry entry{};
   EXPECT_FALSE(VerifyObjectFile(file, entry));
@@ -214,17 +214,16 @@ TEST_F(VerifyTest, RefusesPathsThatDoNotFitAndFilesThatCannotBeOpened) {
   EXPECT_FALSE(VerifyObjectPath(std::string(300, 'a').c_str(), entry, {}));
   EXPECT_STREQ(entry.path, "");
 
-  // A file held open elsewhere cannot be checked; the check leaves it closed behind itself.
+  // A file a writer holds cannot be checked; the check leaves it closed behind itself.
   const fs::path path = dir_ / "HELD.DAT";
   WriteFileBytes(path, BuildObjectFile(GoodSpec()));
   {
-    ExclusiveFile held;
-    ASSERT_TRUE(held.Open(path.string().c_str()));
+    FileHold writer(path.string(), FileHold::Writer);
+    ASSERT_TRUE(writer.Held());
     EXPECT_FALSE(VerifyObjectPath(path.string().c_str(), entry, {}));
   }
   EXPECT_TRUE(VerifyObjectPath(path.string().c_str(), entry, {}));
-  ExclusiveFile again;
-  EXPECT_TRUE(again.Open(path.string().c_str()));
+  EXPECT_TRUE(FileHold(path.string(), FileHold::Writer).Held());
 }
 
 // Catalogue comparison. The rows used: 1920PATH (source 2, size 112257, checksum

@@ -2,6 +2,7 @@
 // What tests need of the system, on POSIX and Windows alike: fresh temporary folders,
 // running a built program with its output caught, and running code under a locale.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,6 +48,22 @@ bool MakeNamedPipe(const std::string& path);
 // Whether any user may make a symbolic link to a folder: POSIX systems, not Windows
 // (where it takes a privilege or developer mode).
 bool UsersMakeFolderLinks();
+
+// Holds a file open as another program may while it lives: as a reader, which lets other
+// readers in and keeps writers out (a shared lock on POSIX, read sharing on Windows), or
+// as a writer, which keeps every other opener out (an exclusive lock, no sharing).
+class FileHold {
+public:
+  enum Kind { Reader, Writer };
+  FileHold(const std::string& path, Kind kind);
+  ~FileHold();
+  FileHold(const FileHold&) = delete;
+  FileHold& operator=(const FileHold&) = delete;
+  bool Held() const { return handle_ != -1; }
+
+private:
+  intptr_t handle_ = -1;
+};
 
 // Runs `check` on a fresh thread while the locale named `name` ("tr_TR", "da_DK") is the
 // user's locale as far as this system lets a process change it: the environment, the C

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +69,20 @@ bool FoldersHoldNamedPipes() { return true; }
 bool UsersMakeFolderLinks() { return true; }
 
 bool MakeNamedPipe(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+
+FileHold::FileHold(const std::string& path, Kind kind) {
+  const int fd = open(path.c_str(), (kind == Writer ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return;
+  if (flock(fd, (kind == Writer ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    close(fd);
+    return;
+  }
+  handle_ = fd;
+}
+
+FileHold::~FileHold() {
+  if (handle_ != -1) close(int(handle_));
+}
 
 namespace {
 

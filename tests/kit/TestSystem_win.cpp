@@ -92,6 +92,17 @@ bool UsersMakeFolderLinks() { return false; }
 
 bool MakeNamedPipe(const std::string&) { return false; }
 
+FileHold::FileHold(const std::string& path, Kind kind) {
+  HANDLE file = CreateFileA(path.c_str(), kind == Writer ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
+                            kind == Writer ? 0 : FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file != INVALID_HANDLE_VALUE) handle_ = reinterpret_cast<intptr_t>(file);
+}
+
+FileHold::~FileHold() {
+  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
 void RunInLocale(const char* name, const std::function<void()>& check) {
   std::wstring localeName;
   for (const char* c = name; *c; ++c) localeName.push_back(*c == '_' ? L'-' : wchar_t(*c));

@@ -14,7 +14,7 @@
 #include "OpsTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
 #include "ops/Archive.h"
-#include "platform/ExclusiveFile.h"
+#include "kit/TestSystem.h"
 
 namespace {
 
@@ -227,8 +227,8 @@ TEST_F(ArchiveTest, FailingAddKeepsFileRowAndArchive) {
     if (archiveExists) WriteZip(archive, {{"OTHER.DAT", {1, 2, 3}}});
     const std::vector<uint8_t> before = archiveExists ? ReadFileBytes(archive) : std::vector<uint8_t>{};
     const ObjectEntry entry = MakeObject("QVBUSY.DAT");
-    ExclusiveFile scanner;  // the scan worker holds the file
-    ASSERT_TRUE(scanner.Open(entry.path));
+    FileHold writer(entry.path, FileHold::Writer);
+    ASSERT_TRUE(writer.Held());
     ScriptedPrompts seen;
     RecordingRows removed;
     ArchiveObject(entry, archive.c_str(), seen, removed);

@@ -12,7 +12,7 @@
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
 #include "ops/CloneObject.h"
-#include "platform/ExclusiveFile.h"
+#include "kit/TestSystem.h"
 
 namespace {
 
@@ -209,10 +209,10 @@ TEST_F(CloneTest, EveryFailureShowsItsMessageAndWritesNothing) {
   }
 }
 
-TEST_F(CloneTest, FileHeldByAnotherOpenerCannotBeRead) {
+TEST_F(CloneTest, FileHeldByAWriterCannotBeRead) {
   const ObjectEntry entry = Original(folder);
-  ExclusiveFile scanner;  // as the scan worker holds a file while it checks it
-  ASSERT_TRUE(scanner.Open(entry.path));
+  FileHold writer(entry.path, FileHold::Writer);
+  ASSERT_TRUE(writer.Held());
   EXPECT_FALSE(CloneObjectFile(entry, "QVCOPY", 0, prompts));
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "Could not read in existing .DAT file.");

@@ -1,4 +1,4 @@
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ExclusiveFileTest : public ::testing::Test {
+class InputFileTest : public ::testing::Test {
 protected:
   std::string Write(const char* name, std::vector<uint8_t> bytes) {
     const fs::path p = dir_ / name;
@@ -25,24 +25,41 @@ protected:
   const fs::path dir_ = temp_.Path();
 };
 
-TEST_F(ExclusiveFileTest, AnOpenFileCannotBeOpenedAgain) {
+TEST_F(InputFileTest, ReadersShareAFileAWriterKeepsThemOut) {
   const std::string path = Write("A.DAT", {1, 2, 3});
-  ExclusiveFile first;
+  InputFile first;
   ASSERT_TRUE(first.Open(path.c_str()));
   EXPECT_EQ(first.Size(), 3u);
-  ExclusiveFile second;
-  EXPECT_FALSE(second.Open(path.c_str())) << "while the first is open";
-  EXPECT_FALSE(second.IsOpen());
+  InputFile second;
+  EXPECT_TRUE(second.Open(path.c_str())) << "another reader while the first is open";
+  {
+    FileHold reader(path, FileHold::Reader);
+    EXPECT_TRUE(reader.Held()) << "another program's reader comes in too";
+  }
+  {
+    FileHold writer(path, FileHold::Writer);
+    EXPECT_FALSE(writer.Held()) << "a writer waits for the readers";
+  }
+  first.Close();
+  second.Close();
 
-  ExclusiveFile moved(std::move(first));
+  InputFile moved;
+  {
+    FileHold writer(path, FileHold::Writer);
+    ASSERT_TRUE(writer.Held());
+    EXPECT_FALSE(moved.Open(path.c_str())) << "while a writer holds it";
+    EXPECT_FALSE(moved.IsOpen());
+  }
+  ASSERT_TRUE(first.Open(path.c_str())) << "once the writer is gone";
+  moved = std::move(first);
   EXPECT_FALSE(first.IsOpen());
-  EXPECT_FALSE(second.Open(path.c_str())) << "the moved file still holds it";
+  EXPECT_FALSE(FileHold(path, FileHold::Writer).Held()) << "the moved file still holds it";
   moved.Close();
-  EXPECT_TRUE(second.Open(path.c_str())) << "after the first is closed";
+  EXPECT_TRUE(FileHold(path, FileHold::Writer).Held()) << "after it is closed";
 }
 
-TEST_F(ExclusiveFileTest, RefusesWhatIsNotAnExistingRegularFile) {
-  ExclusiveFile file;
+TEST_F(InputFileTest, RefusesWhatIsNotAnExistingRegularFile) {
+  InputFile file;
   EXPECT_FALSE(file.Open(dir_.string().c_str())) << "a folder";
   EXPECT_FALSE(file.Open((dir_ / "missing.DAT").string().c_str())) << "a missing file";
   EXPECT_FALSE(file.Open(nullptr));
@@ -50,10 +67,10 @@ TEST_F(ExclusiveFileTest, RefusesWhatIsNotAnExistingRegularFile) {
   EXPECT_EQ(file.Size(), 0u);
 }
 
-TEST_F(ExclusiveFileTest, ViewsShowTheWholeFileAndRefuseEmptyOnes) {
+TEST_F(InputFileTest, ViewsShowTheWholeFileAndRefuseEmptyOnes) {
   const std::string full = Write("FULL.DAT", {10, 20, 30, 40});
   const std::string empty = Write("EMPTY.DAT", {});
-  ExclusiveFile file;
+  InputFile file;
   ASSERT_TRUE(file.Open(full.c_str()));
   {
     FileView view;

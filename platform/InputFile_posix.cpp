@@ -1,4 +1,4 @@
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-bool ExclusiveFile::Open(const char* path) {
+bool InputFile::Open(const char* path) {
   Close();
   if (!path) return false;
   int fd;
@@ -21,7 +21,7 @@ bool ExclusiveFile::Open(const char* path) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
     ::close(fd);
     return false;
   }
@@ -29,16 +29,16 @@ bool ExclusiveFile::Open(const char* path) {
   return true;
 }
 
-void ExclusiveFile::Close() {
+void InputFile::Close() {
   if (handle_ >= 0) {
     ::close(int(handle_));  // closing the descriptor drops the lock
     handle_ = -1;
   }
 }
 
-bool ExclusiveFile::IsOpen() const { return handle_ >= 0; }
+bool InputFile::IsOpen() const { return handle_ >= 0; }
 
-uint64_t ExclusiveFile::Size() const {
+uint64_t InputFile::Size() const {
   struct stat st;
   if (handle_ < 0 || ::fstat(int(handle_), &st) != 0 || st.st_size < 0) return 0;
   return uint64_t(st.st_size);
@@ -46,7 +46,7 @@ uint64_t ExclusiveFile::Size() const {
 
 FileView::~FileView() { Release(); }
 
-bool FileView::Map(const ExclusiveFile& file) {
+bool FileView::Map(const InputFile& file) {
   Release();
   if (!file.IsOpen()) return false;
   const uint64_t size = file.Size();
@@ -66,7 +66,7 @@ void FileView::Release() {
   }
 }
 
-int64_t ExclusiveFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) const {
+int64_t InputFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) const {
   for (;;) {
     const ssize_t n = ::pread(int(handle_), out, count, off_t(offset));
     if (n < 0 && errno == EINTR) continue;

@@ -1,23 +1,25 @@
 #pragma once
-// An object file opened for reading without sharing, and a read-only view of all of it.
+// An object file opened for reading, shared with other readers, and a read-only view of
+// all of it.
 //
-// Windows: share mode 0, so every other opener is refused while the file is open.
-// Elsewhere: opened read-only with an exclusive, non-blocking advisory lock (flock);
-// a lock held by someone else means the file cannot be opened, so Quarvel's own
-// readers and writers exclude each other the same way on every system.
+// Readers share a file; whatever changes or deletes one keeps every reader out while it
+// does. Windows: read sharing (FILE_SHARE_READ), so other readers may open the file while
+// it is open here, writers and deleters may not. Elsewhere: opened read-only with a
+// shared, non-blocking advisory lock (flock LOCK_SH), while Quarvel's writers and
+// deleters take the exclusive lock; a file someone holds exclusively cannot be opened.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 
-class ExclusiveFile {
+class InputFile {
 public:
-  ExclusiveFile() = default;
-  ~ExclusiveFile();
-  ExclusiveFile(const ExclusiveFile&) = delete;
-  ExclusiveFile& operator=(const ExclusiveFile&) = delete;
-  ExclusiveFile(ExclusiveFile&& other) noexcept;
-  ExclusiveFile& operator=(ExclusiveFile&& other) noexcept;
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
 
   // Opens an existing regular file for reading. False when it does not exist, is not a
   // regular file (a folder, say), cannot be read, or is held open by another opener.
@@ -50,7 +52,7 @@ public:
   FileView& operator=(const FileView&) = delete;
 
   // Maps all of the file. False on any failure (empty file included).
-  bool Map(const ExclusiveFile& file);
+  bool Map(const InputFile& file);
   void Release();
 
   std::span<const uint8_t> Bytes() const { return {data_, size_}; }
@@ -70,10 +72,10 @@ class FileBuffer {
 public:
   // Tells the file's length, then reads its first `limit` bytes (all of it by default).
   // False on any failure, an empty file included; Bytes() is then empty.
-  bool Read(const ExclusiveFile& file, uint64_t limit = UINT64_MAX);
+  bool Read(const InputFile& file, uint64_t limit = UINT64_MAX);
   // Reads on after what Read (or Extend) read, up to `limit` bytes from the start in
   // all, keeping what is already there. False on a read failure.
-  bool Extend(const ExclusiveFile& file, uint64_t limit);
+  bool Extend(const InputFile& file, uint64_t limit);
   // Gives the storage back.
   void Release();
 

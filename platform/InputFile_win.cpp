@@ -1,4 +1,4 @@
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 #include <windows.h>
 
@@ -11,12 +11,14 @@ HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 }  // namespace
 
-bool ExclusiveFile::Open(const char* path) {
+bool InputFile::Open(const char* path) {
   Close();
   if (!path) return false;
-  // Share mode 0: while this handle is open, every other open of the file is refused.
-  // A folder cannot be opened this way (that would need FILE_FLAG_BACKUP_SEMANTICS).
-  HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Read sharing: other readers may open the file meanwhile, writers and deleters may not
+  // (and a file someone holds for writing cannot be opened here). A folder cannot be
+  // opened this way (that would need FILE_FLAG_BACKUP_SEMANTICS).
+  HANDLE file =
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
@@ -30,16 +32,16 @@ bool ExclusiveFile::Open(const char* path) {
   return true;
 }
 
-void ExclusiveFile::Close() {
+void InputFile::Close() {
   if (handle_ != -1) {
     CloseHandle(AsHandle(handle_));
     handle_ = -1;
   }
 }
 
-bool ExclusiveFile::IsOpen() const { return handle_ != -1; }
+bool InputFile::IsOpen() const { return handle_ != -1; }
 
-uint64_t ExclusiveFile::Size() const {
+uint64_t InputFile::Size() const {
   LARGE_INTEGER size;
   if (handle_ == -1 || !GetFileSizeEx(AsHandle(handle_), &size) || size.QuadPart < 0) return 0;
   return uint64_t(size.QuadPart);
@@ -47,7 +49,7 @@ uint64_t ExclusiveFile::Size() const {
 
 FileView::~FileView() { Release(); }
 
-bool FileView::Map(const ExclusiveFile& file) {
+bool FileView::Map(const InputFile& file) {
   Release();
   if (!file.IsOpen()) return false;
   const uint64_t size = file.Size();
@@ -79,7 +81,7 @@ void FileView::Release() {
   }
 }
 
-int64_t ExclusiveFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) const {
+int64_t InputFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) const {
   OVERLAPPED at = {};  // each read names its offset, whatever the handle's position
   at.Offset = DWORD(offset & 0xFFFFFFFFu);
   at.OffsetHigh = DWORD(offset >> 32);

@@ -1,4 +1,4 @@
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,11 +7,11 @@
 // What both systems share: the handle's lifetime and the reading of a whole file; opening,
 // closing, mapping and the positioned read are each system's own.
 
-ExclusiveFile::~ExclusiveFile() { Close(); }
+InputFile::~InputFile() { Close(); }
 
-ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+InputFile::InputFile(InputFile&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
 
-ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept {
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
     Close();
     handle_ = std::exchange(other.handle_, -1);
@@ -19,7 +19,7 @@ ExclusiveFile& ExclusiveFile::operator=(ExclusiveFile&& other) noexcept {
   return *this;
 }
 
-bool FileBuffer::Read(const ExclusiveFile& file, uint64_t limit) {
+bool FileBuffer::Read(const InputFile& file, uint64_t limit) {
   size_ = 0;
   fileSize_ = file.IsOpen() ? file.Size() : 0;
   if (fileSize_ == 0 || !Extend(file, limit)) {
@@ -29,7 +29,7 @@ bool FileBuffer::Read(const ExclusiveFile& file, uint64_t limit) {
   return size_ > 0;
 }
 
-bool FileBuffer::Extend(const ExclusiveFile& file, uint64_t limit) {
+bool FileBuffer::Extend(const InputFile& file, uint64_t limit) {
   if (!file.IsOpen()) return false;
   const uint64_t want = limit < fileSize_ ? limit : fileSize_;
   if (want > uint64_t(SIZE_MAX) / 2) return false;
