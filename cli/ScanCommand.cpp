@@ -168,8 +168,13 @@ bool CollectScanFiles(const std::vector<std::string>& paths, std::vector<std::st
       }
       for (; found; found = search.Next()) files.push_back(search.Path());
     } else {
-      char full[kMaxPath];
-      if (!FullPathName(path.c_str(), full, sizeof full)) {
+      std::string full;
+      uint32_t resolveError = 0;
+      if (!ResolvePath(path.c_str(), full, resolveError)) {
+        errors.push_back("cannot read \"" + path + "\": " + SystemErrorMessage(resolveError));
+        continue;
+      }
+      if (full.size() >= kMaxPath) {
         errors.push_back("cannot read \"" + path + "\": " + SystemErrorMessage(kErrorPathTooLong));
         continue;
       }
