@@ -9,9 +9,9 @@
 #include <QStringDecoder>
 #include <QTextStream>
 #include <QXmlStreamReader>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
+
+#include "app/NumberText.h"
 
 namespace {
 
@@ -75,23 +75,16 @@ void ReplaceContent(QDomElement& element, const QString& text) {
   element.appendChild(element.ownerDocument().createTextNode(text));
 }
 
-int32_t ClampToInt32(long long value) {
-  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
-}
-
 // Reads up to four whitespace-separated signed decimal numbers into top, left, bottom
 // and right; stops at the first item that is not a number.
 void ParseRect(const QByteArray& text, SettingsRect& rect) {
   int32_t* const fields[] = {&rect.top, &rect.left, &rect.bottom, &rect.right};
   const char* p = text.constData();
   for (int32_t* field : fields) {
-    char* end = nullptr;
-    const long long value = std::strtoll(p, &end, 10);
-    if (end == p) return;  // no digits: not a number
-    *field = ClampToInt32(value);
-    p = end;
+    const NumberText number = ReadNumber(p, 10);
+    if (number.end == p) return;  // no digits: not a number
+    *field = ClampToInt32(number.value);
+    p = number.end;
   }
 }
 

@@ -360,7 +360,7 @@ void BM_VerifyObjectFile(benchmark::State& state, uint8_t encoding) {
   ObjectEntry entry;
   const LoopTimer timer;
   for (auto _ : state) {
-    if (!VerifyObjectPath(file.path.c_str(), entry, options) || entry.status != Ok) state.SkipWithError("check failed");
+    if (VerifyObjectPath(file.path.c_str(), entry, options) != VerifyOutcome::Listed || entry.status != Ok) state.SkipWithError("check failed");
     benchmark::DoNotOptimize(entry.checksum);
   }
   const double ours = timer.PerIteration(state);
@@ -498,15 +498,15 @@ void BM_ScanFolder(benchmark::State& state) {
     bool more = search.First(folder.Pattern().c_str());
     CheckFilesInOrder(
         jobs, options,
-        [&](char (&path)[sizeof ObjectEntry::path]) {
+        [&](std::string& path) {
           if (!more) return false;
-          std::snprintf(path, sizeof path, "%s", search.Path());
+          path = search.Path();
           more = search.Next();
           return true;
         },
         [&](const CheckedFile& file) {
-          listed += file.listed ? 1 : 0;
-          okCount += file.listed && file.entry.status == Ok ? 1 : 0;
+          listed += file.Listed() ? 1 : 0;
+          okCount += file.Listed() && file.entry.status == Ok ? 1 : 0;
           return true;
         });
   }

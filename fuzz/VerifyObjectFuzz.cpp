@@ -43,7 +43,7 @@ void CheckEntry(const ObjectEntry& entry, bool listed, size_t fileSize) {
 bool Check(const ScratchFile& scratch, const VerifyOptions& options, size_t size) {
   ObjectEntry entry;
   std::memset(&entry, 0, sizeof entry);
-  const bool listed = VerifyObjectPath(scratch.Path().c_str(), entry, options);
+  const bool listed = VerifyObjectPath(scratch.Path().c_str(), entry, options) == VerifyOutcome::Listed;
   CheckEntry(entry, listed, size);
   return listed;
 }

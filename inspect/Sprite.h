@@ -85,6 +85,10 @@ int LoadImageData(const ObjectEntry& entry, ImageBuffer& buffer, std::optional<I
 bool RenderImage(const ImageBuffer& buffer, int32_t imageCount, int32_t index, CImageDib& dib,
                  std::optional<ImageProblem>& problem);
 
+// The width and height image `index` of the loaded buffer claims in its directory entry
+// (negative ones as 0). False when the buffer holds no such entry.
+bool ImageEntrySize(const ImageBuffer& buffer, int32_t index, int32_t& width, int32_t& height);
+
 // The decoders, over the image's data from its first byte to the end of what is
 // available. They draw into a bitmap already made and filled; they read nothing outside
 // `data` and write nothing outside the bitmap.

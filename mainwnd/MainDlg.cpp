@@ -28,7 +28,6 @@
 #include "mainwnd/Artwork.h"
 #include "mainwnd/ObjectListModel.h"
 #include "mainwnd/ScanWorker.h"
-#include "platform/InputFile.h"
 #include "platform/FolderSearch.h"
 #include "ui_MainDlg.h"
 
@@ -163,7 +162,7 @@ void CMainDlg::StartScan() {
   ClearObjectRows();
   scanning = true;
   ++scanGeneration;
-  if (!StartScanWorker(scanGeneration, channel_, pattern.constData())) scanning = false;
+  if (!StartScanWorker(scanGeneration, channel_, pattern.constData(), VerifyOptionsFromSettings())) scanning = false;
   OnIdleUpdate();
 }
 
@@ -390,15 +389,9 @@ bool CMainDlg::AddDroppedFile(const char* path) {
   if (model_ == nullptr) return false;
 
   ObjectEntry entry;
-  std::memset(&entry, 0, sizeof entry);
-  std::memcpy(entry.path, path, strnlen(path, sizeof entry.path - 1));
-  bool listed;
-  {
-    InputFile file;
-    if (!file.Open(entry.path)) return true;
-    listed = VerifyObjectFile(file, entry);
-  }
-  if (!listed) {
+  const VerifyOutcome outcome = VerifyObjectPath(path, entry, VerifyOptionsFromSettings());
+  if (outcome == VerifyOutcome::CannotOpen || outcome == VerifyOutcome::PathTooLong) return true;
+  if (outcome != VerifyOutcome::Listed) {
     ShowFailure(this, QStringLiteral("Ignoring dropped file \"%1\".").arg(QString::fromLocal8Bit(entry.path)));
     return true;
   }

@@ -1,7 +1,6 @@
 #include "mainwnd/ScanWorker.h"
 
 #include <chrono>
-#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -112,22 +111,23 @@ void ScanChannel::PostDone(int32_t generation) {
   QCoreApplication::postEvent(receiver_, new ScanDoneEvent(generation));
 }
 
-void ProduceFolderEntries(const char* pattern, ScanSink& sink) {
+void ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink) {
   FolderSearch search;
   if (!search.First(pattern)) return;
   bool more = true;
   CheckFilesInOrder(
-      DefaultScanJobs(), VerifyOptionsFromSettings(),
-      [&](char (&path)[sizeof ObjectEntry::path]) {
+      DefaultScanJobs(), options,
+      [&](std::string& path) {
         if (!more || !sink.Wanted()) return false;
-        std::memcpy(path, search.Path(), strnlen(search.Path(), sizeof path - 1));
+        path = search.Path();
         more = search.Next();
         return true;
       },
-      [&](const CheckedFile& file) { return !file.listed || sink.Deliver(file.entry); });
+      [&](const CheckedFile& file) { return !file.Listed() || sink.Deliver(file.entry); });
 }
 
-bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern) {
+bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern,
+                     const VerifyOptions& options) {
   uint32_t expected = 0;
   if (!ScanWorkerThreadId.compare_exchange_strong(expected, kScanWorkerClaimed)) {
     Prompts().Beep();
@@ -137,6 +137,7 @@ bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, c
   request.channel = std::move(channel);
   request.generation = generation;
   request.pattern = pattern != nullptr ? pattern : "";
+  request.options = options;
   try {
     std::thread(ScanWorkerThread, std::move(request)).detach();
   } catch (const std::system_error&) {
@@ -150,7 +151,7 @@ void ScanWorkerThread(ScanRequest request) {
   ScanWorkerThreadId.exchange(CurrentThreadNumber());
   {
     ChannelSink sink(*request.channel, request.generation);
-    ProduceFolderEntries(request.pattern.c_str(), sink);
+    ProduceFolderEntries(request.pattern.c_str(), request.options, sink);
     request.channel->PostDone(request.generation);
   }
   request.channel.reset();

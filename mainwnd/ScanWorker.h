@@ -87,21 +87,24 @@ public:
 
 // Checks every file that matches `pattern` ("<folder>/*.DAT") in the order the file
 // system returns them and delivers each entry that is to be listed, in that order.
-// Files that cannot be opened exclusively, and files the check refuses, are skipped
-// without a word. The files are checked on several threads (CheckFilesInOrder), and
-// the entries still reach the sink one at a time, on the calling thread, in order.
-void ProduceFolderEntries(const char* pattern, ScanSink& sink);
+// Files that cannot be opened for reading, and files the check refuses, are skipped
+// without a word. The files are checked on several threads (CheckFilesInOrder, the scan
+// of quarvel-cli too), and the entries still reach the sink one at a time, on the calling
+// thread, in order.
+void ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink);
 
 // What a worker is started with; the worker keeps its own copy.
 struct ScanRequest {
   std::shared_ptr<ScanChannel> channel;
   int32_t generation = 0;
   std::string pattern;
+  VerifyOptions options;  // taken on the window's thread when the scan starts
 };
 
 // Starts a worker for the request unless one runs (then it beeps and returns false).
 // Also false when no thread can be created. Never waits for the thread.
-bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern);
+bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern,
+                     const VerifyOptions& options);
 
 // The worker's body: the entries of the folder through the channel, then the end event;
 // it ends at once, posting nothing more, when the channel is closed.

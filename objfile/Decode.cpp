@@ -161,6 +161,17 @@ void DecodeRotate(const uint8_t* chunk, uint32_t length, uint8_t* out) {
 
 }  // namespace
 
+bool ChunkLengthDecodable(uint8_t encoding, uint32_t length) {
+  if (length == 0) return false;
+  switch (encoding) {
+    case Uncompressed: return true;
+    case Rle:
+    case RleRepeat: return length <= kLongestRunLengthChunk;
+    case Rotate: return length < kDecodeLimit;
+    default: return false;
+  }
+}
+
 bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::span<const uint8_t>& decoded) {
   decoded = {};
   if (length == 0 || !chunk) return false;

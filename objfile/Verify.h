@@ -2,6 +2,7 @@
 // The check of one object file, and the record it fills.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "objfile/Md5.h"
@@ -39,7 +40,7 @@ constexpr std::string_view FieldView(const char (&field)[N]) {
 }
 
 // Appends " / " (when details is not empty) and `message` to details, never beyond 254
-// characters, and lowers status to `level`.
+// characters (nor between a CR and its LF), and lowers status to `level`.
 void AddProblem(ObjectEntry& entry, const char* message, int32_t level);
 
 // What steers a check. The overload without options reads them from AppSettings.
@@ -52,12 +53,31 @@ struct VerifyOptions {
 // Checks the open file into `entry` (zeroed by the caller, path set). True when the
 // entry is to be listed; then it is complete. False when the file is refused; the entry
 // then holds what was found up to the refusal and the caller discards it.
+//
+// The file is read, never mapped, so a file that another program shortens meanwhile is
+// refused ("File size too small.") instead of faulting. However large the file, a check
+// holds at most 16 MiB of it (an Uncompressed chunk beyond that is read 1 MiB at a time)
+// besides the decoder's two working areas of 8 MiB per thread.
 bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options);
 bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry);
+
+// The same check over an object file's bytes held in memory (`fileBytes` is the whole
+// file), with the same steps, messages and results. The entry's path is left as it is.
+bool VerifyObjectBytes(std::span<const uint8_t> fileBytes, ObjectEntry& entry, const VerifyOptions& options);
 
 // The options as AppSettings holds them.
 VerifyOptions VerifyOptionsFromSettings();
 
-// Opens `path` without sharing and checks it into a freshly zeroed `entry`.
-// False when the file cannot be opened or is refused.
-bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options);
+// How the check of a path ended.
+enum class VerifyOutcome {
+  Listed,       // the entry is complete and to be listed
+  Refused,      // the check refused the file; the details say why
+  LeftOut,      // a game or expansion object, left out because the options say custom
+  CannotOpen,   // the file cannot be opened for reading: missing, not a regular file,
+                // not readable, or held by a writer
+  PathTooLong,  // the path does not fit the entry's path buffer
+};
+
+// The one way a file is opened and checked: clears `entry`, puts `path` into it, opens
+// the file for reading (shared with other readers) and checks it.
+VerifyOutcome VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options);

@@ -1,11 +1,31 @@
 #include "platform/InputFile.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "platform/ErrorText.h"
+
 // What both systems share: the handle's lifetime and the reading of a whole file; opening,
 // closing, mapping and the positioned read are each system's own.
+
+namespace {
+
+InputReadHook gReadHook;
+std::atomic<bool> gReadHookSet{false};
+
+}  // namespace
+
+void CallInputReadHook(const InputFile& file, uint64_t offset, size_t count) {
+  if (gReadHookSet) gReadHook(file, offset, count);
+}
+
+void SetInputReadHook(InputReadHook hook) {
+  gReadHookSet = false;
+  gReadHook = std::move(hook);
+  gReadHookSet = bool(gReadHook);
+}
 
 InputFile::~InputFile() { Close(); }
 
@@ -17,6 +37,26 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     handle_ = std::exchange(other.handle_, -1);
   }
   return *this;
+}
+
+void InputFile::Fail(Failure failure, uint32_t code) {
+  failure_ = failure;
+  openError_ = code != 0 ? code : kErrorNoSuchPath;
+}
+
+std::string InputFile::OpenFailureText() const {
+  switch (failure_) {
+    case Failure::None: return "";
+    case Failure::NotRegularFile: return "not a regular file";
+    case Failure::Locked: return "locked by another program";
+    case Failure::System: break;
+  }
+  return SystemErrorMessage(openError_);
+}
+
+int64_t InputFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) const {
+  if (gReadHookSet) gReadHook(*this, offset, count);
+  return ReadAtOnce(offset, out, count);
 }
 
 bool FileBuffer::Read(const InputFile& file, uint64_t limit) {

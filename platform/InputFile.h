@@ -9,8 +9,10 @@
 // deleters take the exclusive lock; a file someone holds exclusively cannot be opened.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 class InputFile {
 public:
@@ -22,10 +24,16 @@ public:
   InputFile& operator=(InputFile&& other) noexcept;
 
   // Opens an existing regular file for reading. False when it does not exist, is not a
-  // regular file (a folder, say), cannot be read, or is held open by another opener.
+  // regular file (a folder, say), cannot be read, or is held by a writer.
   bool Open(const char* path);
   void Close();
   bool IsOpen() const;
+
+  // Why the last Open failed: the system's error code, never 0 after a failure.
+  uint32_t OpenError() const { return openError_; }
+  // The same for people: "locked by another program", "not a regular file", or the
+  // system's text for the code.
+  std::string OpenFailureText() const;
 
   // The file's current length in bytes; 0 when it cannot be told.
   uint64_t Size() const;
@@ -38,8 +46,21 @@ public:
   intptr_t NativeHandle() const { return handle_; }
 
 private:
+  enum class Failure { None, System, NotRegularFile, Locked };
+  void Fail(Failure failure, uint32_t code);
+  int64_t ReadAtOnce(uint64_t offset, uint8_t* out, size_t count) const;
+
   intptr_t handle_ = -1;
+  Failure failure_ = Failure::None;
+  uint32_t openError_ = 0;
 };
+
+// For tests: called on the reading thread before every read of a file's bytes through
+// InputFile, with the file, the offset and the count asked for (so a test can shorten the
+// file at a chosen moment, or see how much is read at once). An empty hook is none.
+using InputReadHook = std::function<void(const InputFile& file, uint64_t offset, size_t count)>;
+void SetInputReadHook(InputReadHook hook);
+void CallInputReadHook(const InputFile& file, uint64_t offset, size_t count);
 
 // A read-only mapping of a whole open file from offset 0. A file of length 0 cannot be
 // mapped. The view is released by the destructor (or Release), which must run before

@@ -12,21 +12,37 @@
 
 bool InputFile::Open(const char* path) {
   Close();
-  if (!path) return false;
+  failure_ = Failure::None;
+  openError_ = 0;
+  if (!path) {
+    Fail(Failure::System, ENOENT);
+    return false;
+  }
   int fd;
   do {
     // O_NONBLOCK: opening a named pipe or a device must not wait; anything but a
     // regular file is refused below. Reads of regular files are not affected by it.
     fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-    ::close(fd);
+  if (fd < 0) {
+    Fail(Failure::System, uint32_t(errno));
     return false;
   }
-  handle_ = fd;
-  return true;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    Fail(Failure::System, uint32_t(errno));
+  } else if (!S_ISREG(st.st_mode)) {
+    Fail(Failure::NotRegularFile, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  } else if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    const int error = errno;
+    Fail(error == EWOULDBLOCK ? Failure::Locked : Failure::System, uint32_t(error));
+  } else {
+    handle_ = fd;
+    return true;
+  }
+  ::close(fd);
+  errno = int(openError_);
+  return false;
 }
 
 void InputFile::Close() {
@@ -55,6 +71,7 @@ bool FileView::Map(const InputFile& file) {
   if (p == MAP_FAILED) return false;
   data_ = static_cast<const uint8_t*>(p);
   size_ = size_t(size);
+  CallInputReadHook(file, 0, size_);
   return true;
 }
 
@@ -66,7 +83,7 @@ void FileView::Release() {
   }
 }
 
-int64_t InputFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) const {
+int64_t InputFile::ReadAtOnce(uint64_t offset, uint8_t* out, size_t count) const {
   for (;;) {
     const ssize_t n = ::pread(int(handle_), out, count, off_t(offset));
     if (n < 0 && errno == EINTR) continue;

@@ -58,6 +58,10 @@ public:
   // Closes and removes the unfinished file.
   void Discard();
 
+  // The system's error code of the last step that failed (Create, Write, Seek, Flush,
+  // Finish, ReplaceInto); 0 before any failure.
+  uint32_t LastError() const { return error_; }
+
   // Clears the way for a new file at `path` that an earlier process may have left
   // unfinished when it ended before Finish: a regular file there that no one holds is
   // removed. True when nothing is at `path` any more (also when nothing was there);
@@ -65,6 +69,9 @@ public:
   static bool RemoveAbandoned(const char* path);
 
 private:
+  bool Failed();  // keeps the system's error code; false
+
   intptr_t handle_ = -1;
   std::string path_;
+  uint32_t error_ = 0;
 };

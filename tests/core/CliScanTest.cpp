@@ -282,7 +282,7 @@ TEST(CliScan, AllReportsUnlistedFilesAndSingleFilesAreChecked) {
 
   // The table names files, not paths, and ends with the summary.
   const CliRun table = RunCli({"scan", "--all", temp.Path().string()});
-  EXPECT_EQ(table.exit, 0);
+  EXPECT_EQ(table.exit, 1) << "files not listed are problems found";
   EXPECT_NE(table.out.find("  good.DAT  "), std::string::npos) << table.out;
   EXPECT_EQ(table.out.find(temp / "good.DAT"), std::string::npos) << table.out;
   EXPECT_NE(table.out.find(temp / "broken.dat" + ": Decompression failed"), std::string::npos) << table.out;

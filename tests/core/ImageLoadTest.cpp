@@ -243,7 +243,7 @@ int RenderEveryImage(const fs::path& folder) {
   for (const auto& item : fs::recursive_directory_iterator(folder)) {
     if (!item.is_regular_file()) continue;
     ObjectEntry entry{};
-    if (!VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{})) continue;
+    if (VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{}) != VerifyOutcome::Listed) continue;
     ImageViewer viewer(entry);
     std::optional<ImageProblem> problem;
     const int count = viewer.Open(problem);

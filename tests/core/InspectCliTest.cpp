@@ -103,8 +103,8 @@ TEST_F(InspectCli, ImagesReportsWhatCannotBeShown) {
            {"info", file, file}, {"info", "--language", "many", file}}) {
     EXPECT_EQ(Cli(args).exit, 2) << args.size() << " arguments after " << args.front();
   }
-  EXPECT_EQ(Cli({"info", (folder_ / "MISSING.DAT").string()}).exit, 1);
-  EXPECT_EQ(Cli({"info", folder_.string()}).exit, 1);
+  EXPECT_EQ(Cli({"info", (folder_ / "MISSING.DAT").string()}).exit, 2) << "a FILE that cannot be read";
+  EXPECT_EQ(Cli({"info", folder_.string()}).exit, 2) << "a folder";
 }
 
 TEST_F(InspectCli, InfoPrintsThePropertiesTexts) {

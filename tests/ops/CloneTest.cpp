@@ -68,7 +68,7 @@ TEST_F(CloneTest, CopyHasNewHeaderAndTheSameChunk) {
 
     // The copy passes the check on its own: right checksum, expected source, no problem.
     ObjectEntry checked{};
-    ASSERT_TRUE(VerifyObjectPath((folder / c.fileName).c_str(), checked, VerifyOptions{}));
+    ASSERT_EQ(VerifyObjectPath((folder / c.fileName).c_str(), checked, VerifyOptions{}), VerifyOutcome::Listed);
     EXPECT_EQ(checked.status, Ok) << checked.details;
     EXPECT_STREQ(checked.details, "");
     EXPECT_EQ(checked.source, c.sourceAfter);
