@@ -520,9 +520,9 @@ void BM_ScanFolder(benchmark::State& state) {
   SetRatio(state, "x_readmd5", ours, references.readMd5);
 }
 
-// The two ways to get a file's bytes, over the whole folder on `jobs` threads: mapping
-// it and touching every page, or reading it into a reused buffer.
-void BM_FileAccess(benchmark::State& state, bool map) {
+// Reading every file of the folder into a reused buffer, on `jobs` threads: what a scan
+// costs before any checking.
+void BM_FileRead(benchmark::State& state) {
   const ScanFolder& folder = ScanFolder::Get();
   const size_t jobs = size_t(state.range(0));
   auto one = [&](size_t from, size_t step) {
@@ -531,15 +531,8 @@ void BM_FileAccess(benchmark::State& state, bool map) {
     for (size_t i = from; i < folder.Paths().size(); i += step) {
       InputFile file;
       if (!file.Open(folder.Paths()[i].c_str())) continue;
-      if (map) {
-        FileView view;
-        if (!view.Map(file)) continue;
-        const auto bytes = view.Bytes();
-        for (size_t at = 0; at < bytes.size(); at += 4096) sum += bytes[at];
-      } else {
-        if (!buffer.Read(file)) continue;
-        sum += buffer.Bytes()[buffer.Bytes().size() / 2];
-      }
+      if (!buffer.Read(file)) continue;
+      sum += buffer.Bytes()[buffer.Bytes().size() / 2];
     }
     benchmark::DoNotOptimize(sum);
   };
@@ -589,10 +582,12 @@ void RegisterAll() {
         ->Arg(4 << 20)
         ->Unit(benchmark::kMicrosecond);
   }
-  for (bool map : {true, false}) {
-    auto* b = benchmark::RegisterBenchmark(map ? "FileAccess/Map" : "FileAccess/Read", BM_FileAccess, map);
-    b->Arg(1)->Arg(kCores)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("jobs");
-  }
+  benchmark::RegisterBenchmark("FileRead", BM_FileRead)
+      ->Arg(1)
+      ->Arg(kCores)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ArgName("jobs");
   auto* scan = benchmark::RegisterBenchmark("ScanFolder", BM_ScanFolder);
   for (int64_t jobs : {int64_t(1), int64_t(2), int64_t(4), int64_t(8)})
     if (jobs < kCores) scan->Arg(jobs);

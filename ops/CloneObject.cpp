@@ -3,11 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "objfile/DataPieces.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
 #include "ops/OpsText.h"
-#include "platform/InputFile.h"
 #include "platform/FolderSearch.h"
+#include "platform/InputFile.h"
 #include "platform/NewFile.h"
 
 namespace {
@@ -38,35 +39,58 @@ bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t fla
   const std::string pathText(path);
   InputFile existing;
   if (!existing.Open(pathText.c_str())) return Fail(prompts, kCannotRead);
-  FileView view;
-  if (!view.Map(existing)) return Fail(prompts, kCannotRead);
-  const std::span<const uint8_t> bytes = view.Bytes();
+  uint8_t headers[kFileHeaderSize];
   ObjectHeader object;
   ChunkHeader chunk;
-  if (!ReadFileHeaders(bytes, object, chunk) || bytes.size() - kFileHeaderSize < chunk.length)
+  if (!ReadExactly(existing, 0, headers, sizeof headers) || !ReadFileHeaders(headers, object, chunk) ||
+      existing.Size() < uint64_t(kFileHeaderSize) + chunk.length)
     return Fail(prompts, kCannotRead);
-  const uint8_t* chunkBytes = bytes.data() + kFileHeaderSize;
-
-  std::vector<uint8_t> decoded;
-  if (!DecodeChunk(chunk.encoding, chunkBytes, chunk.length, decoded)) return Fail(prompts, kCannotDecode);
+  if (!ChunkLengthDecodable(chunk.encoding, chunk.length)) return Fail(prompts, kCannotDecode);
 
   if (flags & kCloneMarkCustom) object.flags &= ~uint32_t(0xF0);
   std::memset(object.name, ' ', sizeof object.name);
   std::memcpy(object.name, name.data(), name.size());  // 1 to 8 characters, checked above
-  object.checksum = ObjectChecksum(object.Byte0(), object.name, decoded.data(), decoded.size());
-  uint8_t header[kFileHeaderSize];
-  WriteFileHeaders(object, chunk, header);
 
   // The folder of the existing file keeps its separator; the new path is never cut short.
   const std::string_view folder = path.substr(0, path.size() - FileNamePart(path).size());
   const std::string newPath = std::string(folder) + name + ".DAT";
-  if (newPath.size() >= kMaxPath) return Fail(prompts, kPathTooLong);
+  const bool fits = newPath.size() < kMaxPath;
 
   NewFile copy;
-  if (!copy.Create(newPath.c_str())) return Fail(prompts, kCannotCreate);
-  if (!copy.Write(header, sizeof header) || !copy.Write(chunkBytes, chunk.length) || !copy.Finish()) {
-    copy.Discard();  // a copy that is not complete does not stay
-    return Fail(prompts, kCannotCreate);
+  if (chunk.encoding == Uncompressed && chunk.length > kLongestRunLengthChunk) {
+    if (!fits) return Fail(prompts, kPathTooLong);
+    // A chunk longer than any other encoding's is its own decoded data: it is copied a
+    // piece at a time, the checksum taken on the way and written into the header last,
+    // so that what is checked is what is copied.
+    if (!copy.Create(newPath.c_str())) return Fail(prompts, kCannotCreate);
+    uint8_t header[kFileHeaderSize];
+    WriteFileHeaders(object, chunk, header);
+    if (!copy.Write(header, sizeof header)) return Fail(prompts, kCannotCreate);
+    FilePieces pieces(existing, kFileHeaderSize, chunk.length);
+    ObjectChecksumState checksum(object.Byte0(), object.name);
+    for (uint64_t at = 0; at < pieces.Size();) {
+      const std::span<const uint8_t> piece = pieces.From(at);
+      if (piece.empty()) return Fail(prompts, kCannotRead);  // shortened meanwhile
+      checksum.Add(piece.data(), piece.size());
+      if (!copy.Write(piece.data(), piece.size())) return Fail(prompts, kCannotCreate);
+      at += piece.size();
+    }
+    object.checksum = checksum.Value();
+    WriteFileHeaders(object, chunk, header);
+    if (!copy.Seek(0) || !copy.Write(header, sizeof header)) return Fail(prompts, kCannotCreate);
+  } else {
+    std::vector<uint8_t> encoded(chunk.length);
+    if (!ReadExactly(existing, kFileHeaderSize, encoded.data(), encoded.size())) return Fail(prompts, kCannotRead);
+    std::vector<uint8_t> decoded;
+    if (!DecodeChunk(chunk.encoding, encoded.data(), chunk.length, decoded)) return Fail(prompts, kCannotDecode);
+    object.checksum = ObjectChecksum(object.Byte0(), object.name, decoded.data(), decoded.size());
+    uint8_t header[kFileHeaderSize];
+    WriteFileHeaders(object, chunk, header);
+    if (!fits) return Fail(prompts, kPathTooLong);
+    if (!copy.Create(newPath.c_str())) return Fail(prompts, kCannotCreate);
+    if (!copy.Write(header, sizeof header) || !copy.Write(encoded.data(), encoded.size()))
+      return Fail(prompts, kCannotCreate);
   }
+  if (!copy.Finish()) return Fail(prompts, kCannotCreate);  // a copy that is not complete does not stay
   return true;
 }

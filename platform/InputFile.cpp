@@ -7,8 +7,8 @@
 
 #include "platform/ErrorText.h"
 
-// What both systems share: the handle's lifetime and the reading of a whole file; opening,
-// closing, mapping and the positioned read are each system's own.
+// What both systems share: the handle's lifetime, the failure texts, the read hook and the
+// reading of a whole file; opening, closing and the positioned read are each system's own.
 
 namespace {
 
@@ -16,10 +16,6 @@ InputReadHook gReadHook;
 std::atomic<bool> gReadHookSet{false};
 
 }  // namespace
-
-void CallInputReadHook(const InputFile& file, uint64_t offset, size_t count) {
-  if (gReadHookSet) gReadHook(file, offset, count);
-}
 
 void SetInputReadHook(InputReadHook hook) {
   gReadHookSet = false;

@@ -1,6 +1,5 @@
 #pragma once
-// An object file opened for reading, shared with other readers, and a read-only view of
-// all of it.
+// An object file opened for reading, shared with other readers, and read into memory.
 //
 // Readers share a file; whatever changes or deletes one keeps every reader out while it
 // does. Windows: read sharing (FILE_SHARE_READ), so other readers may open the file while
@@ -60,34 +59,10 @@ private:
 // file at a chosen moment, or see how much is read at once). An empty hook is none.
 using InputReadHook = std::function<void(const InputFile& file, uint64_t offset, size_t count)>;
 void SetInputReadHook(InputReadHook hook);
-void CallInputReadHook(const InputFile& file, uint64_t offset, size_t count);
 
-// A read-only mapping of a whole open file from offset 0. A file of length 0 cannot be
-// mapped. The view is released by the destructor (or Release), which must run before
-// the file is closed: keep the view in a narrower scope than the file.
-class FileView {
-public:
-  FileView() = default;
-  ~FileView();
-  FileView(const FileView&) = delete;
-  FileView& operator=(const FileView&) = delete;
-
-  // Maps all of the file. False on any failure (empty file included).
-  bool Map(const InputFile& file);
-  void Release();
-
-  std::span<const uint8_t> Bytes() const { return {data_, size_}; }
-
-private:
-  const uint8_t* data_ = nullptr;
-  size_t size_ = 0;
-  [[maybe_unused]] intptr_t mapping_ = -1;  // the mapping object on Windows; unused elsewhere
-};
-
-// An open file from offset 0, read into memory: the reading twin of FileView. Unlike a
-// mapping it cannot fault when another program shortens the file meanwhile (the lock
-// is advisory outside Windows); a file that shrinks while it is read gives the bytes
-// that were there. The storage is kept for the next Read, so a loop over many files
+// An open file from offset 0, read into memory. Files are read, never mapped: a read
+// cannot fault when another program shortens the file meanwhile (the lock is advisory
+// outside Windows); a file that shrinks while it is read gives the bytes that were there. The storage is kept for the next Read, so a loop over many files
 // allocates only for a file larger than every one before it.
 class FileBuffer {
 public:

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,29 +57,6 @@ uint64_t InputFile::Size() const {
   struct stat st;
   if (handle_ < 0 || ::fstat(int(handle_), &st) != 0 || st.st_size < 0) return 0;
   return uint64_t(st.st_size);
-}
-
-FileView::~FileView() { Release(); }
-
-bool FileView::Map(const InputFile& file) {
-  Release();
-  if (!file.IsOpen()) return false;
-  const uint64_t size = file.Size();
-  if (size == 0 || size > uint64_t(SIZE_MAX)) return false;
-  void* p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, int(file.NativeHandle()), 0);
-  if (p == MAP_FAILED) return false;
-  data_ = static_cast<const uint8_t*>(p);
-  size_ = size_t(size);
-  CallInputReadHook(file, 0, size_);
-  return true;
-}
-
-void FileView::Release() {
-  if (data_) {
-    ::munmap(const_cast<uint8_t*>(data_), size_);  // a failure to unmap is ignored
-    data_ = nullptr;
-    size_ = 0;
-  }
 }
 
 int64_t InputFile::ReadAtOnce(uint64_t offset, uint8_t* out, size_t count) const {

@@ -57,40 +57,6 @@ uint64_t InputFile::Size() const {
   return uint64_t(size.QuadPart);
 }
 
-FileView::~FileView() { Release(); }
-
-bool FileView::Map(const InputFile& file) {
-  Release();
-  if (!file.IsOpen()) return false;
-  const uint64_t size = file.Size();
-  if (size == 0 || size > uint64_t(SIZE_MAX)) return false;
-  HANDLE mapping = CreateFileMappingA(AsHandle(file.NativeHandle()), nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (mapping == nullptr) return false;
-  const void* p = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-  if (p == nullptr) {
-    const DWORD error = GetLastError();
-    CloseHandle(mapping);
-    SetLastError(error);
-    return false;
-  }
-  data_ = static_cast<const uint8_t*>(p);
-  size_ = size_t(size);
-  mapping_ = reinterpret_cast<intptr_t>(mapping);
-  return true;
-}
-
-void FileView::Release() {
-  if (data_) {
-    UnmapViewOfFile(data_);  // a failure to unmap is ignored
-    data_ = nullptr;
-    size_ = 0;
-  }
-  if (mapping_ != -1) {
-    CloseHandle(AsHandle(mapping_));
-    mapping_ = -1;
-  }
-}
-
 int64_t InputFile::ReadAtOnce(uint64_t offset, uint8_t* out, size_t count) const {
   OVERLAPPED at = {};  // each read names its offset, whatever the handle's position
   at.Offset = DWORD(offset & 0xFFFFFFFFu);

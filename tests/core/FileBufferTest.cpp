@@ -62,10 +62,10 @@ TEST(FileBuffer, RefusesAnEmptyOrClosedFile) {
   EXPECT_FALSE(buffer.Read(closed));
 }
 
-// Where a mapping would fault on the pages past the new end, the buffer simply ends there.
+// A file shortened while it is read: the buffer simply ends where the file now ends.
 TEST(FileBuffer, FileShortenedWhileReadGivesWhatIsThere) {
 #ifdef _WIN32
-  GTEST_SKIP() << "an open without sharing keeps every other writer out";
+  GTEST_SKIP() << "a reader keeps every writer out on Windows";
 #endif
   TempFolder folder("quarvel-buffer-");
   const std::vector<uint8_t> bytes = Counting(200000);

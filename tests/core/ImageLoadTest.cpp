@@ -135,7 +135,7 @@ TEST_F(ImageFiles, ReportsWhatKeepsTheImagesFromLoading) {
     cases.push_back({"chunk cut short", damaged("SHORT.DAT", bytes), "Could not decompress data.", 13});
     bytes.resize(10);  // not even the headers
     cases.push_back({"headers cut short", damaged("TINY.DAT", bytes), "Could not decompress data.", 13});
-    bytes.clear();  // an empty file cannot be mapped
+    bytes.clear();  // nothing to read
     cases.push_back({"empty file", damaged("EMPTY.DAT", bytes), "Could not read in existing .DAT file.", 0});
   }
   for (LoadCase& c : cases) {

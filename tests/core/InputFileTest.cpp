@@ -9,6 +9,7 @@
 
 #include "kit/ObjectFileBuilder.h"
 #include "kit/TestSystem.h"
+#include "platform/ErrorText.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +22,7 @@ protected:
     WriteFileBytes(p, bytes);
     return p.string();
   }
-  TempFolder temp_{"quarvel-exclusive-"};
+  TempFolder temp_{"quarvel-input-"};
   const fs::path dir_ = temp_.Path();
 };
 
@@ -67,26 +68,28 @@ TEST_F(InputFileTest, RefusesWhatIsNotAnExistingRegularFile) {
   EXPECT_EQ(file.Size(), 0u);
 }
 
-TEST_F(InputFileTest, ViewsShowTheWholeFileAndRefuseEmptyOnes) {
-  const std::string full = Write("FULL.DAT", {10, 20, 30, 40});
-  const std::string empty = Write("EMPTY.DAT", {});
+TEST_F(InputFileTest, FailuresSayWhy) {
   InputFile file;
-  ASSERT_TRUE(file.Open(full.c_str()));
-  {
-    FileView view;
-    ASSERT_TRUE(view.Map(file));
-    EXPECT_EQ(std::vector<uint8_t>(view.Bytes().begin(), view.Bytes().end()), (std::vector<uint8_t>{10, 20, 30, 40}));
-    view.Release();
-    EXPECT_TRUE(view.Bytes().empty());
-  }
-  file.Close();
+  EXPECT_FALSE(file.Open((dir_ / "missing.DAT").string().c_str()));
+  EXPECT_EQ(file.OpenError(), kErrorNoSuchPath);
+  EXPECT_EQ(file.OpenFailureText(), SystemErrorMessage(kErrorNoSuchPath));
 
-  ASSERT_TRUE(file.Open(empty.c_str()));
-  FileView view;
-  EXPECT_FALSE(view.Map(file)) << "empty file";
-  EXPECT_TRUE(view.Bytes().empty());
-  file.Close();
-  EXPECT_FALSE(view.Map(file)) << "closed file";
+  const std::string path = Write("HELD.DAT", {1});
+  {
+    FileHold writer(path, FileHold::Writer);
+    ASSERT_TRUE(writer.Held());
+    EXPECT_FALSE(file.Open(path.c_str()));
+    EXPECT_NE(file.OpenError(), 0u);
+    EXPECT_EQ(file.OpenFailureText(), "locked by another program");
+  }
+  if (FoldersHoldNamedPipes()) {
+    ASSERT_TRUE(MakeNamedPipe((dir_ / "PIPE.DAT").string()));
+    EXPECT_FALSE(file.Open((dir_ / "PIPE.DAT").string().c_str())) << "never waits for a writer";
+    EXPECT_NE(file.OpenError(), 0u);
+    EXPECT_EQ(file.OpenFailureText(), "not a regular file");
+  }
+  EXPECT_TRUE(file.Open(path.c_str()));
+  EXPECT_EQ(file.OpenFailureText(), "");
 }
 
 }  // namespace

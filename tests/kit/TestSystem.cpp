@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "platform/InputFile.h"
+
 namespace fs = std::filesystem;
 
 fs::path MakeTempFolder(const std::string& prefix) {
@@ -22,3 +24,13 @@ TempFolder::~TempFolder() {
   std::error_code ignored;
   if (!path_.empty()) fs::remove_all(path_, ignored);
 }
+
+ShortenOnRead::ShortenOnRead(const fs::path& path, uint64_t length, uint64_t from) {
+  SetInputReadHook([this, path, length, from](const InputFile&, uint64_t offset, size_t count) {
+    if (done_ || offset + count <= from) return;
+    done_ = true;
+    fs::resize_file(path, length);
+  });
+}
+
+ShortenOnRead::~ShortenOnRead() { SetInputReadHook({}); }

@@ -65,6 +65,21 @@ private:
   intptr_t handle_ = -1;
 };
 
+// While it lives, shortens `path` to `length` bytes before the first read through
+// InputFile that reaches past offset `from`, as another program may do at any moment
+// (locks are only advisory outside Windows). Deterministic: the reader's own hook does it.
+class ShortenOnRead {
+public:
+  ShortenOnRead(const std::filesystem::path& path, uint64_t length, uint64_t from = 0);
+  ~ShortenOnRead();
+  ShortenOnRead(const ShortenOnRead&) = delete;
+  ShortenOnRead& operator=(const ShortenOnRead&) = delete;
+  bool Done() const { return done_; }
+
+private:
+  bool done_ = false;
+};
+
 // Runs `check` on a fresh thread while the locale named `name` ("tr_TR", "da_DK") is the
 // user's locale as far as this system lets a process change it: the environment, the C
 // library's and ICU's default locale on POSIX, the thread's locale on Windows.

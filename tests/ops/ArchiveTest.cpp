@@ -220,6 +220,19 @@ TEST_F(ArchiveTest, SameNameWithOtherContentKeepsTheFile) {
   EXPECT_EQ(ReadFileBytes(archive), before);
 }
 
+// Another program shortens the file while it is added: it is not archived and not deleted.
+TEST_F(ArchiveTest, FileShortenedWhileAddedStays) {
+  const ObjectEntry entry = MakeObject("QVSHRINK.DAT", kSourceCodeCustom, 5 * 4096);
+  ShortenOnRead shorten(entry.path, 3000, 4096);
+  Archive(entry);
+  EXPECT_TRUE(shorten.Done());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, Text(kAddFailed, "QVSHRINK.DAT", archive.string()));
+  EXPECT_TRUE(Exists(entry.path));
+  EXPECT_TRUE(rows.removed.empty());
+  EXPECT_FALSE(Exists(archive));
+}
+
 TEST_F(ArchiveTest, FailingAddKeepsFileRowAndArchive) {
   for (bool archiveExists : {false, true}) {
     SCOPED_TRACE(archiveExists ? "existing archive" : "no archive yet");

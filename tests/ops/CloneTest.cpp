@@ -8,11 +8,16 @@
 #include <functional>
 #include <sys/resource.h>
 
+#include <filesystem>
+
 #include "OpsTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
 #include "ops/CloneObject.h"
 #include "kit/TestSystem.h"
+#include "platform/InputFile.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -217,6 +222,45 @@ TEST_F(CloneTest, FileHeldByAWriterCannotBeRead) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "Could not read in existing .DAT file.");
   EXPECT_FALSE(Exists(folder / "QVCOPY.DAT"));
+}
+
+// Another program shortens the file while the clone reads it: no copy is left behind.
+TEST_F(CloneTest, FileShortenedWhileReadIsNotCopied) {
+  const auto original = folder / "QVORIG.DAT";
+  WriteObject(original, 1, kSourceCodeCustom, kOriginalName, 1, std::vector<uint8_t>(3 * 4096, 0xEE));
+  const ObjectEntry entry = CheckedEntry(original);
+  ShortenOnRead shorten(original, 30);
+  EXPECT_FALSE(CloneObjectFile(entry, "QVCOPY", 0, prompts));
+  EXPECT_TRUE(shorten.Done());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "Could not read in existing .DAT file.");
+  EXPECT_FALSE(Exists(folder / "QVCOPY.DAT"));
+}
+
+// A chunk longer than any compressed one is copied a piece at a time, with its checksum,
+// and another program shortening it meanwhile leaves no copy.
+TEST_F(CloneTest, LongUncompressedChunkIsCopiedInPieces) {
+  const auto original = folder / "QVLONG.DAT";
+  const uint32_t length = uint32_t(kLongestRunLengthChunk) + 5;
+  WriteZeroObject(original, FlagsByte(3, kSourceCodeCustom), length);
+  ObjectEntry entry{};
+  ASSERT_EQ(VerifyObjectPath(original.c_str(), entry, {}), VerifyOutcome::Listed);
+  size_t largestRead = 0;
+  SetInputReadHook([&](const InputFile&, uint64_t, size_t count) { largestRead = std::max(largestRead, count); });
+  ASSERT_TRUE(CloneObjectFile(entry, "QVCOPY", 0, prompts));
+  SetInputReadHook({});
+  EXPECT_LE(largestRead, size_t(1) << 20);
+  ObjectEntry copy{};
+  ASSERT_EQ(VerifyObjectPath((folder / "QVCOPY.DAT").c_str(), copy, {}), VerifyOutcome::Listed);
+  EXPECT_EQ(copy.status, Ok) << copy.details;
+  EXPECT_EQ(copy.decodedSize, length);
+  EXPECT_EQ(fs::file_size(folder / "QVCOPY.DAT"), 21u + length);
+
+  ShortenOnRead shorten(original, 3u << 20, 2u << 20);
+  EXPECT_FALSE(CloneObjectFile(entry, "QVCUT", 0, prompts));
+  EXPECT_TRUE(shorten.Done());
+  EXPECT_EQ(prompts.messages.back().text, "Could not read in existing .DAT file.");
+  EXPECT_FALSE(Exists(folder / "QVCUT.DAT"));
 }
 
 // Writes fail beyond `limit` bytes per file while it lives (SIGXFSZ ignored meanwhile).
