@@ -36,9 +36,10 @@ struct ProgramRun {
 };
 
 // Runs `program` with `args` (each passed as one argument, untouched), standard input
-// empty, and waits for it, at most `limit`. Standard output and error are caught whole.
+// empty, and waits for it, at most `limit`. Standard output and error are caught whole;
+// with `outputTo` standard output goes to that file instead (say /dev/full).
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      std::chrono::seconds limit = std::chrono::seconds(120));
+                      std::chrono::seconds limit = std::chrono::seconds(120), const std::string& outputTo = "");
 
 // Whether a folder can hold a named pipe (a FIFO) beside its files: POSIX systems, not
 // Windows. MakeNamedPipe makes one at `path`; false where it cannot.

@@ -27,11 +27,11 @@ std::string ReadText(const fs::path& path) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      std::chrono::seconds limit) {
+                      std::chrono::seconds limit, const std::string& outputTo) {
   ProgramRun run;
   TempFolder streams("quarvel-run-");
   if (streams.Path().empty()) return run;
-  const std::string outPath = streams / "out", errPath = streams / "err";
+  const std::string outPath = outputTo.empty() ? streams / "out" : outputTo, errPath = streams / "err";
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -59,7 +59,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     usleep(2000);
   }
   if (done == child && WIFEXITED(status)) run.exit = WEXITSTATUS(status);
-  run.out = ReadText(outPath);
+  if (outputTo.empty()) run.out = ReadText(outPath);
   run.err = ReadText(errPath);
   return run;
 }

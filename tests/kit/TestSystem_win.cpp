@@ -41,11 +41,11 @@ HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      std::chrono::seconds limit) {
+                      std::chrono::seconds limit, const std::string& outputTo) {
   ProgramRun run;
   TempFolder streams("quarvel-run-");
   if (streams.Path().empty()) return run;
-  const std::string outPath = streams / "out", errPath = streams / "err";
+  const std::string outPath = outputTo.empty() ? streams / "out" : outputTo, errPath = streams / "err";
   {
     std::string line;
     AppendQuoted(line, program);
@@ -81,7 +81,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     for (HANDLE h : {in, out, err})
       if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
-  run.out = ReadText(outPath);
+  if (outputTo.empty()) run.out = ReadText(outPath);
   run.err = ReadText(errPath);
   return run;
 }
