@@ -97,7 +97,7 @@ int RunImagesCommand(const std::vector<std::string>& args, std::ostream& out, st
     ImagesOptions unused;
     out << "Usage: quarvel-cli " << ImagesSynopsis()
         << "\n\nWrites every image of an object file as a PNG file.\n\nOptions:\n"
-        << OptionsHelp(ImagesOptionTable(unused));
+        << OptionsHelp(ImagesOptionTable(unused)) << kInspectExitStatus;
     out.flush();
     return out ? 0 : 2;
   }

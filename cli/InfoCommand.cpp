@@ -29,6 +29,11 @@ std::vector<CommandOption> InfoOptionTable(InfoOptions& o) {
 
 }  // namespace
 
+const char kInspectExitStatus[] =
+    "\nExit status: 0 done; 1 the check refuses the file, or an image could not be shown\n"
+    "or written; 2 a usage error, a FILE that cannot be read (missing, a folder, not\n"
+    "a regular file, locked by another program), or output that cannot be written.\n";
+
 std::string InfoSynopsis() {
   InfoOptions unused;
   return "info " + OptionsSynopsis(InfoOptionTable(unused)) + " FILE";
@@ -42,7 +47,8 @@ int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (parsed && options.help) {
     InfoOptions unused;
     out << "Usage: quarvel-cli " << InfoSynopsis() << "\n\nShows an object file's properties.\n\nOptions:\n"
-        << OptionsHelp(InfoOptionTable(unused));
+        << OptionsHelp(InfoOptionTable(unused)) << "\nControl characters in texts are shown as \\xNN.\n"
+        << kInspectExitStatus;
     out.flush();
     return out ? 0 : 2;
   }

@@ -26,3 +26,6 @@ std::string ImagesSynopsis();
 // label; control characters shown as \xNN.
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 std::string InfoSynopsis();
+
+// The last lines of both commands' help: their exit status.
+extern const char kInspectExitStatus[];

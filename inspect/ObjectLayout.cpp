@@ -116,6 +116,11 @@ private:
   }
   bool CopyAt(uint64_t at, uint8_t* out, size_t count) {
     if (at > size_ || count > size_ - at) return false;
+    // Most steps stay inside the piece at hand (all of the data when it is in memory).
+    if (at >= pieceAt_ && at - pieceAt_ + count <= piece_.size()) {
+      std::memcpy(out, piece_.data() + (at - pieceAt_), count);
+      return true;
+    }
     while (count > 0) {
       const std::span<const uint8_t> piece = PieceAt(at);
       if (piece.empty()) return false;

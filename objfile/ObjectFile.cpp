@@ -61,14 +61,29 @@ ObjectChecksumState::ObjectChecksumState(uint8_t flagsByte0, const char name[kOb
   for (uint32_t i = 0; i < kObjectNameLength; ++i) state_ = ChecksumStep(state_, uint8_t(name[i]));
 }
 
+namespace {
+
+// XORs the `size` / 32 whole blocks at `data` into `fold`, in registers.
+void FoldBlocks(uint64_t (&fold)[4], const uint8_t* data, size_t size) {
+  uint64_t a = fold[0], b = fold[1], c = fold[2], d = fold[3];
+  for (size_t at = 0; at + 32 <= size; at += 32) {
+    uint64_t w[4];
+    std::memcpy(w, data + at, 32);
+    a ^= w[0];
+    b ^= w[1];
+    c ^= w[2];
+    d ^= w[3];
+  }
+  fold[0] = a;
+  fold[1] = b;
+  fold[2] = c;
+  fold[3] = d;
+}
+
+}  // namespace
+
 void ObjectChecksumState::Add(const uint8_t* data, size_t size) {
-  auto foldBlock = [this](const uint8_t* block) {
-    for (size_t k = 0; k < kBlock / 8; ++k) {
-      uint64_t word;
-      std::memcpy(&word, block + 8 * k, 8);
-      fold_[k] ^= word;
-    }
-  };
+  static_assert(kBlock == 32, "FoldBlocks folds 32-byte blocks");
   if (pendingSize_ > 0) {
     const size_t take = std::min(size, kBlock - pendingSize_);
     std::memcpy(pending_ + pendingSize_, data, take);
@@ -76,11 +91,11 @@ void ObjectChecksumState::Add(const uint8_t* data, size_t size) {
     data += take;
     size -= take;
     if (pendingSize_ < kBlock) return;
-    foldBlock(pending_);
+    FoldBlocks(fold_, pending_, kBlock);
     pendingSize_ = 0;
   }
   const size_t whole = size - size % kBlock;
-  for (size_t at = 0; at < whole; at += kBlock) foldBlock(data + at);
+  FoldBlocks(fold_, data, whole);
   pendingSize_ = size - whole;
   std::memcpy(pending_, data + whole, pendingSize_);
 }

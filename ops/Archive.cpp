@@ -466,7 +466,7 @@ void ArchiveObject(const ObjectEntry& entry, const char* archiveName, OpsPrompts
   const char* archive = archiveName != nullptr ? archiveName : "";
   auto fail = [&](const std::string& text) { prompts.ShowMessage(kArchiveFailedCaption, text.c_str(), PromptIcon::Error); };
 
-  if (entry.source == Game || entry.source == ExpansionWW || entry.source == ExpansionTT) {
+  if (IsGameOrExpansion(entry.source)) {
     if (!prompts.AskYesNo(kConfirmArchiveCaption, ops::FormatText(kConfirmArchive, fileName.c_str()).c_str())) return;
   }
 

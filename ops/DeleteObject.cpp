@@ -30,7 +30,7 @@ bool DeleteObjectFile(const ObjectEntry& entry, OpsPrompts& prompts, OpsObjectRo
 void DeleteObject(const ObjectEntry& entry, OpsPrompts& prompts, OpsObjectRows& rows) {
   const std::string path(FieldView(entry.path));
   if (!prompts.AskYesNo(kConfirmCaption, ops::FormatText(kConfirmDelete, path.c_str()).c_str())) return;
-  if (entry.source == Game || entry.source == ExpansionWW || entry.source == ExpansionTT) {
+  if (IsGameOrExpansion(entry.source)) {
     if (!prompts.AskYesNo(kConfirmCaption, kConfirmGameDelete)) return;
   }
   DeleteObjectFile(entry, prompts, rows);
