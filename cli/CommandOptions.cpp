@@ -109,6 +109,14 @@ CommandOption HelpOption(bool& help) {
           }};
 }
 
+CommandOption LanguageOption(int32_t& language, const char* help) {
+  return {"--language", nullptr, "N", help, [&language](const std::string& value, std::string& error) {
+            if (ParseLanguage(value, language)) return true;
+            error = "--language needs a number (decimal, or hexadecimal as 0x...), not \"" + value + "\"";
+            return false;
+          }};
+}
+
 bool ParseLanguage(const std::string& text, int32_t& value) {
   const char* begin = text.c_str();
   const char* digits = begin + ((*begin == '-' || *begin == '+') ? 1 : 0);

@@ -32,6 +32,8 @@ std::string OptionsSynopsis(const std::vector<CommandOption>& table);
 
 // The option every command has: -h, --help sets `help`.
 CommandOption HelpOption(bool& help);
+// --language N (ParseLanguage) into `language`, with its help text.
+CommandOption LanguageOption(int32_t& language, const char* help);
 
 // A language number as the command line takes it: decimal, or hexadecimal after "0x" or
 // "0X", with an optional sign, the whole text a number within the signed 32-bit range.

@@ -17,12 +17,7 @@ struct InfoOptions {
 
 std::vector<CommandOption> InfoOptionTable(InfoOptions& o) {
   return {
-      {"--language", nullptr, "N", "the language of the object's texts (as for scan; default 0)",
-       [&o](const std::string& value, std::string& error) {
-         if (ParseLanguage(value, o.verify.language)) return true;
-         error = "--language needs a number (decimal, or hexadecimal as 0x...), not \"" + value + "\"";
-         return false;
-       }},
+      LanguageOption(o.verify.language, "the language of the object's texts (as for scan; default 0)"),
       HelpOption(o.help),
   };
 }

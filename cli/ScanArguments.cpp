@@ -9,13 +9,8 @@ namespace {
 
 std::vector<CommandOption> ScanOptionTable(ScanOptions& o) {
   return {
-      {"--language", nullptr, "N",
-       "the language of the objects' texts: a decimal number, or\nhexadecimal as 0x... (default 0)",
-       [&o](const std::string& value, std::string& error) {
-         if (ParseLanguage(value, o.verify.language)) return true;
-         error = "--language needs a number (decimal, or hexadecimal as 0x...), not \"" + value + "\"";
-         return false;
-       }},
+      LanguageOption(o.verify.language,
+                     "the language of the objects' texts: a decimal number, or\nhexadecimal as 0x... (default 0)"),
       {"--custom", nullptr, nullptr, "leave out the objects of the game and its two expansion packs",
        [&o](const std::string&, std::string&) { return o.verify.custom = true; }},
       {"--noverify", nullptr, nullptr,

@@ -152,6 +152,7 @@ TEST_F(ImageFiles, ReportsWhatKeepsTheImagesFromLoading) {
     if (c.code != 0) {
       EXPECT_EQ(l.problem->code, c.code) << c.what;
     }
+    EXPECT_NE(l.problem->code, 0u) << c.what << ": never error 0";
   }
 
   // Held by a writer.
