@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -388,8 +389,12 @@ bool CMainDlg::AddDroppedFile(const char* path) {
   WaitCursor wait;
   if (model_ == nullptr) return false;
 
+  // Named as the scan names its files: the folder as the system resolves it.
+  std::string resolved;
+  uint32_t ignored = 0;
+  if (!ResolvePath(path, resolved, ignored)) resolved = path;
   ObjectEntry entry;
-  const VerifyOutcome outcome = VerifyObjectPath(path, entry, VerifyOptionsFromSettings());
+  const VerifyOutcome outcome = VerifyObjectPath(resolved.c_str(), entry, VerifyOptionsFromSettings());
   if (outcome == VerifyOutcome::CannotOpen || outcome == VerifyOutcome::PathTooLong) return true;
   if (outcome != VerifyOutcome::Listed) {
     ShowFailure(this, QStringLiteral("Ignoring dropped file \"%1\".").arg(QString::fromLocal8Bit(entry.path)));

@@ -120,8 +120,9 @@ public:
   // Adds the file at `path` as an entry named after its file name alone (leading and
   // trailing blanks and backslashes removed): its last-write time in local time, its
   // attributes with read-only cleared, deflated at the default level, read in blocks of
-  // kArchiveBlockSize. The file is opened without sharing. False when no archive is open
-  // or the file cannot be opened, read or written into the archive.
+  // kArchiveBlockSize. The file is opened for reading (InputFile). False when no archive is
+  // open, or the file cannot be opened, read or written into the archive, or it changed
+  // while it was read.
   bool Add(const char* path);
   // What the last successful Add wrote: the entry's name, and the CRC-32 and size of the
   // file's bytes.

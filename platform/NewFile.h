@@ -2,8 +2,8 @@
 // Writing files that must never overwrite anything and must be complete before they count.
 //
 // NewFile creates a file that did not exist (create-new), holds it without sharing while
-// it is written (on POSIX an exclusive flock, as InputFile takes), and makes it
-// durable (flushed to disk) before it is kept. A file that was created but never
+// it is written (on POSIX an exclusive flock, which keeps InputFile's readers out), and
+// makes it durable (flushed to disk) before it is kept. A file that was created but never
 // finished is removed again, so a failed write leaves nothing behind.
 //
 // ReplaceInto puts the finished file in the place of another one in one step: whoever

@@ -112,6 +112,21 @@ TEST_F(MainDlgTest, DroppedFileReplacesOnlyTheRowOfTheSameFile) {
   EXPECT_TRUE(prompts.messages.empty());
 }
 
+// A file dropped under another name of its folder (a link to it) is the file the scan
+// listed: its folder is resolved as the scan resolves it.
+TEST_F(MainDlgTest, DroppedFileNamedThroughALinkReplacesItsRow) {
+  if (!UsersMakeFolderLinks()) GTEST_SKIP() << "no links to folders here";
+  TempFolder folder;
+  fs::create_directory(folder.Path() / "real");
+  WriteFileBytes(folder.Path() / "real" / "SC1.DAT", SmallObjectFile("SC1"));
+  fs::create_directory_symlink(folder.Path() / "real", folder.Path() / "link");
+  Scan(folder.Path() / "link");
+  ASSERT_EQ(dialog->Model()->Count(), 1);
+  EXPECT_TRUE(dialog->AddDroppedFile(PathText(folder.Path() / "link" / "SC1.DAT").c_str()));
+  EXPECT_EQ(dialog->Model()->Count(), 1) << "the same file: no second row";
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(MainDlgTest, DroppedFileThatIsNoObjectIsReported) {
   TempFolder folder;
   WriteFileBytes(folder / "notes.txt", std::vector<uint8_t>{'n', 'o', 't', 'e', 's', '\n'});
