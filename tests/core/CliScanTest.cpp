@@ -455,7 +455,7 @@ TEST(CliScan, EveryFileNotListedCountsAndIsAProblem) {
   fs::create_directories(longFolder);
   WriteObject((longFolder / "GOOD.DAT").string(), GoodObject("GOOD"));
   // A full path of exactly 260 bytes: one more than a path buffer holds with its zero.
-  const std::string longPath = longFolder.string() + "/" + std::string(kMaxPath - longFolder.string().size() - 5, 'L') + ".DAT";
+  const std::string longPath = (longFolder / (std::string(kMaxPath - longFolder.string().size() - 5, 'L') + ".DAT")).string();
   ASSERT_EQ(longPath.size(), kMaxPath);
   std::ofstream(longPath) << "x";
   const bool longMade = fs::exists(longPath);

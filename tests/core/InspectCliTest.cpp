@@ -138,9 +138,8 @@ TEST_F(InspectCli, ImagesCreatesEachFileNew) {
   EXPECT_EQ(refused.exit, 1);
   EXPECT_EQ(ReadAll(victim), "precious");
   EXPECT_EQ(ReadAll(out / "SAFE_00001.png"), "an older picture");
-  EXPECT_NE(refused.err.find((out / "SAFE_00001.png").string() + ": File exists (--overwrite replaces it)"),
-            std::string::npos)
-      << refused.err;
+  EXPECT_NE(refused.err.find((out / "SAFE_00001.png").string() + ": File exists"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("(--overwrite replaces it)"), std::string::npos) << refused.err;
   if (links) {
     EXPECT_NE(refused.err.find((out / "SAFE_00000.png").string() + ": File exists"), std::string::npos) << refused.err;
   }
