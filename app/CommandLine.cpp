@@ -5,8 +5,10 @@
 #include <new>
 
 #include "app/AppSettings.h"
-#include "app/NumberText.h"
-#include "app/Utility.h"
+#include "text/NumberText.h"
+#include "text/Utility.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -162,3 +164,5 @@ bool ParseOptions(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) ApplyOption(argv[i]);
   return true;
 }
+
+}  // namespace quarvel

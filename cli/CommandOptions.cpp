@@ -5,7 +5,9 @@
 #include <climits>
 #include <string_view>
 
-#include "app/NumberText.h"
+#include "text/NumberText.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -129,3 +131,5 @@ bool ParseLanguage(const std::string& text, int32_t& value) {
   value = int32_t(number.value);
   return true;
 }
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 struct CommandOption {
   const char* name;       // "--language"
   const char* shortName;  // "-h", or null
@@ -38,3 +40,5 @@ CommandOption LanguageOption(int32_t& language, const char* help);
 // A language number as the command line takes it: decimal, or hexadecimal after "0x" or
 // "0X", with an optional sign, the whole text a number within the signed 32-bit range.
 bool ParseLanguage(const std::string& text, int32_t& value);
+
+}  // namespace quarvel

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Utility.h"
+#include "text/Utility.h"
 #include "cli/CommandOptions.h"
 #include "cli/InspectCommands.h"
 #include "cli/InspectTarget.h"
@@ -14,6 +14,8 @@
 #include "inspect/Sprite.h"
 #include "platform/ErrorText.h"
 #include "platform/NewFile.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -181,3 +183,5 @@ int RunImagesCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
   return failures == 0 ? 0 : 1;
 }
+
+}  // namespace quarvel

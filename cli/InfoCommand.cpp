@@ -5,8 +5,11 @@
 #include "cli/InspectCommands.h"
 #include "cli/InspectTarget.h"
 #include "cli/OutputText.h"
+#include "text/ObjectText.h"
 #include "inspect/Properties.h"
 #include "platform/FileTimes.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -76,3 +79,5 @@ int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   return 0;
 }
+
+}  // namespace quarvel

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 // images [--overwrite] [--max-pixels N] --out DIR FILE: writes image i as
 // DIR/<file name without extension>_<i>.png (i from 0, five digits), magenta where the
 // image is transparent, and prints each path. Each PNG file is created new, never through
@@ -29,3 +31,5 @@ std::string InfoSynopsis();
 
 // The last lines of both commands' help: their exit status.
 extern const char kInspectExitStatus[];
+
+}  // namespace quarvel

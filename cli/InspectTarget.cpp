@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "cli/OutputText.h"
+#include "text/ObjectText.h"
 #include "cli/ScanChecks.h"
 #include "cli/ScanFiles.h"
 #include "platform/PathKind.h"
+
+namespace quarvel {
 
 int CheckInspectTarget(const std::string& path, const VerifyOptions& options, ObjectEntry& entry, std::ostream& err) {
   uint32_t ignored = 0;
@@ -31,3 +34,5 @@ int CheckInspectTarget(const std::string& path, const VerifyOptions& options, Ob
   entry = checked.front().entry;
   return 0;
 }
+
+}  // namespace quarvel

@@ -4,22 +4,10 @@
 #include <cstdio>
 
 #include "platform/Utf8Text.h"
-#include "platform/Windows1252.h"
+
+namespace quarvel {
 
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t codePoint) {
-  if (codePoint < 0x80) {
-    out += char(codePoint);
-  } else if (codePoint < 0x800) {
-    out += char(0xC0 | (codePoint >> 6));
-    out += char(0x80 | (codePoint & 0x3F));
-  } else {
-    out += char(0xE0 | (codePoint >> 12));
-    out += char(0x80 | ((codePoint >> 6) & 0x3F));
-    out += char(0x80 | (codePoint & 0x3F));
-  }
-}
 
 // The length of the valid UTF-8 sequence at `at` (1 to 4), or 0 when the byte there does
 // not begin one (a stray continuation byte, an overlong form, a surrogate, a cut-off
@@ -77,13 +65,6 @@ std::string Escaped(std::string_view text, bool tsv) {
 
 }  // namespace
 
-std::string Windows1252ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, Windows1252CodePoint(uint8_t(c)));
-  return out;
-}
-
 std::string VisibleText(std::string_view text) { return Escaped(text, false); }
 
 std::string EscapeTsv(std::string_view text) { return Escaped(text, true); }
@@ -91,3 +72,5 @@ std::string EscapeTsv(std::string_view text) { return Escaped(text, true); }
 size_t DisplayWidth(std::string_view text) {
   return size_t(std::count_if(text.begin(), text.end(), [](char c) { return !IsUtf8ContinuationByte(c); }));
 }
+
+}  // namespace quarvel

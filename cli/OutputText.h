@@ -1,15 +1,14 @@
 #pragma once
 // Texts as quarvel-cli writes them. Object texts are Windows-1252 in the files and are
-// written as UTF-8; paths are the file system's bytes. No text reaches the terminal or a
+// written as UTF-8 (Windows1252ToUtf8 of text/ObjectText.h); paths are the file system's
+// bytes. No text reaches the terminal or a
 // tab-separated cell with a control character in it: the table and "info" show each one
 // as \xNN, the tab-separated form escapes them (JSON escapes by its own rules).
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// Windows-1252 to UTF-8. The five bytes that code page leaves undefined become the C1
-// control characters of the same value, as Windows converts them.
-std::string Windows1252ToUtf8(std::string_view text);
+namespace quarvel {
 
 // A text for people (the table, info): valid UTF-8 stays as it is, but every control
 // character (C0, DEL, C1) and every byte that is not part of valid UTF-8 (a path's bytes
@@ -25,3 +24,5 @@ std::string EscapeTsv(std::string_view text);
 // How many characters VisibleText's or EscapeTsv's result takes on a terminal: one for
 // each character (wide East Asian characters aside).
 size_t DisplayWidth(std::string_view text);
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 
 #include "platform/NewFile.h"
 
+namespace quarvel {
+
 namespace {
 
 void WriteData(png_structp png, png_bytep data, png_size_t size) {
@@ -43,3 +45,5 @@ bool WritePng(NewFile& file, const CImageDib& dib) {
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   return ok;
 }
+
+}  // namespace quarvel

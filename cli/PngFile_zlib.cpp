@@ -9,6 +9,8 @@
 
 #include "platform/NewFile.h"
 
+namespace quarvel {
+
 namespace {
 
 void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
@@ -62,3 +64,5 @@ bool WritePng(NewFile& file, const CImageDib& dib) {
   return file.Write(kSignature, sizeof kSignature) && WriteChunk(file, "IHDR", header) &&
          WriteChunk(file, "IDAT", packed) && WriteChunk(file, "IEND", {});
 }
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 
 #include "platform/Terminal.h"
 
+namespace quarvel {
+
 ProgressLine::ProgressLine(bool toStderr) : enabled_(toStderr && IsStandardErrorTerminal()), start_(Clock::now()) {}
 
 ProgressLine::~ProgressLine() {
@@ -23,3 +25,5 @@ void ProgressLine::Update(size_t checked, size_t total) {
   if (written > 0) width_ = std::max(width_, size_t(written));
   std::fflush(stderr);
 }
+
+}  // namespace quarvel

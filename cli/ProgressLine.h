@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstddef>
 
+namespace quarvel {
+
 class ProgressLine {
 public:
   // `toStderr`: the scan's messages go to the process's stderr.
@@ -21,3 +23,5 @@ private:
   Clock::time_point last_{};
   size_t width_ = 0;
 };
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 
 #include "cli/CommandOptions.h"
 
+namespace quarvel {
+
 namespace {
 
 std::vector<CommandOption> ScanOptionTable(ScanOptions& o) {
@@ -100,3 +102,5 @@ std::string ScanUsage() {
          "any reason but --custom (with or without --all); 2 for a usage error, a PATH that\n"
          "cannot be read, or a result that cannot be written.\n";
 }
+
+}  // namespace quarvel

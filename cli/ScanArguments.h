@@ -6,6 +6,8 @@
 
 #include "objfile/Verify.h"
 
+namespace quarvel {
+
 enum class ScanFormat { Table, Tsv, Json };
 
 struct ScanOptions {
@@ -25,3 +27,5 @@ bool ParseScanArguments(const std::vector<std::string>& args, ScanOptions& optio
 std::string ScanSynopsis();
 // The help text of "scan".
 std::string ScanUsage();
+
+}  // namespace quarvel

@@ -1,5 +1,7 @@
 #include "cli/ScanChecks.h"
 
+namespace quarvel {
+
 std::vector<CheckedFile> CheckScanFiles(const std::vector<std::string>& files, const VerifyOptions& options,
                                         const ScanProgress& progress, size_t jobs) {
   std::vector<CheckedFile> results;
@@ -30,3 +32,5 @@ std::string NotListedReason(const CheckedFile& file) {
   }
   return "";
 }
+
+}  // namespace quarvel

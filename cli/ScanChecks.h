@@ -8,6 +8,8 @@
 
 #include "objfile/ParallelScan.h"
 
+namespace quarvel {
+
 // Called after each checked file with the number checked so far and the total.
 using ScanProgress = std::function<void(size_t checked, size_t total)>;
 
@@ -22,3 +24,5 @@ inline constexpr char kCannotOpen[] = "Cannot be opened.";
 inline constexpr char kLeftOutByCustom[] = "Left out by --custom (a game or expansion object).";
 inline constexpr char kPathTooLong[] = "Path too long: 260 bytes or more.";
 std::string NotListedReason(const CheckedFile& file);
+
+}  // namespace quarvel

@@ -8,6 +8,8 @@
 #include "cli/ScanFiles.h"
 #include "cli/ScanOutput.h"
 
+namespace quarvel {
+
 int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ScanOptions options;
   std::string error;
@@ -51,3 +53,5 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   return summary.ProblemsFound() ? 1 : 0;
 }
+
+}  // namespace quarvel

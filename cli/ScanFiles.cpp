@@ -8,6 +8,8 @@
 #include "platform/InputFile.h"
 #include "platform/PathKind.h"
 
+namespace quarvel {
+
 namespace {
 
 std::string CannotRead(const std::string& path, const std::string& why) { return "cannot read \"" + path + "\": " + why; }
@@ -57,3 +59,5 @@ bool CollectScanFiles(const std::vector<std::string>& paths, std::vector<std::st
   files.erase(std::unique(files.begin(), files.end()), files.end());
   return errors.empty();
 }
+
+}  // namespace quarvel

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 // The full paths of the files the PATHs name: a folder stands for its *.DAT matches (the
 // folder search, whatever the length of their paths), anything else for itself, its
 // folder resolved through the system (ResolvePath). Sorted by byte order, each path once.
@@ -11,3 +13,5 @@
 // file whose path does not fit a path buffer; `errors` then holds one line for each.
 bool CollectScanFiles(const std::vector<std::string>& paths, std::vector<std::string>& files,
                       std::vector<std::string>& errors);
+
+}  // namespace quarvel

@@ -7,12 +7,15 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/Utility.h"
+#include "text/Utility.h"
 #include "cli/OutputText.h"
+#include "text/ObjectText.h"
 #include "cli/ScanChecks.h"
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
 #include "platform/FolderSearch.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -197,3 +200,5 @@ void WriteScanJson(std::ostream& out, const std::vector<CheckedFile>& files, boo
   // for its stray bytes instead of making the document invalid.
   out << document.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
 }
+
+}  // namespace quarvel

@@ -14,6 +14,8 @@
 
 #include "objfile/ParallelScan.h"
 
+namespace quarvel {
+
 struct ScanSummary {
   size_t seen = 0;      // files checked
   size_t listed = 0;
@@ -51,3 +53,5 @@ void WriteScanTsv(std::ostream& out, const std::vector<CheckedFile>& files, bool
 // {"rows": [ {every field}... ], "unlisted": [ {"path", "message"}... ] (with `all`),
 //  "summary": {"seen", "listed", "ok", "warning", "error", "unlisted"}}
 void WriteScanJson(std::ostream& out, const std::vector<CheckedFile>& files, bool all);
+
+}  // namespace quarvel

@@ -1,11 +1,14 @@
+#include "inspect/Sprite.h"
+
 #include <new>
 
-#include "inspect/ObjectLayout.h"
-#include "inspect/Sprite.h"
 #include "objfile/DataPieces.h"
 #include "objfile/ObjectFile.h"
+#include "objfile/ObjectLayout.h"
 #include "objfile/Verify.h"
 #include "platform/InputFile.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -72,3 +75,5 @@ int LoadImageData(const ObjectEntry& entry, ImageBuffer& buffer, std::optional<I
   }
   return buffer.Empty() ? 0 : entry.imageCount;
 }
+
+}  // namespace quarvel

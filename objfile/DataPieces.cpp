@@ -4,6 +4,8 @@
 
 #include "platform/InputFile.h"
 
+namespace quarvel {
+
 std::span<const uint8_t> MemoryPieces::From(uint64_t offset) {
   if (offset >= bytes_.size()) return {};
   return bytes_.subspan(size_t(offset));
@@ -39,3 +41,5 @@ bool ReadExactly(const InputFile& file, uint64_t offset, uint8_t* out, size_t co
   }
   return true;
 }
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 #include <memory>
 #include <span>
 
+namespace quarvel {
+
 class InputFile;
 
 class DataPieces {
@@ -54,3 +56,5 @@ private:
 // Reads exactly `count` bytes at `offset`, going on after short reads. False when the file
 // ends first or a read fails.
 bool ReadExactly(const InputFile& file, uint64_t offset, uint8_t* out, size_t count);
+
+}  // namespace quarvel

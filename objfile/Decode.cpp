@@ -11,6 +11,8 @@
 
 #include "objfile/ObjectFile.h"
 
+namespace quarvel {
+
 namespace {
 
 // Room past kDecodeLimit for the block stores near the end of the output.
@@ -219,3 +221,5 @@ bool DecodeChunk(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::v
   out.assign(decoded.begin(), decoded.end());
   return true;
 }
+
+}  // namespace quarvel

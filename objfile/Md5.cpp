@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+namespace quarvel {
+
 namespace {
 
 constexpr uint32_t Rotl(uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n)); }
@@ -179,3 +181,5 @@ Md5TextBuffer Md5Text(const uint8_t digest[16]) {
   text[at] = '\0';
   return text;
 }
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace quarvel {
+
 using Md5Digest = std::array<uint8_t, 16>;
 
 class Md5 {
@@ -25,3 +27,5 @@ Md5Digest Md5Of(const uint8_t* data, size_t size);
 // 36 characters and a terminating zero, in the caller's storage.
 using Md5TextBuffer = std::array<char, 37>;
 Md5TextBuffer Md5Text(const uint8_t digest[16]);
+
+}  // namespace quarvel

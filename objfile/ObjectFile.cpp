@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace quarvel {
+
 bool ReadFileHeaders(std::span<const uint8_t> file, ObjectHeader& object, ChunkHeader& chunk) {
   if (file.size() < kFileHeaderSize) return false;
   object.flags = ReadU32(file, 0);
@@ -131,3 +133,5 @@ bool IsValidObjectName(const char* text) {
   }
   return true;
 }
+
+}  // namespace quarvel

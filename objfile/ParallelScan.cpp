@@ -9,6 +9,8 @@
 #include <vector>
 
 
+namespace quarvel {
+
 size_t DefaultScanJobs() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 0 ? cores : 1;
@@ -145,3 +147,5 @@ void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScan
   }
   CheckInline(options, next, take);
 }
+
+}  // namespace quarvel

@@ -7,6 +7,8 @@
 
 #include "objfile/Verify.h"
 
+namespace quarvel {
+
 // One checked file.
 struct CheckedFile {
   std::string path;       // the full path, whatever its length
@@ -38,3 +40,5 @@ using TakeCheckedFile = std::function<bool(const CheckedFile& file)>;
 constexpr size_t kScanSlotsPerJob = 64;
 void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScanPath& next,
                        const TakeCheckedFile& take);
+
+}  // namespace quarvel

@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "app/AppSettings.h"
-#include "app/Utility.h"
-#include "inspect/ObjectLayout.h"
 #include "objfile/DataPieces.h"
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
+#include "objfile/ObjectLayout.h"
 #include "platform/InputFile.h"
+#include "text/Utility.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -190,18 +191,6 @@ bool VerifyObjectBytes(std::span<const uint8_t> fileBytes, ObjectEntry& entry, c
   return CheckChunk(h, fileBytes.data() + kFileHeaderSize, entry, options) == VerifyOutcome::Listed;
 }
 
-VerifyOptions VerifyOptionsFromSettings() {
-  VerifyOptions options;
-  options.custom = AppSettings.custom;
-  options.verify = AppSettings.verify;
-  options.language = AppSettings.language;
-  return options;
-}
-
-bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry) {
-  return VerifyObjectFile(file, entry, VerifyOptionsFromSettings());
-}
-
 VerifyOutcome VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options) {
   std::memset(&entry, 0, sizeof entry);
   if (path == nullptr) return VerifyOutcome::CannotOpen;
@@ -213,3 +202,5 @@ VerifyOutcome VerifyObjectPath(const char* path, ObjectEntry& entry, const Verif
   if (!file.Open(path)) return VerifyOutcome::CannotOpen;
   return CheckOpenFile(file, entry, options);
 }
+
+}  // namespace quarvel

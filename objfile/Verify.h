@@ -7,6 +7,8 @@
 
 #include "objfile/Md5.h"
 
+namespace quarvel {
+
 class InputFile;
 
 enum VerifyStatus : int32_t { Error = 0, Warning = 1, Ok = 2 };
@@ -43,7 +45,7 @@ constexpr std::string_view FieldView(const char (&field)[N]) {
 // characters (nor between a CR and its LF), and lowers status to `level`.
 void AddProblem(ObjectEntry& entry, const char* message, int32_t level);
 
-// What steers a check. The overload without options reads them from AppSettings.
+// What steers a check.
 struct VerifyOptions {
   bool custom = false;   // leave the game's and the expansions' objects unlisted
   bool verify = true;    // compare the game's and the expansions' objects with the catalogue
@@ -59,14 +61,10 @@ struct VerifyOptions {
 // holds at most 16 MiB of it (an Uncompressed chunk beyond that is read 1 MiB at a time)
 // besides the decoder's two working areas of 8 MiB per thread.
 bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options);
-bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry);
 
 // The same check over an object file's bytes held in memory (`fileBytes` is the whole
 // file), with the same steps, messages and results. The entry's path is left as it is.
 bool VerifyObjectBytes(std::span<const uint8_t> fileBytes, ObjectEntry& entry, const VerifyOptions& options);
-
-// The options as AppSettings holds them.
-VerifyOptions VerifyOptionsFromSettings();
 
 // How the check of a path ended.
 enum class VerifyOutcome {
@@ -81,3 +79,5 @@ enum class VerifyOutcome {
 // The one way a file is opened and checked: clears `entry`, puts `path` into it, opens
 // the file for reading (shared with other readers) and checks it.
 VerifyOutcome VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options);
+
+}  // namespace quarvel

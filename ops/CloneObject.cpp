@@ -1,51 +1,35 @@
 #include "ops/CloneObject.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "objfile/DataPieces.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
-#include "ops/OpsText.h"
 #include "platform/FolderSearch.h"
 #include "platform/InputFile.h"
 #include "platform/NewFile.h"
 
-namespace {
+namespace quarvel {
 
-constexpr const char* kSameName = "The new name must be different from the current name.";
-constexpr const char* kInvalidName = "The new name is not valid.";
-constexpr const char* kCannotRead = "Could not read in existing .DAT file.";
-constexpr const char* kCannotDecode = "Could not decompress existing .DAT file.";
-constexpr const char* kCannotCreate = "Could not create the new .DAT file.";
-constexpr const char* kPathTooLong =
-    "The new .DAT file's path would be too long. Choose a shorter name or move the object "
-    "to a folder with a shorter path.";
-
-bool Fail(OpsPrompts& prompts, const char* message) {
-  prompts.ShowMessage(kCopyFailedCaption, message, PromptIcon::Information);
-  return false;
-}
-
-}  // namespace
-
-bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, OpsPrompts& prompts) {
+CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags) {
   const std::string_view current = TrimTrailingSpace(FieldView(entry.name));
   const std::string name(TrimTrailingSpace(newName != nullptr ? newName : ""));
-  if (name == current) return Fail(prompts, kSameName);
-  if (!IsValidObjectName(name.c_str())) return Fail(prompts, kInvalidName);
+  if (name == current) return CloneResult::SameName;
+  if (!IsValidObjectName(name.c_str())) return CloneResult::InvalidName;
 
   const std::string_view path = FieldView(entry.path);
   const std::string pathText(path);
   InputFile existing;
-  if (!existing.Open(pathText.c_str())) return Fail(prompts, kCannotRead);
+  if (!existing.Open(pathText.c_str())) return CloneResult::CannotRead;
   uint8_t headers[kFileHeaderSize];
   ObjectHeader object;
   ChunkHeader chunk;
   if (!ReadExactly(existing, 0, headers, sizeof headers) || !ReadFileHeaders(headers, object, chunk) ||
       existing.Size() < uint64_t(kFileHeaderSize) + chunk.length)
-    return Fail(prompts, kCannotRead);
-  if (!ChunkLengthDecodable(chunk.encoding, chunk.length)) return Fail(prompts, kCannotDecode);
+    return CloneResult::CannotRead;
+  if (!ChunkLengthDecodable(chunk.encoding, chunk.length)) return CloneResult::CannotDecode;
 
   if (flags & kCloneMarkCustom) object.flags &= ~uint32_t(0xF0);
   std::memset(object.name, ' ', sizeof object.name);
@@ -58,39 +42,41 @@ bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t fla
 
   NewFile copy;
   if (chunk.encoding == Uncompressed && chunk.length > kLongestRunLengthChunk) {
-    if (!fits) return Fail(prompts, kPathTooLong);
+    if (!fits) return CloneResult::PathTooLong;
     // A chunk longer than any other encoding's is its own decoded data: it is copied a
     // piece at a time, the checksum taken on the way and written into the header last,
     // so that what is checked is what is copied.
-    if (!copy.Create(newPath.c_str())) return Fail(prompts, kCannotCreate);
+    if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
     uint8_t header[kFileHeaderSize];
     WriteFileHeaders(object, chunk, header);
-    if (!copy.Write(header, sizeof header)) return Fail(prompts, kCannotCreate);
+    if (!copy.Write(header, sizeof header)) return CloneResult::CannotCreate;
     FilePieces pieces(existing, kFileHeaderSize, chunk.length);
     ObjectChecksumState checksum(object.Byte0(), object.name);
     for (uint64_t at = 0; at < pieces.Size();) {
       const std::span<const uint8_t> piece = pieces.From(at);
-      if (piece.empty()) return Fail(prompts, kCannotRead);  // shortened meanwhile
+      if (piece.empty()) return CloneResult::CannotRead;  // shortened meanwhile
       checksum.Add(piece.data(), piece.size());
-      if (!copy.Write(piece.data(), piece.size())) return Fail(prompts, kCannotCreate);
+      if (!copy.Write(piece.data(), piece.size())) return CloneResult::CannotCreate;
       at += piece.size();
     }
     object.checksum = checksum.Value();
     WriteFileHeaders(object, chunk, header);
-    if (!copy.Seek(0) || !copy.Write(header, sizeof header)) return Fail(prompts, kCannotCreate);
+    if (!copy.Seek(0) || !copy.Write(header, sizeof header)) return CloneResult::CannotCreate;
   } else {
     std::vector<uint8_t> encoded(chunk.length);
-    if (!ReadExactly(existing, kFileHeaderSize, encoded.data(), encoded.size())) return Fail(prompts, kCannotRead);
+    if (!ReadExactly(existing, kFileHeaderSize, encoded.data(), encoded.size())) return CloneResult::CannotRead;
     std::vector<uint8_t> decoded;
-    if (!DecodeChunk(chunk.encoding, encoded.data(), chunk.length, decoded)) return Fail(prompts, kCannotDecode);
+    if (!DecodeChunk(chunk.encoding, encoded.data(), chunk.length, decoded)) return CloneResult::CannotDecode;
     object.checksum = ObjectChecksum(object.Byte0(), object.name, decoded.data(), decoded.size());
     uint8_t header[kFileHeaderSize];
     WriteFileHeaders(object, chunk, header);
-    if (!fits) return Fail(prompts, kPathTooLong);
-    if (!copy.Create(newPath.c_str())) return Fail(prompts, kCannotCreate);
+    if (!fits) return CloneResult::PathTooLong;
+    if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
     if (!copy.Write(header, sizeof header) || !copy.Write(encoded.data(), encoded.size()))
-      return Fail(prompts, kCannotCreate);
+      return CloneResult::CannotCreate;
   }
-  if (!copy.Finish()) return Fail(prompts, kCannotCreate);  // a copy that is not complete does not stay
-  return true;
+  if (!copy.Finish()) return CloneResult::CannotCreate;  // a copy that is not complete does not stay
+  return CloneResult::Written;
 }
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 
 #include "platform/InputFile.h"
 
+namespace quarvel {
+
 std::optional<FileTimes> ReadFileTimes(const char* path) {
   InputFile file;
   if (!path || !file.Open(path)) return std::nullopt;
@@ -31,3 +33,5 @@ std::optional<FileTimes> ReadFileTimes(const char* path) {
 #endif
   return times;
 }
+
+}  // namespace quarvel

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace quarvel {
+
 constexpr size_t kMaxPath = 260;  // bytes of a path buffer, terminating zero included
 
 // Makes `path` absolute without asking the file system: a relative path is taken from
@@ -33,6 +35,13 @@ bool FullPathName(const char* path, char* out, size_t size);
 // when the folder part cannot be resolved (missing, not readable, or on Windows too
 // long); `error` is then the system's error code.
 bool ResolvePath(const char* path, std::string& out, uint32_t& error);
+
+// The separator the program puts between a folder and a name: '\\' on Windows, '/' elsewhere.
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
 
 // True for the characters that separate the parts of a path here: '/' on POSIX systems,
 // '\\' and '/' on Windows.
@@ -87,3 +96,5 @@ private:
 
 // True when `pattern` has at least one match. The search is closed again.
 bool HasFirstMatch(const char* pattern);
+
+}  // namespace quarvel

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quarvel {
+
 namespace {
 
 constexpr char kSeparator = '/';
@@ -159,3 +161,5 @@ bool HasFirstMatch(const char* pattern) {
   FolderSearch search;
   return search.First(pattern);
 }
+
+}  // namespace quarvel

@@ -7,6 +7,8 @@
 
 #include "platform/ErrorText.h"
 
+namespace quarvel {
+
 // What both systems share: the handle's lifetime, the failure texts, the read hook and the
 // reading of a whole file; opening, closing and the positioned read are each system's own.
 
@@ -91,3 +93,5 @@ void FileBuffer::Release() {
   size_ = 0;
   fileSize_ = 0;
 }
+
+}  // namespace quarvel

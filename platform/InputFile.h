@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 
+namespace quarvel {
+
 class InputFile {
 public:
   InputFile() = default;
@@ -86,3 +88,5 @@ private:
   size_t size_ = 0;
   uint64_t fileSize_ = 0;
 };
+
+}  // namespace quarvel

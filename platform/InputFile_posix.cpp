@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+namespace quarvel {
+
 bool InputFile::Open(const char* path) {
   Close();
   failure_ = Failure::None;
@@ -66,3 +68,5 @@ int64_t InputFile::ReadAtOnce(uint64_t offset, uint8_t* out, size_t count) const
     return n < 0 ? -1 : int64_t(n);
   }
 }
+
+}  // namespace quarvel

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+namespace quarvel {
+
 enum class ReplaceResult {
   NotReplaced,  // the target is as it was; the new file is still open and unfinished
   Replaced,     // the target is the new file, durably
@@ -75,3 +77,5 @@ private:
   std::string path_;
   uint32_t error_ = 0;
 };
+
+}  // namespace quarvel

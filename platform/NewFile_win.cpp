@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace quarvel {
+
 namespace {
 
 HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -177,3 +179,5 @@ bool NewFile::RemoveAbandoned(const char* path) {
   CloseHandle(file);
   return removed;
 }
+
+}  // namespace quarvel

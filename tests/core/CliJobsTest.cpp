@@ -9,6 +9,8 @@
 #include "kit/SampleFolder.h"
 #include "kit/TestSystem.h"
 
+using namespace quarvel;
+
 namespace {
 
 struct JobsCase {

@@ -17,6 +17,8 @@
 #include "objfile/Verify.h"
 #include "platform/InputFile.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

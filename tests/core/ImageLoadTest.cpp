@@ -20,6 +20,8 @@
 #include "kit/SampleFolder.h"
 #include "objfile/Verify.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "objfile/Md5.h"
 
+using namespace quarvel;
+
 namespace {
 
 std::string Hex(const Md5Digest& d) {

@@ -19,6 +19,8 @@
 #include "platform/InputFile.h"
 #include "platform/FolderSearch.h"
 
+using namespace quarvel;
+
 namespace {
 
 // The sample folder's matches in the folder search's order.

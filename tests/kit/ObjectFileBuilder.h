@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 struct ObjectFileSpec {
   uint8_t flagsByte0 = 0x00;        // type in bits 0-3, source code in bits 4-7
   uint8_t flagsUpper[3] = {0, 0, 0};  // bytes 1-3 of flags, carried along unread
@@ -43,3 +45,5 @@ void WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> 
 // stored checksum is 0, so the check lists it with "Invalid CRC".
 void WriteZeroObject(const std::filesystem::path& path, uint8_t flagsByte0, uint32_t length);
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
+
+}  // namespace quarvel

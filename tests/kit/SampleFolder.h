@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 enum class SampleKind {
   ObjectFile,  // a file matched by *.DAT: checked, listed or refused
   Folder,      // a sub-folder whose name matches *.DAT: found by the search, never listed
@@ -60,3 +62,5 @@ std::string SampleManifest(const std::vector<SampleExpectation>& expected);
 // UTF-8, or for the manifest the sample's own bytes, which hold no other control
 // characters).
 std::string TsvEscaped(const std::string& text);
+
+}  // namespace quarvel

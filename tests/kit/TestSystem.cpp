@@ -4,6 +4,8 @@
 
 #include "platform/InputFile.h"
 
+namespace quarvel {
+
 namespace fs = std::filesystem;
 
 fs::path MakeTempFolder(const std::string& prefix) {
@@ -34,3 +36,5 @@ ShortenOnRead::ShortenOnRead(const fs::path& path, uint64_t length, uint64_t fro
 }
 
 ShortenOnRead::~ShortenOnRead() { SetInputReadHook({}); }
+
+}  // namespace quarvel

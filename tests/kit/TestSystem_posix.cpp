@@ -15,6 +15,8 @@
 #include <optional>
 #include <thread>
 
+namespace quarvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,3 +130,5 @@ void RunInLocale(const char* name, const std::function<void()>& check) {
   std::thread thread(check);
   thread.join();
 }
+
+}  // namespace quarvel
