@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "objfile/Md5.h"
+
+// Test names and messages show the path by its name (found by argument lookup).
+void PrintTo(Md5Path path, std::ostream* out) { *out << Md5PathName(path); }
 
 namespace {
 
