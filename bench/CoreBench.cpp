@@ -604,7 +604,8 @@ void RegisterAll() {
   const DecodeCase kDecodeCases[] = {
       {Rle, "Rle", Shape::Runs},           {Rle, "Rle", Shape::Sprites},
       {Rle, "Rle", Shape::Literals},       {RleRepeat, "RleRepeat", Shape::Repeats},
-      {RleRepeat, "RleRepeat", Shape::Sprites}, {Rotate, "Rotate", Shape::Sprites},
+      {RleRepeat, "RleRepeat", Shape::Sprites}, {RleRepeat, "RleRepeat", Shape::Runs},
+      {Rotate, "Rotate", Shape::Sprites},
       {Uncompressed, "Uncompressed", Shape::Sprites},
   };
   for (const DecodeCase& c : kDecodeCases) {

@@ -5,10 +5,11 @@
 // Two loops share the work. The plain loop takes one code at a time and checks every
 // rule: it decodes the first codes, the last ones and whatever comes near the size
 // limit. In between, where no rule can fail, the block loop (x86, SSE2) looks at 64 code
-// bytes at once: it finds the repeat codes among them from bit masks, and copies the
-// literals between two repeats as one block. Which way each code goes is data that no
-// branch predictor guesses well on image data, where literals and repeats alternate
-// every few bytes, so the block loop chooses with masks rather than branches.
+// bytes at once. Where they hold many literals (image data, where literals and repeats
+// alternate every few bytes and no branch predictor guesses which comes next), it finds
+// the repeat codes from bit masks, copies the literals between two repeats as one block
+// and chooses each repeat's source with masks rather than branches. Where they hold few
+// (run-heavy data), it takes them code after code without the checks.
 //
 // The newest 8 bytes of the result are also kept in a register (the newest in its top
 // byte), so that a repeat from at most 8 bytes back takes them from there: reading them
@@ -30,6 +31,11 @@
 namespace {
 
 constexpr uint8_t kLiteralCode = 0xFF;
+
+// A block of 64 code bytes with at most this many 0xFF bytes goes code after code (its
+// literals are few, and a branch on each code's kind mostly guesses right): run-heavy
+// data. Image data has two or three times as many.
+constexpr int kFewLiterals = 12;
 
 // Everything a repeat code means, looked up at once. For a repeat of distance d the 8
 // bytes it writes are source byte i % d for i = 0..7: the first d source bytes, kept by
@@ -127,35 +133,36 @@ public:
     // The block loop reads up to 16 code bytes before its position and 32 result bytes
     // before the end of the result.
     while (in_ < size_ && (in_ < 16 || out_ < 32)) {
-      if (!PlainStep()) return false;
+      if (!Step<true>()) return false;
     }
 #if QUARVEL_REPEAT_BLOCKS
     Blocks();
 #endif
     while (in_ < size_) {
-      if (!PlainStep()) return false;
+      if (!Step<true>()) return false;
     }
     produced = out_;
     return true;
   }
 
 private:
-  // One code, every rule checked.
-  bool PlainStep() {
+  // One code: with every rule checked (false on a failure), or unchecked where Blocks
+  // has shown that no rule can fail.
+  template <bool kChecked>
+  bool Step() {
     const uint8_t code = codes_[in_++];
     if (code == kLiteralCode) {
-      if (in_ >= size_ || out_ >= kDecodeLimit) return false;
+      if (kChecked && (in_ >= size_ || out_ >= kDecodeLimit)) return false;
       const uint8_t byte = codes_[in_++];
       work_[out_++] = byte;
       last_ = (last_ >> 8) | (uint64_t(byte) << 56);
       return true;
     }
     const RepeatStep& step = kSteps.by[code];
-    if (out_ < step.distance || out_ + step.count > kDecodeLimit) return false;
+    if (kChecked && (out_ < step.distance || out_ + step.count > kDecodeLimit)) return false;
     uint8_t* dst = work_ + out_;
     if constexpr (std::endian::native == std::endian::little) {
-      const uint64_t source = step.farMask ? Load64(dst - step.distance) : (last_ >> step.lastShift) & step.nearMask;
-      Repeat(step, dst, source);
+      Repeat(step, dst, step.farMask ? Load64(dst - step.distance) : (last_ >> step.lastShift) & step.nearMask);
     } else {
       for (size_t i = 0; i < step.count; ++i) dst[i] = dst[i - step.distance];  // ascending: may re-read its own output
       out_ += step.count;
@@ -181,15 +188,10 @@ private:
     uint64_t carry = 0;  // in_ is a code
     for (size_t block = in_; block + 96 <= size_ && out_ + 8 * (block + 64 - in_) <= kDecodeLimit; block += 64) {
       const uint64_t ff = LiteralCodeBits(codes_ + block);
-      if ((ff | carry) == 0) {
-        // Repeats only: code after code alike, so here a branch guesses right.
-        CopyLiterals(block);
-        for (size_t at = block; at < block + 64; ++at) {
-          const RepeatStep& step = kSteps.by[codes_[at]];
-          uint8_t* dst = work_ + out_;
-          Repeat(step, dst, step.farMask ? Load64(dst - step.distance) : (last_ >> step.lastShift) & step.nearMask);
-        }
-        in_ = block + 64;
+      if (std::popcount(ff) <= kFewLiterals) {
+        // Few literals: code after code, where the branches mostly guess right.
+        while (in_ < block + 64) Step<false>();
+        carry = in_ - (block + 64);  // 1: the last pair's byte is the next block's first
         continue;
       }
       for (uint64_t repeats = ~ff & ~LiteralByteBits(ff, carry); repeats != 0; repeats &= repeats - 1) {

@@ -292,6 +292,22 @@ TEST(FastDecode, MatchesThePlainDecoderOnRowsOfFfAtEveryOffset) {
   }
 }
 
+// Stretches of repeats with a literal here and there next to stretches of literals, the
+// change between them at every offset against the 64-byte blocks, either way round.
+TEST(FastDecode, MatchesThePlainDecoderBetweenRepeatsAndLiterals) {
+  for (size_t shift = 0; shift < 130; ++shift) {
+    RepeatCodes codes;
+    codes.Literals(40, 'a');
+    for (size_t i = 0; i < 70 + shift; ++i) codes.Repeat(1 + i % 9, 1 + i % 7);  // a block and more
+    codes.Literal(0xFF).Literals(70, 'b');                                       // into literals
+    for (size_t i = 0; i < 150; ++i) codes.Repeat(2 + i % 5, 3);             // back to repeats
+    codes.Literal(0x42).Repeat(4, 4).Literal(0xFF).Literals(3, 'c');         // a few literals among them
+    for (size_t i = 0; i < 140; ++i) codes.Repeat(1, 7);
+    codes.Literals(60, 'd').Repeat(16, 8).Literals(50, 'e');
+    ExpectSameAsPlain(RleRepeat, codes.Chunk(), "shift " + std::to_string(shift));
+  }
+}
+
 // Literal-heavy results that end at the limit: exactly 0x800000 bytes (by a literal or
 // by a repeat) are accepted; one literal more, or a repeat one byte too long, fails, and
 // so does a literal code as the very last byte.
