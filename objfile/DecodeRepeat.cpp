@@ -4,7 +4,7 @@
 //
 // Two loops share the work. The plain loop takes one code at a time and checks every
 // rule: it decodes the first codes, the last ones and whatever comes near the size
-// limit. In between, where no rule can fail, the block loop (x86, SSE2) looks at 64 code
+// limit. In between, where no rule can fail, the block loop (x86-64) looks at 64 code
 // bytes at once. Where they hold many literals (image data, where literals and repeats
 // alternate every few bytes and no branch predictor guesses which comes next), it finds
 // the repeat codes from bit masks, copies the literals between two repeats as one block
@@ -21,7 +21,7 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/UnalignedWords.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #define QUARVEL_REPEAT_BLOCKS 1
 #else
