@@ -4,6 +4,8 @@
 
 #include "platform/GameFolder.h"
 
+namespace quarvel {
+
 AppSettingsRecord AppSettings;
 
 const char* DefaultObjDataPath() {
@@ -17,3 +19,13 @@ void ResetAppSettings() {
   AppSettings.verify = true;
   AppSettings.language = 0;
 }
+
+VerifyOptions VerifyOptionsOf(const AppSettingsRecord& settings) {
+  VerifyOptions options;
+  options.custom = settings.custom;
+  options.verify = settings.verify;
+  options.language = settings.language;
+  return options;
+}
+
+}  // namespace quarvel

@@ -7,7 +7,9 @@
 #include <new>
 
 #include "app/AppSettings.h"
-#include "app/Utility.h"
+#include "text/Utility.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -169,3 +171,5 @@ bool ParseOptions(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) ApplyOption(argv[i]);
   return true;
 }
+
+}  // namespace quarvel

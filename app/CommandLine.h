@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace quarvel {
+
 // One command-line text split into arguments by the Windows rules: blanks and tabs
 // separate arguments outside double quotes; a quote toggles quoting and is not copied;
 // inside quotes two quotes in a row give one literal quote (and end the quoted part);
@@ -54,3 +56,5 @@ bool ParseOptions(int argc, const char* const* argv);
 
 // Applies one argument (the work of ParseOptions for each argument).
 void ApplyOption(const char* argument);
+
+}  // namespace quarvel

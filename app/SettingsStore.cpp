@@ -1,78 +1,114 @@
 #include "app/SettingsStore.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
-#include <QStringDecoder>
-#include <QTextStream>
-#include <QXmlStreamReader>
+#include <pugixml.hpp>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <string_view>
+#include <system_error>
+
+#include "platform/LocalText.h"
+#include "platform/NewFile.h"
+#include "platform/UserDataFolder.h"
+#include "platform/Utf8Text.h"
+
+namespace quarvel {
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr char kSection[] = "Options";
 
+// Everything a settings file may hold is kept: the declaration, a document type,
+// comments and processing instructions. Text made only of white space is not kept, so
+// the indentation of a hand-written file never grows with each save. Line ends are kept
+// as they are: the writer puts a carriage return into text as it is, and a reader that
+// turned it into a line feed would read back another path than was written.
+constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_declaration |
+                                   pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
+constexpr unsigned kWriteOptions = pugi::format_raw | pugi::format_no_declaration;
+
 // The deepest nesting of elements a settings document may have; the store's own
-// elements go three deep. The DOM reads a deep document in time that grows with the
-// square of its depth and writes it with one level of recursion per element, so a
-// damaged file of a few kilobytes could stall the start or overflow the stack at exit.
+// elements go three deep. Anything deeper is no settings file and is not kept (nor
+// written out again, level by level, at every exit).
 constexpr int kMaxElementDepth = 256;
 
-// The document as Save writes it: in the encoding its declaration names (UTF-8 without
-// one), with no indentation added.
-QByteArray SerializeDocument(const QDomDocument& document) {
-  QByteArray bytes;
-  QTextStream stream(&bytes);
-  document.save(stream, -1, QDomNode::EncodingFromDocument);
-  stream.flush();
-  return bytes;
+class StringWriter final : public pugi::xml_writer {
+public:
+  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+  std::string text;
+};
+
+std::string SerializeDocument(const pugi::xml_document& document, int encoding) {
+  StringWriter writer;
+  document.save(writer, "", kWriteOptions, pugi::xml_encoding(encoding));
+  return writer.text;
 }
 
-// Whether the document, written as Save writes it, reads again. The reader accepts a few
-// things its writer then turns into what it refuses (a processing instruction named
-// "l`" with no data comes back as "<?l` ?>"); such a file would be lost on the next start.
-bool ReadsBack(const QDomDocument& document) {
-  QDomDocument again;
-  return bool(again.setContent(SerializeDocument(document), false));
+// The next node of a walk through the tree under `top` in document order; null after the
+// last. `depth` follows the element nesting (top's children are at depth 1).
+pugi::xml_node NextInWalk(pugi::xml_node node, pugi::xml_node top, int& depth) {
+  if (node.first_child()) {
+    ++depth;
+    return node.first_child();
+  }
+  while (node != top) {
+    if (node.next_sibling()) return node.next_sibling();
+    node = node.parent();
+    --depth;
+  }
+  return pugi::xml_node();
 }
 
-// Whether `content` nests elements deeper than kMaxElementDepth.
-bool NestsTooDeep(const QByteArray& content) {
-  QXmlStreamReader reader(content);
+bool NestsTooDeep(const pugi::xml_document& document) {
   int depth = 0;
-  while (!reader.atEnd()) {
-    const QXmlStreamReader::TokenType token = reader.readNext();
-    if (token == QXmlStreamReader::StartElement && ++depth > kMaxElementDepth) return true;
-    if (token == QXmlStreamReader::EndElement) --depth;
+  for (pugi::xml_node node = NextInWalk(document, document, depth); node; node = NextInWalk(node, document, depth)) {
+    if (node.type() == pugi::node_element && depth > kMaxElementDepth) return true;
   }
   return false;
 }
 
+// Whether the document, written as Save writes it, reads again: a file that could not
+// would be lost on the next start.
+bool ReadsBack(const pugi::xml_document& document, int encoding) {
+  const std::string bytes = SerializeDocument(document, encoding);
+  pugi::xml_document again;
+  return bool(again.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::xml_encoding(encoding)));
+}
+
 // The element's name without its namespace prefix.
-QString LocalName(const QDomElement& element) {
-  const QString name = element.tagName();
-  const qsizetype colon = name.indexOf(u':');
-  return colon < 0 ? name : name.mid(colon + 1);
+std::string_view LocalName(pugi::xml_node element) {
+  const std::string_view name = element.name();
+  const size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
 // The first child element whose local name is `name`.
-QDomElement FirstChildNamed(const QDomNode& parent, const char* name) {
-  const QString wanted = QString::fromLatin1(name);
-  for (QDomElement child = parent.firstChildElement(); !child.isNull();
-       child = child.nextSiblingElement()) {
-    if (LocalName(child) == wanted) return child;
+pugi::xml_node FirstChildNamed(pugi::xml_node parent, const char* name) {
+  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element && LocalName(child) == name) return child;
   }
-  return {};
+  return pugi::xml_node();
 }
 
-void ReplaceContent(QDomElement& element, const QString& text) {
-  while (element.hasChildNodes()) element.removeChild(element.firstChild());
-  element.appendChild(element.ownerDocument().createTextNode(text));
+// All the text inside an element: its text and CDATA, and that of every element in it,
+// in document order.
+std::string TextContent(pugi::xml_node element) {
+  std::string text;
+  int depth = 0;
+  for (pugi::xml_node node = NextInWalk(element, element, depth); node; node = NextInWalk(node, element, depth)) {
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
+  }
+  return text;
+}
+
+void ReplaceContent(pugi::xml_node element, const std::string& text) {
+  while (element.first_child()) element.remove_child(element.first_child());
+  element.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
 int32_t ClampToInt32(long long value) {
@@ -83,9 +119,9 @@ int32_t ClampToInt32(long long value) {
 
 // Reads up to four whitespace-separated signed decimal numbers into top, left, bottom
 // and right; stops at the first item that is not a number.
-void ParseRect(const QByteArray& text, SettingsRect& rect) {
+void ParseRect(const std::string& text, SettingsRect& rect) {
   int32_t* const fields[] = {&rect.top, &rect.left, &rect.bottom, &rect.right};
-  const char* p = text.constData();
+  const char* p = text.c_str();
   for (int32_t* field : fields) {
     char* end = nullptr;
     const long long value = std::strtoll(p, &end, 10);
@@ -95,26 +131,20 @@ void ParseRect(const QByteArray& text, SettingsRect& rect) {
   }
 }
 
-// The text in the local 8-bit encoding, cut to at most `limit` bytes at a character
-// boundary.
-QByteArray Local8BitWithin(const QString& text, size_t limit) {
-  QByteArray bytes = text.toLocal8Bit();
-  if (static_cast<size_t>(bytes.size()) <= limit) return bytes;
-  qsizetype end = text.size();
-  while (end > 0) {
-    --end;
-    if (end > 0 && text.at(end).isLowSurrogate() && text.at(end - 1).isHighSurrogate()) --end;
-    bytes = text.left(end).toLocal8Bit();
-    if (static_cast<size_t>(bytes.size()) <= limit) break;
+// The program's 8-bit text of a document text, cut to at most `limit` bytes before a
+// character that would not fit whole.
+std::string LocalTextWithin(const std::string& utf8, size_t limit) {
+  std::string text = LocalTextFromUtf8(utf8);
+  if (text.size() <= limit) return text;
+  std::string shorter = utf8;
+  while (!shorter.empty()) {
+    size_t end = shorter.size() - 1;
+    while (end > 0 && IsUtf8ContinuationByte(shorter[end])) --end;
+    shorter.resize(end);
+    text = LocalTextFromUtf8(shorter);
+    if (text.size() <= limit) break;
   }
-  return bytes;
-}
-
-// The text of an 8-bit text in the local encoding. A byte order mark at its start is a
-// character of the text, as it was when ReadString made the text, not a mark to drop.
-QString FromLocal8Bit(const char* text) {
-  QStringDecoder decoder(QStringDecoder::System, QStringDecoder::Flag::ConvertInitialBom);
-  return decoder(QByteArrayView(text));
+  return text.size() <= limit ? text : std::string();
 }
 
 void CopyText(char* buffer, size_t size, const char* text, size_t length) {
@@ -122,70 +152,87 @@ void CopyText(char* buffer, size_t size, const char* text, size_t length) {
   if (n > 0) std::memcpy(buffer, text, n);
 }
 
+// The whole file at `path`. False when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& content) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char block[16384];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) content.append(block, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return !failed;
+}
+
 }  // namespace
 
 CSettingsStore::CSettingsStore(const char* name) : path_(DefaultPath(name)) {}
 
-CSettingsStore::CSettingsStore(const char*, const QString& path) : path_(path) {}
+CSettingsStore::CSettingsStore(const char*, std::string path) : path_(std::move(path)) {}
 
-QString CSettingsStore::DefaultPath(const char* name) {
-  const QString file = QString::fromLocal8Bit(name) + QStringLiteral(".xml");
-  const QString override = qEnvironmentVariable("QUARVEL_SETTINGS_FILE");
-  if (!override.isEmpty()) return override;
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (folder.isEmpty()) folder = QDir::homePath();
-  if (folder.isEmpty()) return file;  // the working directory, as a last resort
-  return QDir(folder).filePath(file);
+CSettingsStore::~CSettingsStore() = default;
+
+std::string CSettingsStore::DefaultPath(const char* name) {
+  const char* override = std::getenv("QUARVEL_SETTINGS_FILE");
+  if (override != nullptr && *override != '\0') return override;
+  const std::string file = std::string(name != nullptr ? name : "") + ".xml";
+  std::string folder = UserDataFolder();
+  if (folder.empty()) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr) folder = home;
+  }
+  if (folder.empty()) return file;  // the working folder, as a last resort
+  return (fs::path(folder) / file).string();
+}
+
+pugi::xml_node CSettingsStore::Root() const {
+  return document_ ? document_->document_element() : pugi::xml_node();
 }
 
 bool CSettingsStore::Open(const char* rootName) {
   if (document_) return false;
-  document_.emplace();
-  QFile file(path_);
-  if (file.exists()) {
-    if (!file.open(QIODevice::ReadOnly)) return false;  // present but unreadable
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+  document_ = std::make_unique<pugi::xml_document>();
+  encoding_ = pugi::encoding_utf8;
+  std::error_code error;
+  const fs::file_status status = fs::status(path_, error);
+  if (fs::exists(status)) {
+    std::string content;
+    if (!ReadWholeFile(path_, content)) return false;  // present but unreadable
+    const pugi::xml_parse_result result =
+        document_->load_buffer(content.data(), content.size(), kParseOptions, pugi::encoding_auto);
     // Not well-formed, nested too deep, or not to be written so that it reads again:
     // start from an empty document, which Save then writes anew.
-    if (NestsTooDeep(content) || !document_->setContent(content, false) || !ReadsBack(*document_))
-      document_.emplace();
+    if (result) encoding_ = result.encoding;
+    if (!result || !document_->document_element() || NestsTooDeep(*document_) || !ReadsBack(*document_, encoding_)) {
+      document_->reset();
+      encoding_ = pugi::encoding_utf8;
+    }
   }
-  if (Root().isNull()) document_->appendChild(document_->createElement(QString::fromLatin1(rootName)));
+  if (!Root()) document_->append_child(rootName != nullptr ? rootName : "");
   return true;
 }
 
-QDomElement CSettingsStore::Root() const {
-  return document_ ? document_->documentElement() : QDomElement();
-}
-
-QDomElement CSettingsStore::FindOrCreateKey(const char* section, const char* key) {
-  QDomElement root = Root();
-  if (root.isNull()) return {};
-  QDomElement sectionElement = FirstChildNamed(root, section);
-  if (sectionElement.isNull()) {
-    sectionElement = document_->createElement(QString::fromLatin1(section));
-    root.appendChild(sectionElement);
-  }
-  QDomElement keyElement = FirstChildNamed(sectionElement, key);
-  if (keyElement.isNull()) {
-    keyElement = document_->createElement(QString::fromLatin1(key));
-    sectionElement.appendChild(keyElement);
-  }
+pugi::xml_node CSettingsStore::FindOrCreateKey(const char* section, const char* key) {
+  pugi::xml_node root = Root();
+  if (!root) return pugi::xml_node();
+  pugi::xml_node sectionElement = FirstChildNamed(root, section);
+  if (!sectionElement) sectionElement = root.append_child(section);
+  pugi::xml_node keyElement = FirstChildNamed(sectionElement, key);
+  if (!keyElement) keyElement = sectionElement.append_child(key);
   return keyElement;
 }
 
 void CSettingsStore::ReadRect(const char* section, const char* key, SettingsRect& rect,
                               const SettingsRect* defaultRect) {
   rect = defaultRect ? *defaultRect : SettingsRect{};
-  QDomElement element = FindOrCreateKey(section, key);
-  if (element.isNull()) return;
-  const QString text = element.text();
-  if (text.isEmpty()) {
-    element.parentNode().removeChild(element);
+  pugi::xml_node element = FindOrCreateKey(section, key);
+  if (!element) return;
+  const std::string text = TextContent(element);
+  if (text.empty()) {
+    element.parent().remove_child(element);
     return;
   }
-  ParseRect(text.toLocal8Bit(), rect);
+  ParseRect(LocalTextFromUtf8(text), rect);
 }
 
 void CSettingsStore::ReadString(const char* section, const char* key, char* buffer, size_t size,
@@ -193,61 +240,65 @@ void CSettingsStore::ReadString(const char* section, const char* key, char* buff
   if (buffer == nullptr || size == 0) return;
   std::memset(buffer, 0, size);
   const char* fallback = defaultText ? defaultText : "";
-  QDomElement element = FindOrCreateKey(section, key);
-  if (element.isNull()) {
+  pugi::xml_node element = FindOrCreateKey(section, key);
+  const std::string text = element ? TextContent(element) : std::string();
+  if (text.empty()) {
+    if (element) element.parent().remove_child(element);
     CopyText(buffer, size, fallback, std::strlen(fallback));
     return;
   }
-  const QString text = element.text();
-  if (text.isEmpty()) {
-    element.parentNode().removeChild(element);
-    CopyText(buffer, size, fallback, std::strlen(fallback));
-    return;
-  }
-  const QByteArray bytes = Local8BitWithin(text, size - 1);
-  CopyText(buffer, size, bytes.constData(), static_cast<size_t>(bytes.size()));
+  const std::string bytes = LocalTextWithin(text, size - 1);
+  CopyText(buffer, size, bytes.data(), bytes.size());
 }
 
 bool CSettingsStore::WriteRect(const char* section, const char* key, const SettingsRect& rect) {
-  QDomElement element = FindOrCreateKey(section, key);
-  if (element.isNull()) return false;
+  pugi::xml_node element = FindOrCreateKey(section, key);
+  if (!element) return false;
   ReplaceContent(element, RectText(rect));
   return true;
 }
 
 bool CSettingsStore::WriteString(const char* section, const char* key, const char* text) {
   if (text == nullptr) return false;
-  QDomElement element = FindOrCreateKey(section, key);
-  if (element.isNull()) return false;
-  ReplaceContent(element, FromLocal8Bit(text));
+  pugi::xml_node element = FindOrCreateKey(section, key);
+  if (!element) return false;
+  ReplaceContent(element, Utf8FromLocalText(text));
   return true;
 }
 
-QByteArray CSettingsStore::Serialize() const {
-  return document_ ? SerializeDocument(*document_) : QByteArray();
+std::string CSettingsStore::Serialize() const {
+  return document_ ? SerializeDocument(*document_, encoding_) : std::string();
 }
 
 bool CSettingsStore::Save() {
-  if (Root().isNull()) return false;
-  const QFileInfo info(path_);
-  if (!QDir().mkpath(info.absolutePath())) return false;
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = Serialize();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
+  if (!Root()) return false;
+  std::error_code error;
+  // A link is followed: the new file replaces the one it names, not the link.
+  fs::path target = path_;
+  if (fs::is_symlink(target, error)) {
+    target = fs::canonical(target, error);
+    if (error) return false;
   }
-  return file.commit();
+  const fs::path folder = fs::absolute(target, error).parent_path();
+  if (error) return false;
+  fs::create_directories(folder, error);
+  if (error) return false;
+
+  const std::string file = target.string();
+  const std::string newFile = file + ".part";
+  NewFile out;
+  if (!NewFile::RemoveAbandoned(newFile.c_str()) || !out.Create(newFile.c_str())) return false;
+  if (fs::exists(target, error)) out.TakePermissionsOf(file.c_str());
+  const std::string bytes = Serialize();
+  if (!out.Write(bytes.data(), bytes.size())) return false;
+  return out.ReplaceInto(file.c_str()) != ReplaceResult::NotReplaced;
 }
 
-CSettingsStore& SettingsStore() {
-  static CSettingsStore store("Quarvel");
-  return store;
-}
-
-QString RectText(const SettingsRect& rect) {
-  return QStringLiteral("%1 %2 %3 %4").arg(rect.top).arg(rect.left).arg(rect.bottom).arg(rect.right);
+std::string RectText(const SettingsRect& rect) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%ld %ld %ld %ld", long(rect.top), long(rect.left), long(rect.bottom),
+                long(rect.right));
+  return text;
 }
 
 void LoadSettings(CSettingsStore& store) {
@@ -260,8 +311,6 @@ void LoadSettings(CSettingsStore& store) {
                    DefaultObjDataPath());
 }
 
-void LoadSettings() { LoadSettings(SettingsStore()); }
-
 void SaveSettings(CSettingsStore& store) {
   store.WriteRect(kSection, "ObjInfoPos", AppSettings.ObjInfoPos);
   store.WriteRect(kSection, "ObjViewPos", AppSettings.ObjViewPos);
@@ -270,4 +319,4 @@ void SaveSettings(CSettingsStore& store) {
   store.Save();
 }
 
-void SaveSettings() { SaveSettings(SettingsStore()); }
+}  // namespace quarvel

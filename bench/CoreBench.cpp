@@ -38,13 +38,15 @@
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/TestSystem.h"
-#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectLayout.h"
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/ParallelScan.h"
 #include "objfile/Verify.h"
 #include "platform/ExclusiveFile.h"
 #include "platform/FolderSearch.h"
+
+using namespace quarvel;
 
 namespace {
 

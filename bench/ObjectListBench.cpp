@@ -11,8 +11,10 @@
 #include <QTreeView>
 
 #include "app/AppSettings.h"
-#include "mainwnd/MainDlg.h"
-#include "mainwnd/ObjectListModel.h"
+#include "qt/MainDlg.h"
+#include "qt/ObjectListModel.h"
+
+using namespace quarvel;
 
 namespace {
 
@@ -80,7 +82,7 @@ void BM_SortColumn(benchmark::State& state) {
     QCoreApplication::processEvents();
   }
 }
-BENCHMARK(BM_SortColumn)->DenseRange(0, ObjectListModel::kColumnCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortColumn)->DenseRange(0, kObjectColumnCount - 1)->Unit(benchmark::kMillisecond);
 
 // The end-of-scan fitting of all columns over a full list.
 void BM_AutoSizeColumns(benchmark::State& state) {

@@ -11,6 +11,8 @@
 #include "inspect/ImageDib.h"
 #include "inspect/Sprite.h"
 
+namespace quarvel {
+
 namespace {
 
 void PrintProblem(std::ostream& err, const std::string& where, const ImageProblem& problem) {
@@ -86,3 +88,5 @@ int RunImagesCommand(const std::vector<std::string>& args, std::ostream& out, st
   }
   return failures == 0 ? 0 : 1;
 }
+
+}  // namespace quarvel

@@ -9,6 +9,8 @@
 #include "platform/FileTimes.h"
 #include "inspect/Properties.h"
 
+namespace quarvel {
+
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   VerifyOptions options;
   std::optional<std::string> file;
@@ -45,3 +47,5 @@ int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   return 0;
 }
+
+}  // namespace quarvel

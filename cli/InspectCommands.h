@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 // `args` are the arguments after the command's name. Exit codes: 0 done, 1 the file was
 // refused or something could not be shown or written, 2 wrong arguments.
 
@@ -15,3 +17,5 @@ int RunImagesCommand(const std::vector<std::string>& args, std::ostream& out, st
 // info [--language N] FILE: the Properties texts, one labelled line each, the string
 // table's lines (the object's texts in language N, 0 by default) indented below its label.
 int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace quarvel

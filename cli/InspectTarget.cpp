@@ -5,6 +5,8 @@
 
 #include "cli/ScanCommand.h"
 
+namespace quarvel {
+
 bool CheckInspectTarget(const std::string& path, const VerifyOptions& options, ObjectEntry& entry, std::ostream& err) {
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
@@ -26,3 +28,5 @@ bool CheckInspectTarget(const std::string& path, const VerifyOptions& options, O
   entry = checked.entry;
   return true;
 }
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace quarvel {
+
 bool WritePng(const std::filesystem::path& path, const CImageDib& dib) {
   FILE* file = std::fopen(path.string().c_str(), "wb");
   if (!file) return false;
@@ -38,3 +40,5 @@ bool WritePng(const std::filesystem::path& path, const CImageDib& dib) {
   }
   return ok;
 }
+
+}  // namespace quarvel

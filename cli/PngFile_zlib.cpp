@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace quarvel {
+
 namespace {
 
 void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
@@ -69,3 +71,5 @@ bool WritePng(const std::filesystem::path& path, const CImageDib& dib) {
   }
   return ok;
 }
+
+}  // namespace quarvel

@@ -18,6 +18,8 @@
 #include "platform/PathKind.h"
 #include "platform/Terminal.h"
 
+namespace quarvel {
+
 const char kScanUsage[] =
     "Usage: quarvel-cli scan [OPTIONS] PATH...\n"
     "\n"
@@ -296,3 +298,5 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
   const ScanSummary summary = SummarizeScan(results);
   return summary.error == 0 ? 0 : 1;
 }
+
+}  // namespace quarvel

@@ -12,6 +12,8 @@
 
 #include "objfile/Verify.h"
 
+namespace quarvel {
+
 enum class ScanFormat { Table, Tsv, Json };
 
 struct ScanOptions {
@@ -69,3 +71,5 @@ extern const char kScanUsage[];
 // `err` (and, when `err` is the process's stderr and a terminal, a progress line). Exit code 0 when no listed file has the status Error, 1 when one has, 2 on a
 // usage error or a PATH that cannot be read.
 int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace quarvel

@@ -7,11 +7,15 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/Utility.h"
+#include "text/Utility.h"
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
 #include "platform/FolderSearch.h"
+#include "platform/Utf8Text.h"
 #include "platform/Windows1252.h"
+#include "text/ObjectText.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -19,19 +23,6 @@ uint32_t CodePointOf(uint8_t byte) { return Windows1252CodePoint(byte); }
 
 bool IsControl(uint32_t codePoint) {
   return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
-}
-
-void AppendUtf8(std::string& out, uint32_t codePoint) {
-  if (codePoint < 0x80) {
-    out += char(codePoint);
-  } else if (codePoint < 0x800) {
-    out += char(0xC0 | (codePoint >> 6));
-    out += char(0x80 | (codePoint & 0x3F));
-  } else {
-    out += char(0xE0 | (codePoint >> 12));
-    out += char(0x80 | ((codePoint >> 6) & 0x3F));
-    out += char(0x80 | (codePoint & 0x3F));
-  }
 }
 
 // An object text for the terminal: UTF-8, control characters shown as '?'.
@@ -117,13 +108,6 @@ std::string ChecksumText(uint32_t checksum) {
   char text[9];
   std::snprintf(text, sizeof text, "%08X", unsigned(checksum));
   return text;
-}
-
-std::string Windows1252ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) AppendUtf8(out, CodePointOf(uint8_t(c)));
-  return out;
 }
 
 std::string EscapeTsv(std::string_view text) {
@@ -256,3 +240,5 @@ void WriteScanJson(std::ostream& out, const std::vector<ScanFile>& files, bool a
   // for its stray bytes instead of making the document invalid.
   out << document.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
 }
+
+}  // namespace quarvel

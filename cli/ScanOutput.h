@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "cli/ScanCommand.h"
+#include "text/ObjectText.h"
+
+namespace quarvel {
 
 struct ScanSummary {
   size_t seen = 0;      // files checked
@@ -29,9 +32,6 @@ const char* StatusText(int32_t status);
 // Eight upper-case hexadecimal digits.
 std::string ChecksumText(uint32_t checksum);
 
-// Windows-1252 to UTF-8. The five bytes that code page leaves undefined become the C1
-// control characters of the same value, as Windows converts them.
-std::string Windows1252ToUtf8(std::string_view text);
 // Backslash, tab, line feed and carriage return as \\ \t \n \r.
 std::string EscapeTsv(std::string_view text);
 
@@ -52,3 +52,5 @@ void WriteScanTsv(std::ostream& out, const std::vector<ScanFile>& files, bool al
 // {"rows": [ {every field}... ], "unlisted": [ {"path", "message"}... ] (with `all`),
 //  "summary": {"seen", "listed", "ok", "warning", "error", "unlisted"}}
 void WriteScanJson(std::ostream& out, const std::vector<ScanFile>& files, bool all);
+
+}  // namespace quarvel

@@ -11,6 +11,8 @@
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
 
+using namespace quarvel;
+
 namespace {
 
 // One argument in double quotes: backslashes before a quote mark (or before the closing

@@ -13,6 +13,8 @@
 #include "kit/ChunkEncoder.h"
 #include "objfile/ObjectFile.h"
 
+using namespace quarvel;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

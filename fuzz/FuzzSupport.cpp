@@ -12,6 +12,8 @@
 
 #include "kit/ObjectFileBuilder.h"
 
+using namespace quarvel;
+
 void FuzzCheck(bool condition, const char* what) {
   if (condition) return;
   std::fprintf(stderr, "fuzz check failed: %s\n", what);

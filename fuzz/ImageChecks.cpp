@@ -5,9 +5,11 @@
 
 #include "FuzzSupport.h"
 #include "inspect/ImageDib.h"
-#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectLayout.h"
 #include "inspect/Sprite.h"
 #include "objfile/ObjectFile.h"
+
+using namespace quarvel;
 
 namespace {
 

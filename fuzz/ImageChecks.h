@@ -3,7 +3,11 @@
 // image targets share.
 #include <cstdint>
 
+namespace quarvel {
 class ImageBuffer;
+}  // namespace quarvel
+
+using namespace quarvel;
 
 // The first and last few images are drawn (a damaged directory may claim thousands of
 // images of the largest size a bitmap may have), and the indexes just outside the count.

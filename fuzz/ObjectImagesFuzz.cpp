@@ -13,6 +13,8 @@
 #include "inspect/Sprite.h"
 #include "objfile/Verify.h"
 
+using namespace quarvel;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScratchFile scratch(".DAT");
   if (size < 2) return 0;

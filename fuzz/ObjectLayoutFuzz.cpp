@@ -12,7 +12,9 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectLayout.h"
+
+using namespace quarvel;
 
 namespace {
 

@@ -9,9 +9,11 @@
 
 #include "FuzzSupport.h"
 #include "ImageChecks.h"
-#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectLayout.h"
 #include "inspect/Sprite.h"
 #include "objfile/ObjectFile.h"
+
+using namespace quarvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ImageBuffer buffer;

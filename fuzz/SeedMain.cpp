@@ -17,8 +17,10 @@
 #include "kit/ChunkEncoder.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/SampleFolder.h"
-#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectLayout.h"
 #include "objfile/ObjectFile.h"
+
+using namespace quarvel;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;

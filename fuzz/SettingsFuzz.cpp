@@ -1,7 +1,6 @@
 // The settings document loader on any file: LoadSettings reads it, SaveSettings writes
 // it back, and a second load of what was written must give the same values (a damaged
 // file is replaced by a sound one, never by one that reads differently).
-#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +8,8 @@
 #include "FuzzSupport.h"
 #include "app/AppSettings.h"
 #include "app/SettingsStore.h"
+
+using namespace quarvel;
 
 namespace {
 
@@ -21,7 +22,7 @@ bool SameRect(const SettingsRect& a, const SettingsRect& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScratchFile scratch(".xml");
   if (!scratch.Write({data, size})) return 0;
-  const QString path = QString::fromStdString(scratch.Path().string());
+  const std::string path = scratch.Path().string();
 
   AppSettingsRecord first;
   {

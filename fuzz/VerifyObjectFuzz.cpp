@@ -7,9 +7,11 @@
 #include <span>
 
 #include "FuzzSupport.h"
-#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectLayout.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
+
+using namespace quarvel;
 
 namespace {
 

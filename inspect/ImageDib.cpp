@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+namespace quarvel {
+
 namespace {
 
 void PutU16(uint8_t* at, uint16_t v) {
@@ -92,3 +94,5 @@ uint32_t CImageDib::Pixel(int32_t x, int32_t y) const {
   const uint8_t* p = block_.data() + kDibHeaderSize + 4 * kDibColourTableEntries + size_t(y) * stride_ + 3 * size_t(x);
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
 }
+
+}  // namespace quarvel

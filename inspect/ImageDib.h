@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+namespace quarvel {
+
 constexpr uint32_t kDibHeaderSize = 40;
 constexpr uint32_t kDibBytesPerPixel = 3;
 constexpr uint32_t kDibColourTableEntries = 0;
@@ -66,3 +68,5 @@ private:
   DibHeader header_;
   uint32_t stride_ = 0;
 };
+
+}  // namespace quarvel

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <new>
 
-#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectLayout.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
 #include "platform/ExclusiveFile.h"
 
 #include "platform/ErrorText.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -66,3 +68,4 @@ int LoadImageData(const ObjectEntry& entry, ImageBuffer& buffer, std::optional<I
   return buffer.Empty() ? 0 : entry.imageCount;
 }
 
+}  // namespace quarvel

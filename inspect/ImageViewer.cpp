@@ -5,6 +5,8 @@
 
 #include "objfile/Verify.h"
 
+namespace quarvel {
+
 int ImageViewer::Open(std::optional<ImageProblem>& problem) {
   return LoadImageData(entry_, buffer_, problem);
 }
@@ -42,3 +44,5 @@ std::string ImageViewer::SizeLine() const {
   std::snprintf(text, sizeof text, "%d x %d pixels", shownWidth_, shownHeight_);
   return text;
 }
+
+}  // namespace quarvel

@@ -10,6 +10,8 @@
 #include "inspect/Sprite.h"
 #include "inspect/ViewerGeometry.h"
 
+namespace quarvel {
+
 struct ObjectEntry;
 
 // The viewer's state for one object; the window shows what it holds. It owns the image
@@ -51,3 +53,5 @@ private:
   int32_t shownWidth_ = 0;
   int32_t shownHeight_ = 0;
 };
+
+}  // namespace quarvel

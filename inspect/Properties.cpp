@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Utility.h"
+#include "text/Utility.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
 #include "platform/Utf8Text.h"
+
+namespace quarvel {
 
 std::optional<int64_t> CompressionPercent(uint32_t fileSize, uint32_t decodedSize) {
   if (decodedSize == 0 || uint64_t(fileSize) >= uint64_t(decodedSize) + kFileHeaderSize) return std::nullopt;
@@ -84,3 +86,5 @@ std::string ShortenPathMiddle(std::string_view path, int maxWidth,
   }
   return std::string(kEllipsis);
 }
+
+}  // namespace quarvel

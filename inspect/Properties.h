@@ -9,6 +9,8 @@
 
 #include "platform/FileTimes.h"
 
+namespace quarvel {
+
 struct ObjectEntry;
 
 // The file's size as a whole-number percentage of its decoded data: 100 x fileSize /
@@ -39,3 +41,5 @@ PropertiesTexts MakePropertiesTexts(const ObjectEntry& entry, const std::optiona
 // '\' or '/' as fits, then as much of the beginning as still fits.
 std::string ShortenPathMiddle(std::string_view path, int maxWidth,
                               const std::function<int(std::string_view)>& measure);
+
+}  // namespace quarvel

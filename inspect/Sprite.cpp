@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <new>
 
-#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectLayout.h"
 #include "objfile/ObjectFile.h"
+
+namespace quarvel {
 
 const uint32_t ViewerPalette[256] = {
     0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000,  // 0-7
@@ -131,3 +133,5 @@ void DecodeRunLengthImage(std::span<const uint8_t> data, CImageDib& dib) {
     }
   }
 }
+
+}  // namespace quarvel

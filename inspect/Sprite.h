@@ -16,6 +16,8 @@
 
 #include "inspect/ImageDib.h"
 
+namespace quarvel {
+
 struct ObjectEntry;
 
 // The 256 colours (0x00RRGGBB) that image bytes index.
@@ -95,3 +97,5 @@ void DecodeBitmapImage(std::span<const uint8_t> data, CImageDib& dib);
 // kMaxRunsPerRow runs without an end mark.
 constexpr int kMaxRunsPerRow = 256;
 void DecodeRunLengthImage(std::span<const uint8_t> data, CImageDib& dib);
+
+}  // namespace quarvel

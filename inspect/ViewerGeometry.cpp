@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace quarvel {
+
 std::optional<ImagePlacement> PlaceImage(int32_t areaWidth, int32_t areaHeight, int32_t imageWidth,
                                          int32_t imageHeight) {
   if (imageWidth <= 0 || imageHeight <= 0) return std::nullopt;
@@ -49,3 +51,5 @@ std::optional<int32_t> ScrollTarget(ScrollCode code, int32_t currentIndex, int32
   if (target == currentIndex) return std::nullopt;
   return int32_t(target);
 }
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+namespace quarvel {
+
 constexpr double kMaxImageScale = 16.0;
 constexpr double kMinGridScale = 5.0;
 
@@ -40,3 +42,5 @@ constexpr int32_t kScrollPage = 5;
 // ignored (thumb track, end scroll) or the result is the image already shown. `thumb` is
 // the position a ThumbPosition notification carries, taken as a signed 16-bit value.
 std::optional<int32_t> ScrollTarget(ScrollCode code, int32_t currentIndex, int32_t thumb, int32_t imageCount);
+
+}  // namespace quarvel

@@ -12,6 +12,8 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/UnalignedWords.h"
 
+namespace quarvel {
+
 namespace {
 
 // Room past kDecodeLimit for the block stores near the end of the output.
@@ -146,3 +148,5 @@ bool DecodeChunk(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::v
   out.assign(decoded.begin(), decoded.end());
   return true;
 }
+
+}  // namespace quarvel

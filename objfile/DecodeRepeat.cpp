@@ -28,6 +28,8 @@
 #define QUARVEL_REPEAT_BLOCKS 0
 #endif
 
+namespace quarvel {
+
 namespace {
 
 constexpr uint8_t kLiteralCode = 0xFF;
@@ -239,3 +241,5 @@ private:
 bool DecodeRepeatPass(const uint8_t* codes, size_t size, uint8_t* work, size_t& produced) {
   return RepeatPass(codes, size, work).Run(produced);
 }
+
+}  // namespace quarvel

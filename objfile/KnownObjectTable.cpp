@@ -5,6 +5,8 @@
 // other release's checksum and whether there is one.
 #include "objfile/KnownObjectTable.h"
 
+namespace quarvel {
+
 extern const KnownObject kKnownObjectTable[] = {
     {"1920PATH", 2, 112257u, 0x256783DFu, "f3d2888e a0b70832 52ea255f e66a5407", 0x00000000u, false},
     {"1920RACR", 2, 0u, 0x00BEAE26u, "", 0x00000000u, false},
@@ -2119,3 +2121,5 @@ extern const KnownObject kKnownObjectTable[] = {
 
 extern const size_t kKnownObjectCount = 2109;
 static_assert(sizeof kKnownObjectTable / sizeof kKnownObjectTable[0] == 2109);
+
+}  // namespace quarvel

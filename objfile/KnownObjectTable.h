@@ -5,5 +5,9 @@
 
 #include "objfile/KnownObjects.h"
 
+namespace quarvel {
+
 extern const KnownObject kKnownObjectTable[];
 extern const size_t kKnownObjectCount;
+
+}  // namespace quarvel

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/Utility.h"
+#include "text/Utility.h"
 #include "objfile/KnownObjectTable.h"
+
+namespace quarvel {
 
 std::span<const KnownObject> KnownObjectCatalogue() {
   return {kKnownObjectTable, kKnownObjectCount};
@@ -92,3 +94,5 @@ const KnownObject* FindKnownObject(const char* name, int32_t source) {
   }
   return nullptr;
 }
+
+}  // namespace quarvel

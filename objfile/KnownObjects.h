@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace quarvel {
+
 struct KnownObject {
   char name[9];            // as stored: blank-padded to 8 characters, letter case as stored
   int32_t source;          // Game, ExpansionWW or ExpansionTT
@@ -25,3 +27,5 @@ const KnownObject* FindKnownObjectByWalk(const char* name, int32_t source);
 // The same answer as FindKnownObjectByWalk for every name and source, found with a
 // binary search instead of the walk (a few dozen comparisons instead of up to one per row).
 const KnownObject* FindKnownObject(const char* name, int32_t source);
+
+}  // namespace quarvel

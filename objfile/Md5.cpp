@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstring>
 
+namespace quarvel {
+
 namespace {
 
 void Transform(uint32_t state[4], const uint8_t block[64]) {
@@ -101,3 +103,5 @@ Md5TextBuffer Md5Text(const uint8_t digest[16]) {
   text[at] = '\0';
   return text;
 }
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+namespace quarvel {
+
 using Md5Digest = std::array<uint8_t, 16>;
 
 class Md5 {
@@ -52,3 +54,5 @@ void Md5Many(std::span<const std::span<const uint8_t>> messages, std::span<Md5Di
 // 36 characters and a terminating zero, in the caller's storage.
 using Md5TextBuffer = std::array<char, 37>;
 Md5TextBuffer Md5Text(const uint8_t digest[16]);
+
+}  // namespace quarvel

@@ -11,6 +11,8 @@
 #define QUARVEL_LANE_TARGET __attribute__((target("avx2")))
 #include "objfile/Md5LaneKernel.h"
 
+namespace quarvel {
+
 namespace {
 
 using V8 = uint32_t __attribute__((vector_size(32)));
@@ -49,5 +51,7 @@ bool Md5Avx2Supported() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
 }
+
+}  // namespace quarvel
 
 #endif

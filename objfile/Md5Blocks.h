@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "objfile/Md5.h"
+
 // The lane kernels exist where the compiler can target x86 vector units: SSE2 is part
 // of every x86-64 processor, AVX2 is chosen at run time.
 #if (defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))) && (defined(__GNUC__) || defined(__clang__))
@@ -12,14 +14,14 @@
 #define QUARVEL_MD5_LANES 0
 #endif
 
+namespace quarvel {
+
 // MD5's four state words of `Lanes` messages, word-major: word[w][lane]. A kernel loads
 // each word of every lane as one vector.
 template <size_t Lanes>
 struct Md5LaneState {
   uint32_t word[4][Lanes];
 };
-
-#include "objfile/Md5.h"
 
 // The state every message starts from.
 constexpr uint32_t kMd5Start[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
@@ -47,3 +49,5 @@ void Md5BlocksAvx2(Md5LaneState<16>& state, size_t groups, const uint8_t* const 
 // Whether the processor (and the system, which must save the wide registers) runs AVX2.
 bool Md5Avx2Supported();
 #endif
+
+}  // namespace quarvel

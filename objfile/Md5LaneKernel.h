@@ -20,6 +20,7 @@
 #define QUARVEL_MD5_GROUPS_H(a, b, c, d, k, t, s) QUARVEL_MD5_GROUPS(QUARVEL_MD5_H, a, b, c, d, k, t, s)
 #define QUARVEL_MD5_GROUPS_I(a, b, c, d, k, t, s) QUARVEL_MD5_GROUPS(QUARVEL_MD5_I, a, b, c, d, k, t, s)
 
+namespace quarvel {
 namespace {
 
 // `blocks` blocks of `Groups` registers of `Width` lanes each, lanes 0 to Groups * Width
@@ -55,3 +56,4 @@ QUARVEL_LANE_TARGET void LaneBlocks(Md5LaneState<Columns>& state, const uint8_t*
 }
 
 }  // namespace
+}  // namespace quarvel

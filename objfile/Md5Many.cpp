@@ -8,6 +8,8 @@
 #include "objfile/Md5.h"
 #include "objfile/Md5Blocks.h"
 
+namespace quarvel {
+
 namespace {
 
 // Width lanes per register, two registers: the kernel runs the first one or both.
@@ -215,3 +217,5 @@ void Md5Many(std::span<const std::span<const uint8_t>> messages, std::span<Md5Di
 #endif
   for (size_t i = 0; i < count; ++i) digests[i] = Md5Of(messages[i].data(), messages[i].size());
 }
+
+}  // namespace quarvel

@@ -9,6 +9,8 @@
 #define QUARVEL_LANE_TARGET
 #include "objfile/Md5LaneKernel.h"
 
+namespace quarvel {
+
 namespace {
 
 using V4 = uint32_t __attribute__((vector_size(16)));
@@ -33,5 +35,7 @@ void Md5BlocksSse2(Md5LaneState<8>& state, size_t groups, const uint8_t* const l
   if (groups == 2) return LaneBlocks<V4, 4, 2, LoadWords>(state, lanes, blocks);
   LaneBlocks<V4, 4, 1, LoadWords>(state, lanes, blocks);
 }
+
+}  // namespace quarvel
 
 #endif

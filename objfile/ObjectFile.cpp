@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace quarvel {
+
 bool ReadFileHeaders(std::span<const uint8_t> file, ObjectHeader& object, ChunkHeader& chunk) {
   if (file.size() < kFileHeaderSize) return false;
   object.flags = ReadU32(file, 0);
@@ -91,3 +93,5 @@ bool IsValidObjectName(const char* text) {
   }
   return true;
 }
+
+}  // namespace quarvel

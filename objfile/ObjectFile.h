@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quarvel {
+
 constexpr uint32_t kObjectHeaderSize = 16;
 constexpr uint32_t kChunkHeaderSize = 5;
 constexpr uint32_t kFileHeaderSize = kObjectHeaderSize + kChunkHeaderSize;  // 21
@@ -113,3 +115,5 @@ constexpr std::string_view TrimTrailingSpace(std::string_view text) {
 // removed; then 1 to 8 characters, the first above 0x20, none below 0x20 or above 0x7F,
 // none of \ / : * ? " < >.
 bool IsValidObjectName(const char* text);
+
+}  // namespace quarvel

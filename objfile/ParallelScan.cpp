@@ -10,6 +10,8 @@
 
 #include "platform/ExclusiveFile.h"
 
+namespace quarvel {
+
 size_t DefaultScanJobs() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 0 ? cores : 1;
@@ -152,3 +154,5 @@ void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScan
   }
   CheckInline(options, next, take);
 }
+
+}  // namespace quarvel

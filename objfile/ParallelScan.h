@@ -6,6 +6,8 @@
 
 #include "objfile/Verify.h"
 
+namespace quarvel {
+
 // One checked file.
 struct CheckedFile {
   ObjectEntry entry;  // path always set; the rest as VerifyObjectFile left it
@@ -37,3 +39,5 @@ using TakeCheckedFile = std::function<bool(const CheckedFile& file)>;
 constexpr size_t kScanSlotsPerJob = 64;
 void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScanPath& next,
                        const TakeCheckedFile& take);
+
+}  // namespace quarvel

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/AppSettings.h"
-#include "app/Utility.h"
-#include "inspect/ObjectLayout.h"
+#include "text/Utility.h"
+#include "objfile/ObjectLayout.h"
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
 #include "platform/ExclusiveFile.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -141,18 +142,6 @@ bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const Verif
   return true;
 }
 
-VerifyOptions VerifyOptionsFromSettings() {
-  VerifyOptions options;
-  options.custom = AppSettings.custom;
-  options.verify = AppSettings.verify;
-  options.language = AppSettings.language;
-  return options;
-}
-
-bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry) {
-  return VerifyObjectFile(file, entry, VerifyOptionsFromSettings());
-}
-
 bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options) {
   std::memset(&entry, 0, sizeof entry);
   // A path cut to fit the entry would name another file; such a path is refused.
@@ -162,3 +151,5 @@ bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions&
   if (!file.Open(path)) return false;
   return VerifyObjectFile(file, entry, options);
 }
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 
 #include "objfile/Md5.h"
 
+namespace quarvel {
+
 class ExclusiveFile;
 
 enum VerifyStatus : int32_t { Error = 0, Warning = 1, Ok = 2 };
@@ -42,7 +44,7 @@ constexpr std::string_view FieldView(const char (&field)[N]) {
 // characters, and lowers status to `level`.
 void AddProblem(ObjectEntry& entry, const char* message, int32_t level);
 
-// What steers a check. The overload without options reads them from AppSettings.
+// What steers a check.
 struct VerifyOptions {
   bool custom = false;   // leave the game's and the expansions' objects unlisted
   bool verify = true;    // compare the game's and the expansions' objects with the catalogue
@@ -53,11 +55,9 @@ struct VerifyOptions {
 // entry is to be listed; then it is complete. False when the file is refused; the entry
 // then holds what was found up to the refusal and the caller discards it.
 bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options);
-bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry);
-
-// The options as AppSettings holds them.
-VerifyOptions VerifyOptionsFromSettings();
 
 // Opens `path` without sharing and checks it into a freshly zeroed `entry`.
 // False when the file cannot be opened or is refused.
 bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options);
+
+}  // namespace quarvel

@@ -2,25 +2,31 @@
 // Cloning: a copy of an object file under a new object name, in the same folder,
 // optionally marked as a custom object.
 #include <cstdint>
-#include <string>
-#include <string_view>
 
-#include "ops/OpsHost.h"
+namespace quarvel {
 
 struct ObjectEntry;
 
-// Bit 0 of CloneObjectFile's flag word: the copy's source becomes Custom (the high four
-// bits of byte 0 are cleared; the type stays).
+// Bit 0 of the flag word: the copy's source becomes Custom (the high four bits of byte 0
+// are cleared; the type stays).
 constexpr uint32_t kCloneMarkCustom = 1;
 
-// The caption of every message of CloneObjectFile.
-constexpr const char* kCopyFailedCaption = "Copy Failed";
+enum class CloneResult {
+  Written,
+  SameName,      // the new name equals the current one (trailing white space removed)
+  InvalidName,   // the new name breaks the name rule
+  CannotRead,    // the existing file cannot be opened or read, or is shorter than its header says
+  CannotDecode,  // its chunk does not decode
+  PathTooLong,   // the new file's path would not fit a path buffer
+  CannotCreate,  // the new file exists already, cannot be created or cannot be written whole
+};
 
 // Writes the copy of the entry's file as "<folder of path><new name>.DAT": the existing
 // header with the new name (blank-padded, letter case as given, trailing white space
 // removed), byte 0 with the source cleared when `flags` asks for it, and the checksum
 // for both, followed by the existing chunk byte for byte (bytes after the chunk are not
 // copied). Never overwrites an existing file, and a copy that could not be written
-// completely is removed again. True when the copy was written; on false the reason has
-// been shown under "Copy Failed".
-bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, OpsPrompts& prompts);
+// completely is removed again.
+CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags);
+
+}  // namespace quarvel

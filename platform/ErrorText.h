@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace quarvel {
+
 // Writes the system's message text for `code` (on POSIX an errno value, on Windows a
 // system error code) into `buffer` of `size` bytes, without the line break Windows ends
 // its texts with, cut to fit and zero-terminated.
@@ -20,3 +22,5 @@ uint32_t LastSystemError();
 // a path that leads nowhere, and a path too long for the program's buffers.
 extern const uint32_t kErrorNoSuchPath;   // ENOENT; ERROR_PATH_NOT_FOUND on Windows
 extern const uint32_t kErrorPathTooLong;  // ENAMETOOLONG; ERROR_FILENAME_EXCED_RANGE on Windows
+
+}  // namespace quarvel

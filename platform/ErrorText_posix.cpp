@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+namespace quarvel {
+
 namespace {
 
 // strerror_r comes in two shapes: the XSI one returns a status and fills the buffer,
@@ -45,3 +47,5 @@ uint32_t LastSystemError() { return uint32_t(errno); }
 
 const uint32_t kErrorNoSuchPath = ENOENT;
 const uint32_t kErrorPathTooLong = ENAMETOOLONG;
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace quarvel {
+
 bool SystemErrorText(uint32_t code, char* buffer, size_t size) {
   if (size == 0) return false;
   buffer[0] = '\0';
@@ -38,3 +40,5 @@ uint32_t LastSystemError() { return uint32_t(GetLastError()); }
 
 const uint32_t kErrorNoSuchPath = ERROR_PATH_NOT_FOUND;
 const uint32_t kErrorPathTooLong = ERROR_FILENAME_EXCED_RANGE;
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+namespace quarvel {
+
 // What both systems share: the handle's lifetime and the reading of a whole file; opening,
 // closing, mapping and the positioned read are each system's own.
 
@@ -55,3 +57,5 @@ void FileBuffer::Release() {
   size_ = 0;
   fileSize_ = 0;
 }
+
+}  // namespace quarvel

@@ -10,6 +10,8 @@
 #include <memory>
 #include <span>
 
+namespace quarvel {
+
 class ExclusiveFile {
 public:
   ExclusiveFile() = default;
@@ -88,3 +90,5 @@ private:
   size_t size_ = 0;
   uint64_t fileSize_ = 0;
 };
+
+}  // namespace quarvel

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+namespace quarvel {
+
 bool ExclusiveFile::Open(const char* path) {
   Close();
   if (!path) return false;
@@ -73,3 +75,5 @@ int64_t ExclusiveFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) const
     return n < 0 ? -1 : int64_t(n);
   }
 }
+
+}  // namespace quarvel

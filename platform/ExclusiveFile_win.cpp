@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+namespace quarvel {
+
 namespace {
 
 HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -88,3 +90,5 @@ int64_t ExclusiveFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) const
   if (!ReadFile(AsHandle(handle_), out, ask, &n, &at)) return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
   return int64_t(n);
 }
+
+}  // namespace quarvel

@@ -3,6 +3,8 @@
 // a file's time and attributes for an archive entry, and deleting a file.
 #include <cstdint>
 
+namespace quarvel {
+
 // A file's last-write time in local time and its attributes in the form a zip entry
 // keeps them.
 struct FileStamp {
@@ -34,3 +36,5 @@ bool IsReadOnlyFile(const char* path);
 // is not a regular file (a folder, say), when it is read-only (IsReadOnlyFile), or when
 // another opener holds it (as ExclusiveFile does while it reads).
 bool DeleteFileAt(const char* path);
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quarvel {
+
 bool ReadFileStamp(const char* path, FileStamp& stamp) {
   stamp = FileStamp{};
   struct stat st {};
@@ -47,3 +49,5 @@ bool DeleteFileAt(const char* path) {
   ::close(fd);
   return deleted;
 }
+
+}  // namespace quarvel

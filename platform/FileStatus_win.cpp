@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace quarvel {
+
 bool ReadFileStamp(const char* path, FileStamp& stamp) {
   stamp = FileStamp{};
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -43,3 +45,5 @@ bool DeleteFileAt(const char* path) {
   CloseHandle(file);
   return deleted;
 }
+
+}  // namespace quarvel

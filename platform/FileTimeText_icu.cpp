@@ -8,6 +8,8 @@
 
 #include "platform/Utf8Text.h"
 
+namespace quarvel {
+
 namespace {
 
 constexpr uint64_t kUnixEpochFileTime = 116444736000000000ull;  // 1970-01-01 in file-time units
@@ -70,3 +72,5 @@ std::string FileTimeText(uint64_t fileTime, const char* locale, const char* zone
   CutUtf8(text, kMaxTextBytes);
   return text;
 }
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 
 #include "platform/Utf8Text.h"
 
+namespace quarvel {
+
 namespace {
 
 constexpr size_t kMaxTextBytes = 63;
@@ -79,3 +81,5 @@ std::string FileTimeText(uint64_t fileTime, const char* locale, const char* zone
   CutUtf8(text, kMaxTextBytes);
   return text;
 }
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace quarvel {
+
 struct FileTimes {
   std::optional<uint64_t> created;  // absent where the file system keeps no creation time
   uint64_t lastAccess = 0;
@@ -21,3 +23,5 @@ constexpr uint64_t FileTimeFromUnix(int64_t seconds, int64_t nanoseconds) {
   if (since1601 < 0) return 0;
   return uint64_t(since1601) * 10000000u + uint64_t(nanoseconds / 100);
 }
+
+}  // namespace quarvel

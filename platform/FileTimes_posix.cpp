@@ -5,6 +5,8 @@
 
 #include "platform/ExclusiveFile.h"
 
+namespace quarvel {
+
 std::optional<FileTimes> ReadFileTimes(const char* path) {
   ExclusiveFile file;
   if (!path || !file.Open(path)) return std::nullopt;
@@ -31,3 +33,5 @@ std::optional<FileTimes> ReadFileTimes(const char* path) {
 #endif
   return times;
 }
+
+}  // namespace quarvel

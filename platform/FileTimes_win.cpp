@@ -4,6 +4,8 @@
 
 #include "platform/ExclusiveFile.h"
 
+namespace quarvel {
+
 std::optional<FileTimes> ReadFileTimes(const char* path) {
   ExclusiveFile file;
   if (!path || !file.Open(path)) return std::nullopt;
@@ -17,3 +19,5 @@ std::optional<FileTimes> ReadFileTimes(const char* path) {
   times.lastWrite = value(written);
   return times;
 }
+
+}  // namespace quarvel

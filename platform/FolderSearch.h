@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace quarvel {
+
 constexpr size_t kMaxPath = 260;  // bytes of a path buffer, terminating zero included
 
 // Makes `path` absolute without asking the file system: a relative path is taken from
@@ -24,6 +26,13 @@ constexpr size_t kMaxPath = 260;  // bytes of a path buffer, terminating zero in
 // as text (symbolic links are not followed). A trailing separator is kept. False when the
 // current folder cannot be told or the result does not fit in `size` bytes with its zero.
 bool FullPathName(const char* path, char* out, size_t size);
+
+// The separator the program puts between a folder and a name: '\\' on Windows, '/' elsewhere.
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
 
 // True for the characters that separate the parts of a path here: '/' on POSIX systems,
 // '\\' and '/' on Windows.
@@ -76,3 +85,5 @@ private:
 
 // True when `pattern` has at least one match. The search is closed again.
 bool HasFirstMatch(const char* pattern);
+
+}  // namespace quarvel

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quarvel {
+
 namespace {
 
 constexpr char kSeparator = '/';
@@ -122,3 +124,5 @@ bool HasFirstMatch(const char* pattern) {
   FolderSearch search;
   return search.First(pattern);
 }
+
+}  // namespace quarvel

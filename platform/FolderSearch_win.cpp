@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace quarvel {
+
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool FullPathName(const char* path, char* out, size_t size) {
@@ -97,3 +99,5 @@ bool HasFirstMatch(const char* pattern) {
   FolderSearch search;
   return search.First(pattern);
 }
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 
 #include "platform/FolderSearch.h"
 
+namespace quarvel {
+
 const char* UsualGameObjDataPath() {
   static const std::string path = [] {
     const char* home = std::getenv("HOME");
@@ -15,3 +17,5 @@ const char* UsualGameObjDataPath() {
   }();
   return path.c_str();
 }
+
+}  // namespace quarvel

@@ -1,5 +1,9 @@
 #include "platform/GameFolder.h"
 
+namespace quarvel {
+
 const char* UsualGameObjDataPath() {
   return "C:\\Program Files\\Infogrames Interactive\\RollerCoaster Tycoon 2\\ObjData";
 }
+
+}  // namespace quarvel

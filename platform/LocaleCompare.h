@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace quarvel {
+
 // Compares `aLength` characters at `a` with `bLength` characters at `b`, 8-bit texts in
 // the system code page, under the locale-independent (root / invariant) collation:
 // symbols (punctuation, blanks and other symbols) and character width are ignored, and
@@ -15,3 +17,5 @@
 // Safe to call from any thread: each thread uses collators of its own.
 int LocaleCompare(const char* a, size_t aLength, const char* b, size_t bLength,
                   bool caseSensitive, uint32_t& error);
+
+}  // namespace quarvel

@@ -8,6 +8,8 @@
 
 #include "platform/Windows1252.h"
 
+namespace quarvel {
+
 namespace {
 
 // The text as UTF-16: in place for the short texts of names and paths, on the heap beyond.
@@ -96,3 +98,5 @@ int LocaleCompare(const char* a, size_t aLength, const char* b, size_t bLength,
     default: return 3;
   }
 }
+
+}  // namespace quarvel

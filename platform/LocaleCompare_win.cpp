@@ -5,6 +5,8 @@
 #include <climits>
 #include <vector>
 
+namespace quarvel {
+
 namespace {
 
 // The text as UTF-16 from the system's ANSI code page: in place for the short texts of
@@ -59,3 +61,5 @@ int LocaleCompare(const char* a, size_t aLength, const char* b, size_t bLength,
   }
   return order;  // CSTR_LESS_THAN 1, CSTR_EQUAL 2, CSTR_GREATER_THAN 3
 }
+
+}  // namespace quarvel

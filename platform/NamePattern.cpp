@@ -2,6 +2,8 @@
 
 #include "platform/AsciiCase.h"
 
+namespace quarvel {
+
 bool MatchesNamePattern(const char* pattern, const char* name) {
   // Greedy matching with one remembered star: on a mismatch, let the last '*' swallow one
   // more character. Linear in practice, never worse than pattern x name steps.
@@ -26,3 +28,5 @@ bool MatchesNamePattern(const char* pattern, const char* name) {
   while (*p == '*') ++p;
   return *p == '\0';
 }
+
+}  // namespace quarvel

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+namespace quarvel {
+
 enum class ReplaceResult {
   NotReplaced,  // the target is as it was; the new file is still open and unfinished
   Replaced,     // the target is the new file, durably
@@ -68,3 +70,5 @@ private:
   intptr_t handle_ = -1;
   std::string path_;
 };
+
+}  // namespace quarvel

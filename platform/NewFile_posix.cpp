@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quarvel {
+
 namespace {
 
 int Fd(intptr_t handle) { return static_cast<int>(handle); }
@@ -133,3 +135,5 @@ bool NewFile::RemoveAbandoned(const char* path) {
   ::close(fd);
   return removed;
 }
+
+}  // namespace quarvel

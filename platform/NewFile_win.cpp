@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace quarvel {
+
 namespace {
 
 HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -160,3 +162,5 @@ bool NewFile::RemoveAbandoned(const char* path) {
   CloseHandle(file);
   return removed;
 }
+
+}  // namespace quarvel

@@ -2,6 +2,8 @@
 // What a path names, asked of the file system.
 #include <cstdint>
 
+namespace quarvel {
+
 enum class PathKind {
   None,    // nothing there, or it cannot be asked: the error tells why
   Folder,  // a folder (a link to one counts as one)
@@ -11,3 +13,5 @@ enum class PathKind {
 // What is at `path`. On None `error` is the system's error code (kErrorNoSuchPath for a
 // null or empty path); otherwise it is left as it was.
 PathKind QueryPathKind(const char* path, uint32_t& error);
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 
 #include "platform/ErrorText.h"
 
+namespace quarvel {
+
 PathKind QueryPathKind(const char* path, uint32_t& error) {
   struct stat info {};
   if (path == nullptr || *path == '\0') {
@@ -18,3 +20,5 @@ PathKind QueryPathKind(const char* path, uint32_t& error) {
   }
   return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
 }
+
+}  // namespace quarvel

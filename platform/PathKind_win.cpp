@@ -4,6 +4,8 @@
 
 #include "platform/ErrorText.h"
 
+namespace quarvel {
+
 PathKind QueryPathKind(const char* path, uint32_t& error) {
   if (path == nullptr || *path == '\0') {
     error = kErrorNoSuchPath;
@@ -16,3 +18,5 @@ PathKind QueryPathKind(const char* path, uint32_t& error) {
   }
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::Other;
 }
+
+}  // namespace quarvel

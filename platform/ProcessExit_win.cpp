@@ -2,4 +2,8 @@
 
 #include <cstdlib>
 
+namespace quarvel {
+
 void EndProcessNow(uint32_t code) { std::_Exit(static_cast<int>(code)); }
+
+}  // namespace quarvel

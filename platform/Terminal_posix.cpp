@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+namespace quarvel {
+
 bool IsStandardErrorTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 void WriteStandardStreamsUnchanged() {}
+
+}  // namespace quarvel

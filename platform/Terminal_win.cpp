@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace quarvel {
+
 bool IsStandardErrorTerminal() {
   // A console answers GetConsoleMode; files and pipes do not.
   DWORD mode = 0;
@@ -20,3 +22,5 @@ void WriteStandardStreamsUnchanged() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 }
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 // code point of the same value.
 #include <cstdint>
 
+namespace quarvel {
+
 constexpr char16_t Windows1252CodePoint(uint8_t byte) {
   constexpr char16_t kHigh[32] = {
       0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -14,3 +16,5 @@ constexpr char16_t Windows1252CodePoint(uint8_t byte) {
   };
   return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : char16_t(byte);
 }
+
+}  // namespace quarvel

@@ -2,6 +2,8 @@
 // Whether the system is too old for all of the program's features.
 #include <cstdint>
 
+namespace quarvel {
+
 // True when the start-up warning about an old Windows version is due. Always false
 // elsewhere than on Windows.
 bool IsOldWindows();
@@ -11,3 +13,5 @@ bool IsOldWindows();
 constexpr bool IsOldWindowsVersion(bool queried, uint32_t major, uint32_t minor) {
   return !queried || major < 4 || (major == 4 && minor < 90);
 }
+
+}  // namespace quarvel

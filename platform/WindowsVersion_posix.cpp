@@ -1,3 +1,7 @@
 #include "platform/WindowsVersion.h"
 
+namespace quarvel {
+
 bool IsOldWindows() { return false; }
+
+}  // namespace quarvel

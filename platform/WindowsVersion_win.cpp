@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace quarvel {
+
 namespace {
 
 // RtlGetVersion tells the true version; GetVersionEx may be told a lower one by the
@@ -37,3 +39,5 @@ bool IsOldWindows() {
   const bool queried = QueryVersion(major, minor);
   return IsOldWindowsVersion(queried, major, minor);
 }
+
+}  // namespace quarvel

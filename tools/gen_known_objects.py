@@ -95,6 +95,8 @@ def render(rows, origin_name):
     out.append("// other release's checksum and whether there is one.")
     out.append("#include \"objfile/KnownObjectTable.h\"")
     out.append("")
+    out.append("namespace quarvel {")
+    out.append("")
     out.append("extern const KnownObject kKnownObjectTable[] = {")
     for name, source, size, checksum, md5, other in rows:
         out.append('    {"%s", %d, %du, 0x%08Xu, "%s", 0x%08Xu, %s},' % (
@@ -105,6 +107,8 @@ def render(rows, origin_name):
     out.append("extern const size_t kKnownObjectCount = %d;" % len(rows))
     out.append("static_assert(sizeof kKnownObjectTable / sizeof kKnownObjectTable[0] == %d);"
                % len(rows))
+    out.append("")
+    out.append("}  // namespace quarvel")
     return "\n".join(out) + "\n"
 
 

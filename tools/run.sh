@@ -30,7 +30,7 @@ if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   settings=$build/run-settings.xml
   escaped=$(printf '%s' "$folder" | sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g')
   printf '<QUARVEL><Options><ObjDataPath>%s</ObjDataPath></Options></QUARVEL>\n' "$escaped" >"$settings"
-  QUARVEL_SETTINGS_FILE=$settings exec "$build/mainwnd/quarvel"
+  QUARVEL_SETTINGS_FILE=$settings exec "$build/programs/quarvel"
 fi
 echo "No display (\$DISPLAY and \$WAYLAND_DISPLAY are empty): checking $folder with quarvel-cli instead." >&2
-exec "$build/cli/quarvel-cli" scan "$folder"
+exec "$build/programs/quarvel-cli" scan "$folder"

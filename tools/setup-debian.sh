@@ -5,8 +5,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ca-certificates
-  libicu-dev zlib1g-dev libminizip-dev
+  build-essential cmake ninja-build pkg-config git ca-certificates python3
+  libicu-dev zlib1g-dev libminizip-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # the benchmarks' MD5 reference only; the programs never link it
   nlohmann-json3-dev libpng-dev qt6-base-dev

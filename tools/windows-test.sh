@@ -43,7 +43,7 @@ echo "== Wine prefix: $WINEPREFIX"
 echo "== cross build for Windows: $build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   --toolchain "$top/cmake/mingw-w64-x86_64.cmake" \
-  -DQUARVEL_BUILD_GUI=OFF -DQUARVEL_BUILD_OPS=OFF -DQUARVEL_BUILD_BENCH=OFF \
+  -DQUARVEL_BUILD_GUI=OFF -DQUARVEL_BUILD_APP=OFF -DQUARVEL_BUILD_OPS=OFF -DQUARVEL_BUILD_BENCH=OFF \
   -DQUARVEL_GTEST_SOURCE_DIR=/usr/src/googletest >"$work/configure.log" 2>&1 \
   || { cat "$work/configure.log" >&2; exit 1; }
 ninja -C "$build" -j "$jobs"
@@ -68,8 +68,8 @@ scan() {  # scan NAME FORMAT [OPTION...]: both programs, their output and exit s
   local name=$1
   shift
   local native_exit=0 windows_exit=0
-  "$native/cli/quarvel-cli" scan "$@" "$folder" >"$work/$name.native" 2>/dev/null || native_exit=$?
-  "$wine" "$build/cli/quarvel-cli.exe" scan "$@" "$windows_folder" >"$work/$name.windows" 2>/dev/null \
+  "$native/programs/quarvel-cli" scan "$@" "$folder" >"$work/$name.native" 2>/dev/null || native_exit=$?
+  "$wine" "$build/programs/quarvel-cli.exe" scan "$@" "$windows_folder" >"$work/$name.windows" 2>/dev/null \
     || windows_exit=$?
   if [[ $native_exit -ne $windows_exit ]]; then
     echo "scan $*: exit status $native_exit natively, $windows_exit under Wine" >&2

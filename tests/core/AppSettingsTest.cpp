@@ -4,6 +4,8 @@
 
 #include "app/AppSettings.h"
 
+using namespace quarvel;
+
 namespace {
 
 void ExpectDefaults(const AppSettingsRecord& s, const char* label) {

@@ -7,6 +7,8 @@
 #include "kit/SampleFolder.h"
 #include "kit/TestSystem.h"
 
+using namespace quarvel;
+
 namespace {
 
 struct JobsCase {

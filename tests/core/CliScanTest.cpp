@@ -23,6 +23,8 @@
 #include "objfile/Verify.h"
 #include "platform/FolderSearch.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 

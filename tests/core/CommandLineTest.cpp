@@ -8,6 +8,8 @@
 #include "app/CommandLine.h"
 #include "platform/WindowsVersion.h"
 
+using namespace quarvel;
+
 namespace {
 
 std::vector<std::string> Arguments(const CCommandLine& line) {

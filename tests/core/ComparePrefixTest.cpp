@@ -3,9 +3,11 @@
 #include <cctype>
 #include <string>
 
-#include "app/Utility.h"
+#include "text/Utility.h"
 #include "kit/TestSystem.h"
 #include "objfile/KnownObjects.h"
+
+using namespace quarvel;
 
 namespace {
 

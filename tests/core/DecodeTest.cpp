@@ -10,6 +10,8 @@
 #include "kit/ChunkEncoder.h"
 #include "objfile/ObjectFile.h"
 
+using namespace quarvel;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

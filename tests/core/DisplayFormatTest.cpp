@@ -3,7 +3,9 @@
 #include <climits>
 #include <string>
 
-#include "app/Utility.h"
+#include "text/Utility.h"
+
+using namespace quarvel;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "kit/ObjectFileBuilder.h"
 #include "kit/TestSystem.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
 
+using namespace quarvel;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -11,6 +11,8 @@
 #include "kit/TestSystem.h"
 #include "platform/ExclusiveFile.h"
 
+using namespace quarvel;
+
 namespace {
 
 std::vector<uint8_t> Counting(size_t size) {

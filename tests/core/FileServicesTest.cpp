@@ -13,6 +13,8 @@
 #include "platform/FileStatus.h"
 #include "platform/NewFile.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/FileTimeText.h"
-#include "app/Utility.h"
+#include "text/Utility.h"
+
+using namespace quarvel;
 
 namespace {
 constexpr uint64_t kMarch4th2024At154530Utc = 133540407300000000ull;

@@ -13,6 +13,8 @@
 #include "kit/TestSystem.h"
 #include "platform/ErrorText.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

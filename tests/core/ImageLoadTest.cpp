@@ -19,6 +19,8 @@
 #include "objfile/Verify.h"
 #include "platform/ExclusiveFile.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "kit/ObjectFileBuilder.h"
 #include "kit/TestSystem.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {

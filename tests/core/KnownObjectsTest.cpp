@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Utility.h"
+#include "text/Utility.h"
 #include "objfile/KnownObjects.h"
+
+using namespace quarvel;
 
 namespace {
 

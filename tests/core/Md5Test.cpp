@@ -8,8 +8,12 @@
 
 #include "objfile/Md5.h"
 
+using namespace quarvel;
+
 // Test names and messages show a path by its name (found by argument lookup).
+namespace quarvel {
 void PrintTo(Md5Path path, std::ostream* out) { *out << Md5PathName(path); }
+}  // namespace quarvel
 
 namespace {
 

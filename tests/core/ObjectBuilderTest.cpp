@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectLayout.h"
 #include "objfile/ObjectFile.h"
+
+using namespace quarvel;
 
 namespace {
 

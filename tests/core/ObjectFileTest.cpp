@@ -8,6 +8,8 @@
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
 
+using namespace quarvel;
+
 namespace {
 
 uint32_t ChecksumOf(const std::vector<uint8_t>& bytes) {

@@ -1,4 +1,4 @@
-#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
+
+using namespace quarvel;
 
 namespace {
 

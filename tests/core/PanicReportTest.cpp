@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/Utility.h"
+#include "text/Utility.h"
 #include "platform/ErrorText.h"
+
+using namespace quarvel;
 
 namespace {
 

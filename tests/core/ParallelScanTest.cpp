@@ -16,6 +16,8 @@
 #include "platform/ExclusiveFile.h"
 #include "platform/FolderSearch.h"
 
+using namespace quarvel;
+
 namespace {
 
 // The sample folder's matches in the folder search's order.

@@ -8,6 +8,8 @@
 #include "inspect/Properties.h"
 #include "objfile/Verify.h"
 
+using namespace quarvel;
+
 namespace {
 
 // One column per character: UTF-8 continuation bytes take none.

@@ -10,6 +10,8 @@
 #include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 
+using namespace quarvel;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,6 +11,8 @@
 #include "inspect/Sprite.h"
 #include "kit/ObjectBuilder.h"
 
+using namespace quarvel;
+
 namespace {
 
 constexpr uint32_t kMagenta = 0xFF00FF;

@@ -16,6 +16,8 @@
 #include "objfile/ObjectFile.h"
 #include "platform/ExclusiveFile.h"
 
+using namespace quarvel;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -174,7 +176,7 @@ TEST_F(VerifyTest, CustomLeavesTheShippedSourcesUnlisted) {
     }
   }
 
-  // The overload without options reads AppSettings.
+  // The options as the settings record hands them to a check.
   const AppSettingsRecord saved = AppSettings;
   AppSettings.custom = true;
   const fs::path path = dir_ / "GAME.DAT";
@@ -182,10 +184,10 @@ TEST_F(VerifyTest, CustomLeavesTheShippedSourcesUnlisted) {
   ExclusiveFile file;
   ASSERT_TRUE(file.Open(path.string().c_str()));
   ObjectEntry entry{};
-  EXPECT_FALSE(VerifyObjectFile(file, entry));
+  EXPECT_FALSE(VerifyObjectFile(file, entry, VerifyOptionsOf(AppSettings)));
   AppSettings.custom = false;
   entry = ObjectEntry{};
-  EXPECT_TRUE(VerifyObjectFile(file, entry));
+  EXPECT_TRUE(VerifyObjectFile(file, entry, VerifyOptionsOf(AppSettings)));
   AppSettings = saved;
 }
 

@@ -7,6 +7,8 @@
 
 #include "inspect/ViewerGeometry.h"
 
+using namespace quarvel;
+
 namespace {
 
 std::vector<int32_t> Steps(int32_t count, int32_t step) {

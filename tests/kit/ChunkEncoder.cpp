@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace quarvel {
+
 namespace {
 
 constexpr size_t kMaxLiteral = 128;  // literal code 0x7F
@@ -95,3 +97,5 @@ std::vector<uint8_t> EncodeChunk(uint8_t encoding, std::span<const uint8_t> data
     default: return {data.begin(), data.end()};  // Uncompressed; invalid encodings carry the data as it is
   }
 }
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+namespace quarvel {
+
 // Rle: runs of 2 to 127 equal bytes become run codes, everything else literals of up to
 // 128 bytes. Decodes back to `data` exactly.
 std::vector<uint8_t> EncodeRle(std::span<const uint8_t> data);
@@ -18,3 +20,5 @@ std::vector<uint8_t> EncodeRotate(std::span<const uint8_t> data);
 
 // Any of the four by its encoding byte (0 to 3); any other byte gives the data unchanged.
 std::vector<uint8_t> EncodeChunk(uint8_t encoding, std::span<const uint8_t> data);
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 
 #include "kit/TestSystem.h"
 
+namespace quarvel {
+
 namespace fs = std::filesystem;
 
 const fs::path& CorpusCopy(const std::string& sharedDir) {
@@ -22,3 +24,5 @@ const fs::path& CorpusCopy(const std::string& sharedDir) {
   });
   return copy;
 }
+
+}  // namespace quarvel

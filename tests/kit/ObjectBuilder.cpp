@@ -3,9 +3,11 @@
 #include <array>
 #include <stdexcept>
 
-#include "inspect/ObjectLayout.h"
+#include "objfile/ObjectLayout.h"
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
+
+namespace quarvel {
 
 namespace {
 
@@ -271,3 +273,5 @@ void ForgeChecksum(std::vector<uint8_t>& data, uint8_t flagsByte0, const std::st
     if (set) data[start + v / 8] ^= uint8_t(1u << (v % 8));
   }
 }
+
+}  // namespace quarvel

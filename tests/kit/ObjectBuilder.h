@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 struct KitString {
   uint8_t language;
   std::string text;
@@ -79,3 +81,5 @@ KitObject SampleObject(uint32_t type, const std::string& text, int imageCount);
 constexpr size_t kForgeBytes = 12;
 void ForgeChecksum(std::vector<uint8_t>& data, uint8_t flagsByte0, const std::string& name8,
                    uint32_t target);
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 
 #include "kit/ChunkEncoder.h"
 
+namespace quarvel {
+
 void PutU16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(uint8_t(v));
   out.push_back(uint8_t(v >> 8));
@@ -65,3 +67,5 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   if (!file) throw std::runtime_error("cannot open " + path.string());
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
+
+}  // namespace quarvel

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 struct ObjectFileSpec {
   uint8_t flagsByte0 = 0x00;        // type in bits 0-3, source code in bits 4-7
   uint8_t flagsUpper[3] = {0, 0, 0};  // bytes 1-3 of flags, carried along unread
@@ -38,3 +40,5 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v);
 
 void WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
+
+}  // namespace quarvel

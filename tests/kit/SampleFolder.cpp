@@ -12,6 +12,8 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
 
+namespace quarvel {
+
 namespace {
 
 constexpr const char* kExtraBytes = "File size too large (extra bytes ignored)";
@@ -554,3 +556,5 @@ std::string TsvEscaped(const std::string& text) {
   }
   return out;
 }
+
+}  // namespace quarvel

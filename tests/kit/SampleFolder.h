@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 enum class SampleKind {
   ObjectFile,  // a file matched by *.DAT: checked, listed or refused
   Folder,      // a sub-folder whose name matches *.DAT: found by the search, never listed
@@ -57,3 +59,5 @@ std::string SampleManifest(const std::vector<SampleExpectation>& expected);
 // A text as the manifest and quarvel-cli's TSV write a cell: CR, LF, tab and backslash as
 // \r \n \t \\, other bytes as they are.
 std::string TsvEscaped(const std::string& text);
+
+}  // namespace quarvel

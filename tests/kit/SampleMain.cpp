@@ -18,6 +18,8 @@ int Usage() {
 
 }  // namespace
 
+using namespace quarvel;
+
 int main(int argc, char** argv) {
   WriteStandardStreamsUnchanged();  // the manifest's lines end in "\n" on every system
   bool manifest = false;

@@ -2,6 +2,8 @@
 
 #include <random>
 
+namespace quarvel {
+
 namespace fs = std::filesystem;
 
 fs::path MakeTempFolder(const std::string& prefix) {
@@ -22,3 +24,5 @@ TempFolder::~TempFolder() {
   std::error_code ignored;
   if (!path_.empty()) fs::remove_all(path_, ignored);
 }
+
+}  // namespace quarvel

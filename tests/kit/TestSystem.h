@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 // A new, empty folder under the system's temporary folder, its name beginning with
 // `prefix`; an empty path when none could be made.
 std::filesystem::path MakeTempFolder(const std::string& prefix);
@@ -52,3 +54,5 @@ bool UsersMakeFolderLinks();
 // user's locale as far as this system lets a process change it: the environment, the C
 // library's and ICU's default locale on POSIX, the thread's locale on Windows.
 void RunInLocale(const char* name, const std::function<void()>& check);
+
+}  // namespace quarvel

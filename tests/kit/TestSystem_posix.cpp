@@ -14,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+namespace quarvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -113,3 +115,5 @@ void RunInLocale(const char* name, const std::function<void()>& check) {
   std::thread thread(check);
   thread.join();
 }
+
+}  // namespace quarvel

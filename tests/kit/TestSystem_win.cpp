@@ -5,6 +5,8 @@
 #include <fstream>
 #include <thread>
 
+namespace quarvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -102,3 +104,5 @@ void RunInLocale(const char* name, const std::function<void()>& check) {
   });
   thread.join();
 }
+
+}  // namespace quarvel

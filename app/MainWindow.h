@@ -1,0 +1,118 @@
+#pragma once
+// The main window's rules, whatever toolkit draws it: the Check command and the scan
+// session, the object list's rows and sort order, the row commands with their context
+// menu, double clicks, dropped files, the browse button and closing.
+#include <cstdint>
+#include <string>
+
+#include "app/AppSettings.h"
+#include "app/ObjectRows.h"
+#include "app/ScanSession.h"
+
+namespace quarvel {
+
+class UserPrompts;
+
+// The identifiers of the window's closing commands; the program exits with the one that
+// closed it.
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+
+// The commands on a row.
+enum class RowCommand { View, Properties, Remove, Archive, Clone, Delete };
+
+// The row's context menu, in order; a null text is a separator. "View..." is its default.
+struct ContextMenuItem {
+  const char* text;
+  RowCommand command;
+};
+extern const ContextMenuItem kContextMenu[7];
+constexpr RowCommand kDefaultRowCommand = RowCommand::View;
+
+// What the controller asks of the window that shows it (the front end).
+class MainWindowView {
+public:
+  virtual ~MainWindowView() = default;
+  // The selected row, or -1.
+  virtual int SelectedRow() const = 0;
+  // Selects and focuses the row and scrolls it into view; false for no such row.
+  virtual bool SelectRow(int index) = 0;
+  // The path box's text (UTF-8), and a new text for it.
+  virtual std::string PathText() const = 0;
+  virtual void SetPathText(const std::string& text) = 0;
+  virtual void EnableCheck(bool enabled) = 0;
+  // Fits every column to its cells (the end of a scan).
+  virtual void FitColumns() = 0;
+  // The header arrows follow the rows' sort state (ObjectRows::ArrowOf).
+  virtual void ShowSortArrows() = 0;
+  // The dialogs of the row commands, modal over the window.
+  virtual void OpenImageViewer(const ObjectEntry& entry) = 0;
+  virtual void OpenProperties(const ObjectEntry& entry) = 0;
+  // True when the clone dialog ended with OK.
+  virtual bool OpenCloneDialog(const ObjectEntry& entry) = 0;
+  // The window's rectangle, as RestoreWindowRect takes it back.
+  virtual SettingsRect WindowRect() const = 0;
+};
+
+class MainWindowController {
+public:
+  MainWindowController(MainWindowView& view, UserPrompts& prompts, ScanMailbox& mailbox);
+  MainWindowController(const MainWindowController&) = delete;
+  MainWindowController& operator=(const MainWindowController&) = delete;
+
+  ObjectRows& Rows() { return rows_; }
+  ScanSession& Scan() { return scan_; }
+  UserPrompts& Prompts() { return prompts_; }
+
+  // The Check command over the path box's text, with the options of AppSettings.
+  void StartScan();
+  // Check is enabled exactly when no scan runs and the path box holds text.
+  void UpdateCheck();
+  // What the mailbox delivered, on the window thread.
+  void OnScanResult(int32_t generation, const ObjectEntry& entry);
+  void OnScanDone(int32_t generation);
+
+  // The selected row's record, or null after telling the user "No object selected.".
+  // Borrowed for one command.
+  ObjectEntry* GetSelectedObject();
+  // Runs a command on the selected row (each takes the record itself).
+  void RunCommand(RowCommand command);
+
+  // A header click: sorts and moves the arrow.
+  void SortObjectList(int column);
+
+  // A request for the context menu. `atPoint` is false for the keyboard's menu key and
+  // for a point outside the window's client area.
+  enum class ContextMenuAnswer { Beep, NotHere, Show };
+  ContextMenuAnswer OnContextMenu(bool atPoint);
+
+  // A double click on the list at `row` (-1 where no row was hit).
+  void OnDoubleClick(int row);
+
+  // Whether a drop at a point in (`inside`) or outside the client area is taken.
+  bool AcceptsDrop(bool inside) const;
+  // Checks a dropped file (the system's 8-bit path) and lists it, replacing the row of
+  // the same file. A file the check refuses is reported ("Ignoring dropped file
+  // \"%s\"."); one that cannot be opened is skipped silently. False when no further
+  // dropped file should be handled.
+  bool AddDroppedFile(const char* path);
+
+  // The path box's browse button: the folder picker, its choice into the path box.
+  void OnBrowseFolder();
+
+  // Close with `commandId`: stores the window's rectangle, frees the rows, tells a
+  // running worker that the window is gone. False when the window was closed already.
+  bool Close(int commandId);
+  bool IsClosed() const { return closed_; }
+  int ExitCode() const { return exitCode_; }
+
+private:
+  MainWindowView& view_;
+  UserPrompts& prompts_;
+  ObjectRows rows_;
+  ScanSession scan_;
+  bool closed_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace quarvel

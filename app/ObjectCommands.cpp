@@ -1,0 +1,114 @@
+#include "app/ObjectCommands.h"
+
+#include <string>
+
+#include "app/UserPrompts.h"
+#include "objfile/ObjectFile.h"
+#include "ops/ArchiveUpdate.h"
+#include "ops/CloneObject.h"
+#include "platform/FileStatus.h"
+#include "platform/FolderSearch.h"
+#include "platform/LocalText.h"
+#include "text/FormatText.h"
+
+namespace quarvel {
+
+namespace {
+
+constexpr const char* kConfirmDeleteCaption = "Confirm File Deletion";
+constexpr const char* kConfirmDelete = "Are you sure you want to delete the object file \"%s\"?";
+constexpr const char* kConfirmGameDelete =
+    "This file is part of RCT2 or an expansion pack. Are you REALLY sure you want to delete it?";
+constexpr const char* kCannotDelete = "Could not delete %s.";
+
+constexpr const char* kArchiveFailedCaption = "Archive Failed!";
+constexpr const char* kConfirmArchiveCaption = "Confirm Archive";
+constexpr const char* kConfirmArchive = "Are you sure you want to archive the object \"%s\"?";
+constexpr const char* kCannotCreateArchive = "Could not create archive file \"%s\".";
+constexpr const char* kCannotAdd = "Could not add \"%s\" to archive file \"%s\".";
+constexpr const char* kNotAnArchive =
+    "Could not read archive file \"%s\". It is not a readable zip archive and was left as it is.";
+constexpr const char* kCannotCopy =
+    "Could not copy the entries of archive file \"%s\" unchanged. The archive was left as it is.";
+constexpr const char* kCannotSave = "Could not save archive file \"%s\". The object file was kept.";
+constexpr const char* kCannotReadBack =
+    "Could not read \"%s\" back from archive file \"%s\". The object file was kept.";
+constexpr const char* kDifferentCopy =
+    "Archive file \"%s\" already holds a different \"%s\". The object file was kept.";
+
+constexpr const char* kSameName = "The new name must be different from the current name.";
+constexpr const char* kInvalidName = "The new name is not valid.";
+constexpr const char* kCannotRead = "Could not read in existing .DAT file.";
+constexpr const char* kCannotDecode = "Could not decompress existing .DAT file.";
+constexpr const char* kCannotCreate = "Could not create the new .DAT file.";
+constexpr const char* kPathTooLong =
+    "The new .DAT file's path would be too long. Choose a shorter name or move the object "
+    "to a folder with a shorter path.";
+
+}  // namespace
+
+bool IsShippedObject(const ObjectEntry& entry) {
+  return entry.source == Game || entry.source == ExpansionWW || entry.source == ExpansionTT;
+}
+
+bool DeleteObjectFile(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowOwner& rows) {
+  const std::string path(FieldView(entry.path));
+  if (!DeleteFileAt(path.c_str())) {
+    ShowFailure(prompts, FormatText(kCannotDelete, Utf8FromLocalText(path).c_str()));
+    return false;
+  }
+  rows.RemoveObjectRow(&entry);  // frees the entry: nothing of it is used after this
+  return true;
+}
+
+void DeleteObject(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowOwner& rows) {
+  const std::string path = Utf8FromLocalText(FieldView(entry.path));
+  if (!AskYesNo(prompts, kConfirmDeleteCaption, FormatText(kConfirmDelete, path.c_str()))) return;
+  if (IsShippedObject(entry) && !AskYesNo(prompts, kConfirmDeleteCaption, kConfirmGameDelete)) return;
+  DeleteObjectFile(entry, prompts, rows);
+}
+
+void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompts& prompts, ObjectRowOwner& rows,
+                   const ArchiveStepHook& hook) {
+  const std::string path(FieldView(entry.path));
+  const std::string fileName = Utf8FromLocalText(FileNamePart(path));
+  const std::string archive = Utf8FromLocalText(archiveName != nullptr ? archiveName : "");
+  if (IsShippedObject(entry) &&
+      !AskYesNo(prompts, kConfirmArchiveCaption, FormatText(kConfirmArchive, fileName.c_str())))
+    return;
+
+  std::string failure;
+  switch (ArchiveObjectFile(path.c_str(), archiveName, hook)) {
+    case ArchiveOutcome::Archived:
+    case ArchiveOutcome::AlreadyArchived:
+      DeleteObjectFile(entry, prompts, rows);
+      return;
+    case ArchiveOutcome::CannotCreate: failure = FormatText(kCannotCreateArchive, archive.c_str()); break;
+    case ArchiveOutcome::NotAnArchive: failure = FormatText(kNotAnArchive, archive.c_str()); break;
+    case ArchiveOutcome::CannotCopy: failure = FormatText(kCannotCopy, archive.c_str()); break;
+    case ArchiveOutcome::CannotAdd: failure = FormatText(kCannotAdd, fileName.c_str(), archive.c_str()); break;
+    case ArchiveOutcome::DifferentCopy: failure = FormatText(kDifferentCopy, archive.c_str(), fileName.c_str()); break;
+    case ArchiveOutcome::CannotSave: failure = FormatText(kCannotSave, archive.c_str()); break;
+    case ArchiveOutcome::CannotReadBack:
+      failure = FormatText(kCannotReadBack, fileName.c_str(), archive.c_str());
+      break;
+  }
+  prompts.ShowMessage(failure, kArchiveFailedCaption, MessageIcon::Error, MessageButtons::Ok);
+}
+
+bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, UserPrompts& prompts) {
+  const char* message = nullptr;
+  switch (WriteObjectClone(entry, newName, flags)) {
+    case CloneResult::Written: return true;
+    case CloneResult::SameName: message = kSameName; break;
+    case CloneResult::InvalidName: message = kInvalidName; break;
+    case CloneResult::CannotRead: message = kCannotRead; break;
+    case CloneResult::CannotDecode: message = kCannotDecode; break;
+    case CloneResult::PathTooLong: message = kPathTooLong; break;
+    case CloneResult::CannotCreate: message = kCannotCreate; break;
+  }
+  prompts.ShowMessage(message, kCopyFailedCaption, MessageIcon::Information, MessageButtons::Ok);
+  return false;
+}
+
+}  // namespace quarvel

@@ -1,0 +1,207 @@
+#include "app/ObjectRows.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <numeric>
+
+#include "text/Utility.h"
+#include "objfile/Md5.h"
+#include "objfile/ObjectFile.h"
+#include "platform/AsciiCase.h"
+#include "platform/FolderSearch.h"
+#include "platform/LocalText.h"
+#include "platform/PathCompare.h"
+#include "text/ObjectText.h"
+
+namespace quarvel {
+
+const ObjectColumnSpec kObjectColumns[kObjectColumnCount] = {
+    {"", ColumnAlignment::Left, 32},         {"Source", ColumnAlignment::Centre, 24},
+    {"File", ColumnAlignment::Left, 80},     {"Name", ColumnAlignment::Left, 64},
+    {"Type", ColumnAlignment::Left, 80},     {"Size", ColumnAlignment::Right, 48},
+    {"MD5 Hash", ColumnAlignment::Left, 256}, {"Details", ColumnAlignment::Left, -1},
+};
+
+namespace {
+
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return ObjectTextToUtf8(FieldView(field));
+}
+
+template <size_t N>
+int CompareFolded(const char (&a)[N], const char (&b)[N]) {
+  const size_t na = FieldView(a).size(), nb = FieldView(b).size();
+  const size_t n = std::min(na, nb);
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char ca = static_cast<unsigned char>(AsciiLower(a[i]));
+    unsigned char cb = static_cast<unsigned char>(AsciiLower(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+int Sign(int64_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+}  // namespace
+
+const char* ObjectRows::SourceText(int32_t source) { return ObjectSourceText(source); }
+
+const char* ObjectRows::TypeText(uint32_t type) {
+  return type < kObjectTypeCount ? ObjectTypeText(type) : "(unknown type)";
+}
+
+std::string ObjectRows::FileText(const char* path) { return Utf8FromLocalText(FileNamePart(path)); }
+
+std::string ObjectRows::SizeText(uint32_t decodedSize) { return FormatUnsigned(decodedSize); }
+
+void ObjectRows::Append(const ObjectEntry& entry) {
+  Row row;
+  row.entry.reset(new (std::nothrow) ObjectEntry(entry));
+  if (!row.entry) return;
+  const ObjectEntry& e = *row.entry;
+  row.file = FileText(FieldView(e.path).size() < sizeof e.path ? e.path : "");
+  row.name = FieldText(e.name);
+  row.size = SizeText(e.decodedSize);
+  row.md5 = Md5Text(e.md5).data();
+  row.details = FieldText(e.details);
+  const bool first = pending_.empty();
+  pending_.push_back(std::move(row));
+  if (first && observer_ != nullptr) observer_->RowsPending();
+}
+
+void ObjectRows::CommitPending() {
+  if (pending_.empty()) return;
+  const int first = int(rows_.size());
+  if (observer_ != nullptr) observer_->BeginInsertRows(first, first + int(pending_.size()) - 1);
+  for (Row& row : pending_) rows_.push_back(std::move(row));
+  pending_.clear();
+  if (observer_ != nullptr) observer_->EndInsertRows();
+}
+
+int ObjectRows::Count() {
+  CommitPending();
+  return int(rows_.size());
+}
+
+int ObjectRows::Find(const ObjectEntry* entry) {
+  CommitPending();
+  if (entry == nullptr) return -1;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].entry.get() == entry) return int(i);
+  }
+  return -1;
+}
+
+const ObjectRows::Row* ObjectRows::RowAt(int row) const {
+  if (row < 0 || size_t(row) >= rows_.size()) return nullptr;
+  return &rows_[size_t(row)];
+}
+
+ObjectEntry* ObjectRows::EntryAt(int row) {
+  CommitPending();
+  const Row* r = RowAt(row);
+  return r != nullptr ? r->entry.get() : nullptr;
+}
+
+bool ObjectRows::Remove(const ObjectEntry* entry) {
+  const int row = Find(entry);
+  if (row < 0) return false;
+  if (observer_ != nullptr) observer_->BeginRemoveRow(row);
+  rows_.erase(rows_.begin() + row);
+  if (observer_ != nullptr) observer_->EndRemoveRow();
+  return true;
+}
+
+void ObjectRows::Clear() {
+  CommitPending();
+  if (rows_.empty()) return;
+  if (observer_ != nullptr) observer_->BeginResetRows();
+  rows_.clear();
+  if (observer_ != nullptr) observer_->EndResetRows();
+}
+
+int ObjectRows::CompareObjectRows(const ObjectEntry* a, const ObjectEntry* b, int column, bool descending) {
+  if (a == nullptr || b == nullptr) return 0;
+  int result = 0;
+  switch (column) {
+    case StatusColumn: result = Sign(int64_t(a->status) - b->status); break;
+    case SourceColumn: result = Sign(int64_t(a->source) - b->source); break;
+    case FileColumn: result = CompareFolded(a->path, b->path); break;
+    case NameColumn: result = CompareFolded(a->name, b->name); break;
+    case TypeColumn: result = Sign(int64_t(a->type) - int64_t(b->type)); break;
+    case SizeColumn: result = a->decodedSize < b->decodedSize ? -1 : (a->decodedSize > b->decodedSize ? 1 : 0); break;
+    case Md5Column: result = Sign(std::memcmp(a->md5, b->md5, sizeof a->md5)); break;
+    case DetailsColumn: result = CompareFolded(a->details, b->details); break;
+    default: return 0;
+  }
+  return descending ? -result : result;
+}
+
+void ObjectRows::SortRows(int column, bool descending) {
+  CommitPending();
+  if (rows_.size() < 2 || column < 0 || column >= kObjectColumnCount) return;
+  if (observer_ != nullptr) observer_->BeginReorderRows();
+
+  std::vector<int> order(rows_.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return CompareObjectRows(rows_[size_t(a)].entry.get(), rows_[size_t(b)].entry.get(), column, descending) < 0;
+  });
+
+  std::vector<int> newRowOf(rows_.size());
+  std::vector<Row> sorted;
+  sorted.reserve(rows_.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    newRowOf[size_t(order[i])] = int(i);
+    sorted.push_back(std::move(rows_[size_t(order[i])]));
+  }
+  rows_ = std::move(sorted);
+  if (observer_ != nullptr) observer_->EndReorderRows(newRowOf);
+}
+
+void ObjectRows::SortByColumn(int column) {
+  if (column == sortColumn_) {
+    sortDescending_ = !sortDescending_;
+  } else {
+    sortDescending_ = false;
+    sortColumn_ = column;
+  }
+  SortRows(column, sortDescending_);
+}
+
+SortArrow ObjectRows::ArrowOf(int column) const {
+  if (column != sortColumn_) return SortArrow::None;
+  return sortDescending_ ? SortArrow::Down : SortArrow::Up;
+}
+
+int ObjectRows::RowReplacedBy(const char* path) {
+  for (int row = Count() - 1; row >= 0; --row) {
+    const ObjectEntry* old = EntryAt(row);
+    if (old != nullptr && SameFilePath(old->path, path)) return row;
+  }
+  return -1;
+}
+
+std::string_view ObjectRows::CellText(int row, int column) const {
+  const Row* r = RowAt(row);
+  if (r == nullptr) return {};
+  switch (column) {
+    case SourceColumn: return SourceText(r->entry->source);
+    case FileColumn: return r->file;
+    case NameColumn: return r->name;
+    case TypeColumn: return TypeText(r->entry->type);
+    case SizeColumn: return r->size;
+    case Md5Column: return r->md5;
+    case DetailsColumn: return r->details;
+    default: return {};
+  }
+}
+
+std::string ObjectRows::PathText(int row) const {
+  const Row* r = RowAt(row);
+  return r != nullptr ? Utf8FromLocalText(FieldView(r->entry->path)) : std::string();
+}
+
+}  // namespace quarvel

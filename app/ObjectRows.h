@@ -1,0 +1,139 @@
+#pragma once
+// The object list's rows: one per listed object file, each owning its copy of the
+// ObjectEntry it was built from, with the row's texts (UTF-8) made once when it is added;
+// the sort order and state; which row a dropped file replaces. A front end shows the
+// rows through a thin adapter that follows the changes through Observer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "objfile/Verify.h"
+
+namespace quarvel {
+
+enum ObjectColumn : int {
+  StatusColumn = 0, SourceColumn, FileColumn, NameColumn, TypeColumn, SizeColumn, Md5Column, DetailsColumn,
+};
+constexpr int kObjectColumnCount = 8;
+
+enum class ColumnAlignment { Left, Centre, Right };
+
+// How a column is set up: its header text, the alignment of its cells and header, and
+// its width in pixels before the first fit (-1: none given; the last column fills the
+// list).
+struct ObjectColumnSpec {
+  const char* header;
+  ColumnAlignment alignment;
+  int initialWidth;
+};
+extern const ObjectColumnSpec kObjectColumns[kObjectColumnCount];
+
+// The arrow a column header shows.
+enum class SortArrow { None, Up, Down };
+
+// Something that owns rows of entries and can take one away: the object list, or a
+// stand-in in tests. The commands that delete or archive a file end with it.
+class ObjectRowOwner {
+public:
+  virtual ~ObjectRowOwner() = default;
+  // Deletes the row that carries `entry` and frees the entry; nothing when no row does.
+  virtual void RemoveObjectRow(const ObjectEntry* entry) = 0;
+};
+
+class ObjectRows final : public ObjectRowOwner {
+public:
+  // What a view of the rows hears. Begin/End come in pairs around each change of the
+  // committed rows.
+  class Observer {
+  public:
+    virtual ~Observer() = default;
+    // Rows are waiting in Append's batch: call CommitPending soon (at the next turn of
+    // the event loop, say).
+    virtual void RowsPending() = 0;
+    virtual void BeginInsertRows(int first, int last) = 0;
+    virtual void EndInsertRows() = 0;
+    virtual void BeginRemoveRow(int row) = 0;
+    virtual void EndRemoveRow() = 0;
+    virtual void BeginResetRows() = 0;
+    virtual void EndResetRows() = 0;
+    virtual void BeginReorderRows() = 0;
+    // `newRowOf[old]` is the row that was row `old` before.
+    virtual void EndReorderRows(const std::vector<int>& newRowOf) = 0;
+  };
+
+  struct Row {
+    std::unique_ptr<ObjectEntry> entry;
+    std::string file, name, size, md5, details;
+  };
+
+  ObjectRows() = default;
+  ObjectRows(const ObjectRows&) = delete;
+  ObjectRows& operator=(const ObjectRows&) = delete;
+
+  void SetObserver(Observer* observer) { observer_ = observer; }
+
+  // Appends a row for a copy of `entry` (the caller keeps its record). Rows are appended
+  // in batches: the row becomes visible when the pending rows are committed, at the
+  // observer's next CommitPending or, at the latest, at the start of any other row
+  // operation below. A copy that cannot be allocated is silently dropped.
+  void Append(const ObjectEntry& entry);
+  void CommitPending();
+
+  // Every operation below commits pending rows first.
+  int Count();
+  // The row whose record is `entry` (compared by address), or -1.
+  int Find(const ObjectEntry* entry);
+  // The record of a row, or null outside the rows.
+  ObjectEntry* EntryAt(int row);
+  // Removes the row that owns `entry` and frees the record. False (and `entry` untouched)
+  // when no row owns it.
+  bool Remove(const ObjectEntry* entry);
+  void RemoveObjectRow(const ObjectEntry* entry) override { Remove(entry); }
+  // Frees every record and empties the list.
+  void Clear();
+  // Sorts with CompareObjectRows' order; stable: equal rows keep their order.
+  void SortRows(int column, bool descending);
+
+  // The header click: the same column again flips the direction, a new one starts
+  // ascending; then the rows are sorted. The state survives scans and new rows.
+  void SortByColumn(int column);
+  int SortColumn() const { return sortColumn_; }        // -1 until the first sort
+  bool SortDescending() const { return sortDescending_; }  // true until the first sort
+  // Down on the sort column when descending, Up when ascending; None elsewhere.
+  SortArrow ArrowOf(int column) const;
+
+  // The row that a dropped file of `path` replaces: going from the last row to the
+  // first, the first whose path names the same file (SameFilePath); -1 when none does.
+  int RowReplacedBy(const char* path);
+
+  // The committed rows, for a view: null outside them. Pending rows are not seen.
+  const Row* RowAt(int row) const;
+  int CommittedCount() const { return int(rows_.size()); }
+  // A committed row's text in a column (UTF-8); empty for the status column.
+  std::string_view CellText(int row, int column) const;
+  // The full path of a committed row's file, as UTF-8.
+  std::string PathText(int row) const;
+
+  // The texts of a row's cells.
+  static const char* SourceText(int32_t source);  // "RCT2", "WW", "TT", "custom", "??"
+  static const char* TypeText(uint32_t type);     // "Ride/Shop" ... "(unknown type)"
+  static std::string FileText(const char* path);  // the file name part
+  static std::string SizeText(uint32_t decodedSize);  // digits grouped by ","
+
+  // The order of two records by `column`: negative, 0 or positive; negated when
+  // `descending`; 0 when either is null or for a column outside the list. Texts compare
+  // byte by byte as unsigned values with A-Z taken as a-z (nothing else is folded), a
+  // text before every longer text that begins with it.
+  static int CompareObjectRows(const ObjectEntry* a, const ObjectEntry* b, int column, bool descending);
+
+private:
+  std::vector<Row> rows_;
+  std::vector<Row> pending_;
+  Observer* observer_ = nullptr;
+  int32_t sortColumn_ = -1;
+  bool sortDescending_ = true;
+};
+
+}  // namespace quarvel

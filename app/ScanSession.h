@@ -1,0 +1,60 @@
+#pragma once
+// The scan side of the main window: the Check command, the scan generations, whether a
+// scan runs, and the results and end that a worker delivers through the window's mailbox.
+// Runs on the window thread; the worker reaches it only through ScanChannel.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "app/ScanWorker.h"
+
+namespace quarvel {
+
+class ObjectRows;
+class UserPrompts;
+
+class ScanSession {
+public:
+  // Results go into `rows`; messages and beeps to `prompts`; workers post to `mailbox`,
+  // which the front end empties on its window thread.
+  ScanSession(ObjectRows& rows, UserPrompts& prompts, ScanMailbox& mailbox);
+  // Closes the channel: a worker still running stops after the file it holds.
+  ~ScanSession();
+  ScanSession(const ScanSession&) = delete;
+  ScanSession& operator=(const ScanSession&) = delete;
+
+  // The Check command with the path box's text (UTF-8). An empty text does nothing.
+  // Otherwise the text is remembered as AppSettings.ObjDataPath (also for a folder
+  // without objects); when the folder holds no *.DAT file: "No object (*.DAT) files
+  // found." and nothing else changes; when a worker still runs: a beep. Otherwise the
+  // rows are cleared and a worker of the next generation checks the folder with
+  // `options`. True when a scan started.
+  bool StartScan(std::string_view folderText, const VerifyOptions& options);
+
+  // A delivered result: listed when it is of the current generation and the window is
+  // still open; dropped otherwise.
+  void OnResult(int32_t generation, const ObjectEntry& entry);
+  // A delivered end: true when it ends the current scan (the front end then fits the
+  // columns); an end of an older generation changes nothing.
+  bool OnDone(int32_t generation);
+
+  // The window goes: nothing delivered from now on is taken, a waiting worker ends.
+  void Close();
+
+  // Check is enabled exactly when no scan runs and the path box holds text.
+  bool CheckEnabled(bool pathBoxHasText) const { return !scanning_ && pathBoxHasText; }
+
+  int32_t Generation() const { return scanGeneration_; }
+  bool IsScanning() const { return scanning_; }
+  bool IsClosed() const { return closed_; }
+
+private:
+  ObjectRows& rows_;
+  UserPrompts& prompts_;
+  std::shared_ptr<ScanChannel> channel_;
+  int32_t scanGeneration_ = 0;
+  bool scanning_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace quarvel

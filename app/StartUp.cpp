@@ -1,0 +1,20 @@
+#include "app/StartUp.h"
+
+#include "app/CommandLine.h"
+#include "app/SettingsStore.h"
+#include "app/UserPrompts.h"
+#include "platform/WindowsVersion.h"
+
+namespace quarvel {
+
+int RunStartUpSequence(int argc, const char* const* argv, UserPrompts& prompts, CSettingsStore& store,
+                       const std::function<int()>& runMainWindow) {
+  if (IsOldWindows()) prompts.ShowMessage(kOldWindowsWarning, "", MessageIcon::Information, MessageButtons::Ok);
+  LoadSettings(store);
+  ParseOptions(argc, argv);
+  const int exitCode = runMainWindow ? runMainWindow() : 0;
+  SaveSettings(store);
+  return exitCode;
+}
+
+}  // namespace quarvel

@@ -1,0 +1,23 @@
+#pragma once
+// The window program's start and end, whatever toolkit runs its window: the warning on
+// old Windows versions, the settings loaded, the command line's options applied, the
+// main window run until it closes, the settings saved.
+#include <functional>
+
+namespace quarvel {
+
+class CSettingsStore;
+class UserPrompts;
+
+// The text of the warning on Windows versions older than 4.90.
+constexpr const char* kOldWindowsWarning =
+    "This version of Windows does not support all of the features of Quarvel.  Your mileage may vary.";
+
+// Runs the program: the warning when IsOldWindows (no caption of its own), LoadSettings
+// from `store`, the options of `argv` (argv[0] is the program), then `runMainWindow`,
+// which creates the main window and runs it until it closes and returns its closing
+// command; then SaveSettings. Returns that command: the process's exit code.
+int RunStartUpSequence(int argc, const char* const* argv, UserPrompts& prompts, CSettingsStore& store,
+                       const std::function<int()>& runMainWindow);
+
+}  // namespace quarvel

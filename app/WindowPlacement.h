@@ -1,0 +1,23 @@
+#pragma once
+// Where a window opens: the rules over rectangles, whatever draws the window. All
+// rectangles are screen pixels, right and bottom exclusive (SettingsRect).
+#include <vector>
+
+#include "app/AppSettings.h"
+
+namespace quarvel {
+
+// Whether a remembered rectangle is used as it stands: it is not empty and meets at
+// least one of the work areas (a rectangle from a monitor no longer attached does not).
+// Otherwise the window is centred at its own size.
+bool UsesStoredRect(const SettingsRect& rect, const std::vector<SettingsRect>& workAreas);
+
+// The top-left corner of a window of `width` x `height` centred over `reference` (the
+// owner's frame when it is visible and not minimised, otherwise the work area), then
+// moved so that its left and top edges keep it within `workArea` (when that is not empty).
+struct WindowPoint {
+  int32_t x = 0, y = 0;
+};
+WindowPoint CentredPoint(const SettingsRect& reference, int32_t width, int32_t height, const SettingsRect& workArea);
+
+}  // namespace quarvel

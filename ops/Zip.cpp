@@ -1,0 +1,427 @@
+#include "ops/Zip.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/AsciiCase.h"
+#include "platform/ExclusiveFile.h"
+#include "platform/FileStatus.h"
+#include "platform/FolderSearch.h"
+#include "platform/NewFile.h"
+
+namespace quarvel {
+
+namespace {
+
+constexpr uLong kCopyBufferSize = 64 * 1024;
+constexpr uint16_t kZip64ExtraTag = 0x0001;
+constexpr uLong kFlagEncrypted = 0x0001;
+constexpr uLong kFlagLevelBits = 0x0006;
+constexpr uLong kFlagDataDescriptor = 0x0008;
+
+unzFile Unz(void* handle) { return static_cast<unzFile>(handle); }
+zipFile Zip(void* handle) { return static_cast<zipFile>(handle); }
+
+}  // namespace
+
+bool AbsoluteArchivePath(const char* name, std::string& out) {
+  if (name == nullptr || *name == 0) return false;
+  char full[kMaxPath];
+  if (!FullPathName(name, full, sizeof full)) return false;
+  out = full;
+  return true;
+}
+
+bool SomethingIsAt(const std::string& path) {
+  std::error_code ec;
+  auto status = std::filesystem::symlink_status(path, ec);
+  return status.type() != std::filesystem::file_type::not_found;
+}
+
+namespace {
+
+// An entry name's file name: the part after its last '/' or '\'.
+std::string_view EntryFileName(std::string_view name) {
+  size_t at = name.find_last_of("/\\");
+  return at == std::string_view::npos ? name : name.substr(at + 1);
+}
+
+// The current entry's full name. False when it cannot be read.
+bool CurrentName(unzFile unz, std::string& name) {
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  std::vector<char> buffer(info.size_filename + 1, '\0');
+  if (unzGetCurrentFileInfo64(unz, &info, buffer.data(), uLong(buffer.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+    return false;
+  name.assign(buffer.data(), info.size_filename);
+  return true;
+}
+
+// The entry's name for a file: its file name, leading and trailing blanks and
+// backslashes removed.
+std::string EntryNameFor(std::string_view path) {
+  std::string_view name = FileNamePart(path);
+  auto trimmed = [](char c) { return c == ' ' || c == '\\'; };
+  while (!name.empty() && trimmed(name.front())) name.remove_prefix(1);
+  while (!name.empty() && trimmed(name.back())) name.remove_suffix(1);
+  return std::string(name);
+}
+
+// Removes every block with `tag` from a zip extra field.
+void RemoveExtraBlock(std::vector<char>& extra, uint16_t tag) {
+  if (extra.empty()) return;
+  int size = int(extra.size());
+  if (zipRemoveExtraInfoBlock(extra.data(), &size, short(tag)) == ZIP_OK) extra.resize(size_t(size));
+}
+
+}  // namespace
+
+bool FileCrc(const char* path, uint32_t& crc, uint64_t& size) {
+  ExclusiveFile file;
+  if (!file.Open(path)) return false;
+  FileView view;
+  if (!view.Map(file)) return false;
+  auto bytes = view.Bytes();
+  uLong value = crc32(0L, Z_NULL, 0);
+  for (size_t at = 0; at < bytes.size(); at += kCopyBufferSize) {
+    size_t n = std::min<size_t>(kCopyBufferSize, bytes.size() - at);
+    value = crc32(value, bytes.data() + at, uInt(n));
+  }
+  crc = uint32_t(value);
+  size = bytes.size();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reader
+
+CArchiveReader::~CArchiveReader() { Close(); }
+
+bool CArchiveReader::Open(const char* archiveName) {
+  Close();
+  std::string path;
+  if (!AbsoluteArchivePath(archiveName, path)) return false;
+  // Only a regular file: opening a pipe, say, could wait for ever.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  handle_ = unzOpen64(path.c_str());
+  return handle_ != nullptr;
+}
+
+void CArchiveReader::Close() {
+  if (handle_ == nullptr) return;
+  unzCloseCurrentFile(Unz(handle_));
+  unzClose(Unz(handle_));
+  handle_ = nullptr;
+}
+
+bool CArchiveReader::Find(const char* fileName) {
+  if (handle_ == nullptr || fileName == nullptr) return false;
+  unzFile unz = Unz(handle_);
+  if (unzLocateFile(unz, fileName, 2) == UNZ_OK) return true;  // 2: letter case ignored
+  if (unzGoToFirstFile(unz) != UNZ_OK) return false;
+  do {
+    std::string name;
+    if (CurrentName(unz, name) && EqualIgnoringAsciiCase(EntryFileName(name), fileName)) return true;
+  } while (unzGoToNextFile(unz) == UNZ_OK);
+  return false;
+}
+
+bool CArchiveReader::FindCopy(const char* fileName, uint32_t crc, uint64_t size) {
+  if (handle_ == nullptr || fileName == nullptr) return false;
+  unzFile unz = Unz(handle_);
+  if (unzGoToFirstFile(unz) != UNZ_OK) return false;
+  do {
+    ArchiveEntryInfo info;
+    if (CurrentEntry(info) && EqualIgnoringAsciiCase(EntryFileName(info.name), fileName) && info.crc == crc &&
+        info.size == size && CurrentEntryDecodesTo(crc, size))
+      return true;
+  } while (unzGoToNextFile(unz) == UNZ_OK);
+  return false;
+}
+
+bool CArchiveReader::LastEntryHolds(const char* name, uint32_t crc, uint64_t size) {
+  if (handle_ == nullptr || name == nullptr) return false;
+  unzFile unz = Unz(handle_);
+  if (unzGoToFirstFile(unz) != UNZ_OK) return false;
+  int step;
+  while ((step = unzGoToNextFile(unz)) == UNZ_OK) {
+  }
+  if (step != UNZ_END_OF_LIST_OF_FILE) return false;
+  ArchiveEntryInfo info;
+  return CurrentEntry(info) && info.name == name && info.crc == crc && info.size == size &&
+         CurrentEntryDecodesTo(crc, size);
+}
+
+bool CArchiveReader::CurrentEntry(ArchiveEntryInfo& info) {
+  if (handle_ == nullptr) return false;
+  unz_file_info64 raw{};
+  if (!CurrentName(Unz(handle_), info.name) ||
+      unzGetCurrentFileInfo64(Unz(handle_), &raw, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return false;
+  info.crc = uint32_t(raw.crc);
+  info.size = raw.uncompressed_size;
+  info.compressedSize = raw.compressed_size;
+  info.method = int(raw.compression_method);
+  info.dosDate = uint32_t(raw.dosDate);
+  info.internalAttributes = uint32_t(raw.internal_fa);
+  info.externalAttributes = uint32_t(raw.external_fa);
+  info.madeBy = uint32_t(raw.version);
+  return true;
+}
+
+bool CArchiveReader::CurrentEntryDecodesTo(uint32_t crc, uint64_t size) {
+  unzFile unz = Unz(handle_);
+  if (unzOpenCurrentFile(unz) != UNZ_OK) return false;
+  std::vector<uint8_t> buffer(kCopyBufferSize);
+  uLong value = crc32(0L, Z_NULL, 0);
+  uint64_t total = 0;
+  int n;
+  while ((n = unzReadCurrentFile(unz, buffer.data(), unsigned(buffer.size()))) > 0) {
+    value = crc32(value, buffer.data(), uInt(n));
+    total += uint64_t(n);
+  }
+  bool closed = unzCloseCurrentFile(unz) == UNZ_OK;
+  return closed && n == 0 && total == size && uint32_t(value) == crc;
+}
+
+// ---------------------------------------------------------------------------------------
+// Writer
+
+// minizip writes the new archive through these calls into a NewFile, so that the file is
+// created new, held without sharing, flushed before it is kept and removed when it is
+// given up.
+struct CArchiveWriter::Sink {
+  NewFile file;
+  uint64_t end = 0;
+  bool failed = false;
+
+  static voidpf ZCALLBACK Open(voidpf opaque, const void*, int) {
+    auto* sink = static_cast<Sink*>(opaque);
+    return sink->file.IsOpen() ? sink : nullptr;
+  }
+  static uLong ZCALLBACK Read(voidpf, voidpf, void*, uLong) { return 0; }
+  static uLong ZCALLBACK Write(voidpf, voidpf stream, const void* data, uLong size) {
+    auto* sink = static_cast<Sink*>(stream);
+    if (!sink->file.Write(data, size)) {
+      sink->failed = true;
+      return 0;
+    }
+    uint64_t at = sink->file.Position();
+    if (at == UINT64_MAX) sink->failed = true;
+    else sink->end = std::max(sink->end, at);
+    return size;
+  }
+  static ZPOS64_T ZCALLBACK Tell(voidpf, voidpf stream) {
+    uint64_t at = static_cast<Sink*>(stream)->file.Position();
+    return at == UINT64_MAX ? ZPOS64_T(-1) : ZPOS64_T(at);
+  }
+  static long ZCALLBACK Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* sink = static_cast<Sink*>(stream);
+    uint64_t base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = sink->file.Position();
+    else if (origin == ZLIB_FILEFUNC_SEEK_END) base = sink->end;
+    else if (origin != ZLIB_FILEFUNC_SEEK_SET) return -1;
+    if (base == UINT64_MAX || !sink->file.Seek(base + offset)) return -1;
+    return 0;
+  }
+  static int ZCALLBACK Close(voidpf, voidpf) { return 0; }  // the NewFile is finished by the writer
+  static int ZCALLBACK Error(voidpf, voidpf stream) { return static_cast<Sink*>(stream)->failed ? 1 : 0; }
+};
+
+CArchiveWriter::CArchiveWriter() = default;
+CArchiveWriter::~CArchiveWriter() { Discard(); }
+
+bool CArchiveWriter::IsOpen() const { return handle_ != nullptr; }
+
+bool CArchiveWriter::Step(ArchiveStep step, uint64_t detail) { return !hook_ || hook_(step, detail); }
+
+bool CArchiveWriter::Fail(Failure failure) {
+  Discard();
+  failure_ = failure;
+  return false;
+}
+
+bool CArchiveWriter::Open(const char* archiveName, bool addToExisting) {
+  Discard();
+  failure_ = Failure::None;
+  addedName_.clear();
+  if (!AbsoluteArchivePath(archiveName, archivePath_)) return Fail(Failure::CannotCreate);
+  // A link is followed: the new version goes beside the archive it names and replaces it.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(archivePath_, ec)) {
+    const auto target = std::filesystem::canonical(archivePath_, ec);
+    if (ec) return Fail(Failure::CannotCreate);
+    archivePath_ = target.string();
+  }
+  newPath_ = archivePath_ + ".part";
+  if (newPath_.size() >= kMaxPath) return Fail(Failure::CannotCreate);
+
+  // The new version's file is also the writer's lock: while one writer holds it, no
+  // other can start, and each reads the archive only after it holds it.
+  sink_ = std::make_unique<Sink>();
+  if (!NewFile::RemoveAbandoned(newPath_.c_str()) || !sink_->file.Create(newPath_.c_str()))
+    return Fail(Failure::CannotCreate);
+  if (!Step(ArchiveStep::NewArchiveCreated)) return Fail(Failure::CannotCreate);
+
+  const bool exists = SomethingIsAt(archivePath_);
+  if (exists && !addToExisting) return Fail(Failure::CannotCreate);
+  if (exists && (IsReadOnlyFile(archivePath_.c_str()) || !sink_->file.TakePermissionsOf(archivePath_.c_str())))
+    return Fail(Failure::CannotCreate);
+
+  zlib_filefunc64_def io{};
+  io.zopen64_file = &Sink::Open;
+  io.zread_file = &Sink::Read;
+  io.zwrite_file = &Sink::Write;
+  io.ztell64_file = &Sink::Tell;
+  io.zseek64_file = &Sink::Seek;
+  io.zclose_file = &Sink::Close;
+  io.zerror_file = &Sink::Error;
+  io.opaque = sink_.get();
+  handle_ = zipOpen2_64(newPath_.c_str(), APPEND_STATUS_CREATE, nullptr, &io);
+  if (handle_ == nullptr) return Fail(Failure::CannotCreate);
+
+  if (exists) {
+    CArchiveReader source;
+    if (!source.Open(archivePath_.c_str()) || !CopyEntries(source)) return Fail(Failure::CannotCopy);
+  }
+  return true;
+}
+
+bool CArchiveWriter::CopyEntries(CArchiveReader& source) {
+  unzFile unz = Unz(source.Handle());
+  zipFile zip = Zip(handle_);
+
+  unz_global_info64 global{};
+  if (unzGetGlobalInfo64(unz, &global) != UNZ_OK) return false;
+  if (global.size_comment > 0) {
+    std::vector<char> comment(global.size_comment + 1, '\0');
+    if (unzGetGlobalComment(unz, comment.data(), uLong(comment.size())) != int(global.size_comment) ||
+        std::strlen(comment.data()) != global.size_comment)
+      return false;
+    comment_.assign(comment.data(), global.size_comment);
+  }
+
+  int step = unzGoToFirstFile(unz);
+  std::vector<uint8_t> buffer(kCopyBufferSize);
+  for (uint64_t index = 0; step == UNZ_OK; ++index, step = unzGoToNextFile(unz)) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    std::vector<char> name(info.size_filename + 1, '\0');
+    std::vector<char> extra(info.size_file_extra);
+    std::vector<char> comment(info.size_file_comment + 1, '\0');
+    if (unzGetCurrentFileInfo64(unz, &info, name.data(), uLong(name.size()), extra.data(), uLong(extra.size()),
+                                comment.data(), uLong(comment.size())) != UNZ_OK)
+      return false;
+    // Texts that minizip can only pass on up to a zero byte, and encrypted entries whose
+    // password check depends on a data descriptor, cannot be copied unchanged.
+    if (std::strlen(name.data()) != info.size_filename || std::strlen(comment.data()) != info.size_file_comment)
+      return false;
+    if ((info.flag & kFlagEncrypted) && (info.flag & kFlagDataDescriptor)) return false;
+
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(unz, &method, &level, 1) != UNZ_OK) return false;
+    int localSize = unzGetLocalExtrafield(unz, nullptr, 0);
+    if (localSize < 0) return false;
+    std::vector<char> local(static_cast<size_t>(localSize));
+    if (localSize > 0 && unzGetLocalExtrafield(unz, local.data(), unsigned(localSize)) != localSize) return false;
+    // minizip writes its own zip64 blocks where they are needed.
+    RemoveExtraBlock(local, kZip64ExtraTag);
+    RemoveExtraBlock(extra, kZip64ExtraTag);
+
+    zip_fileinfo zi{};
+    zi.dosDate = info.dosDate;
+    zi.internal_fa = info.internal_fa;
+    zi.external_fa = info.external_fa;
+    const int zip64 = (info.uncompressed_size >= 0xFFFFFFFFu || info.compressed_size >= 0xFFFFFFFFu) ? 1 : 0;
+    if (zipOpenNewFileInZip4_64(zip, name.data(), &zi, local.empty() ? nullptr : local.data(), uInt(local.size()),
+                                extra.empty() ? nullptr : extra.data(), uInt(extra.size()),
+                                info.size_file_comment > 0 ? comment.data() : nullptr, method, level, 1,
+                                -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, info.version,
+                                info.flag & ~(kFlagLevelBits | kFlagDataDescriptor), zip64) != ZIP_OK)
+      return false;
+    uint64_t copied = 0;
+    int n;
+    while ((n = unzReadCurrentFile(unz, buffer.data(), unsigned(buffer.size()))) > 0) {
+      if (zipWriteInFileInZip(zip, buffer.data(), unsigned(n)) != ZIP_OK) return false;
+      copied += uint64_t(n);
+    }
+    if (n < 0 || copied != info.compressed_size || unzCloseCurrentFile(unz) != UNZ_OK) return false;
+    if (zipCloseFileInZipRaw64(zip, info.uncompressed_size, info.crc) != ZIP_OK) return false;
+    if (!Step(ArchiveStep::EntryCopied, index)) return false;
+  }
+  return step == UNZ_END_OF_LIST_OF_FILE && !sink_->failed;
+}
+
+bool CArchiveWriter::Add(const char* path) {
+  if (handle_ == nullptr || path == nullptr) return false;
+  const std::string name = EntryNameFor(path);
+  if (name.empty()) return false;
+
+  FileStamp stamp;
+  ReadFileStamp(path, stamp);  // a time that cannot be told stays all 0
+  zip_fileinfo zi{};
+  zi.tmz_date.tm_year = stamp.year;
+  zi.tmz_date.tm_mon = stamp.month > 0 ? stamp.month - 1 : 0;
+  zi.tmz_date.tm_mday = stamp.day;
+  zi.tmz_date.tm_hour = stamp.hour;
+  zi.tmz_date.tm_min = stamp.minute;
+  zi.tmz_date.tm_sec = stamp.second;
+  zi.external_fa = stamp.attributes;
+
+  ExclusiveFile file;
+  if (!file.Open(path)) return false;
+  FileView view;
+  if (!view.Map(file)) return false;
+  const auto bytes = view.Bytes();
+
+  zipFile zip = Zip(handle_);
+  const int zip64 = bytes.size() >= 0xFFFFFFFFu ? 1 : 0;
+  if (zipOpenNewFileInZip4_64(zip, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0,
+                              stamp.madeBy, 0, zip64) != ZIP_OK)
+    return false;
+  if (!Step(ArchiveStep::EntryStarted)) return false;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (size_t at = 0; at < bytes.size(); at += kArchiveBlockSize) {
+    const unsigned n = unsigned(std::min<size_t>(kArchiveBlockSize, bytes.size() - at));
+    if (zipWriteInFileInZip(zip, bytes.data() + at, n) != ZIP_OK) return false;
+    crc = crc32(crc, bytes.data() + at, n);
+    if (!Step(ArchiveStep::BlockWritten, n)) return false;
+  }
+  if (zipCloseFileInZip(zip) != ZIP_OK || sink_->failed) return false;
+  if (!Step(ArchiveStep::EntryClosed)) return false;
+  addedName_ = name;
+  addedCrc_ = uint32_t(crc);
+  addedSize_ = bytes.size();
+  return true;
+}
+
+bool CArchiveWriter::Close() {
+  if (handle_ == nullptr) return false;
+  const int closed = zipClose(Zip(handle_), comment_.empty() ? nullptr : comment_.c_str());
+  handle_ = nullptr;
+  if (closed != ZIP_OK || sink_->failed || !Step(ArchiveStep::ArchiveClosed)) return Fail(Failure::None);
+  if (!sink_->file.Flush() || !Step(ArchiveStep::ArchiveFlushed)) return Fail(Failure::None);
+  if (sink_->file.ReplaceInto(archivePath_.c_str()) != ReplaceResult::Replaced) return Fail(Failure::None);
+  sink_.reset();
+  return Step(ArchiveStep::ArchiveReplaced);
+}
+
+void CArchiveWriter::Discard() {
+  if (handle_ != nullptr) {
+    zipClose(Zip(handle_), nullptr);  // frees minizip's state; the file is removed below
+    handle_ = nullptr;
+  }
+  sink_.reset();  // an unfinished NewFile removes itself
+  comment_.clear();
+}
+
+}  // namespace quarvel

@@ -1,0 +1,50 @@
+#pragma once
+// The Clone dialog: shows the object's name, takes the new one, and writes the copy
+// when OK is pressed (CloneDialogFlow).
+#include <memory>
+#include <string>
+
+#include <QDialog>
+
+#include "app/CloneFlow.h"
+
+namespace Ui {
+class CloneDlg;
+}
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace quarvel {
+
+class CCloneDlg : public QDialog {
+  Q_OBJECT
+
+public:
+  // The dialog reads `entry` and does not own it; its messages go through `prompts`.
+  CCloneDlg(const ObjectEntry& entry, UserPrompts& prompts, QWidget* parent = nullptr);
+  ~CCloneDlg() override;
+
+  // The new name as the dialog keeps it: the box's first 259 characters, trailing white
+  // space removed.
+  const std::string& NewName() const { return flow_.NewName(); }
+
+  QLineEdit* CurrentNameBox() const;
+  QLineEdit* NewNameBox() const;
+  QCheckBox* MarkCustomBox() const;
+  QPushButton* OkButton() const;
+  QPushButton* CancelButton() const;
+
+public slots:
+  // Writes the copy; closes with OK only when it was written, else stays open.
+  void accept() override;
+
+private:
+  void OnNewNameChanged(const QString& text);
+
+  std::unique_ptr<Ui::CloneDlg> ui_;
+  CloneDialogFlow flow_;
+};
+
+}  // namespace quarvel

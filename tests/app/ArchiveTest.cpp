@@ -1,0 +1,500 @@
+// Archiving real files into real archives in a temporary folder: new and existing
+// archives, the entry's name, time and attributes, names archived already, failures that
+// keep everything, damaged archives left alone, and a process that dies at every step of
+// an update.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "OpsTestSupport.h"
+#include "kit/ObjectFileBuilder.h"
+#include "app/ObjectCommands.h"
+#include "platform/ExclusiveFile.h"
+
+using namespace quarvel;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kAddFailed = "Could not add \"%s\" to archive file \"%s\".";
+constexpr const char* kNotAnArchive =
+    "Could not read archive file \"%s\". It is not a readable zip archive and was left as it is.";
+constexpr const char* kDifferentCopy = "Archive file \"%s\" already holds a different \"%s\". The object file was kept.";
+
+std::string Text(const char* format, const std::string& a, const std::string& b = "") {
+  char text[1200];
+  std::snprintf(text, sizeof text, format, a.c_str(), b.c_str());
+  return text;
+}
+
+// 2021-03-04 05:06:08 in local time (an even second: zip times have two-second steps).
+time_t KnownLocalTime() {
+  struct tm parts {};
+  parts.tm_year = 2021 - 1900;
+  parts.tm_mon = 2;
+  parts.tm_mday = 4;
+  parts.tm_hour = 5;
+  parts.tm_min = 6;
+  parts.tm_sec = 8;
+  parts.tm_isdst = -1;
+  return mktime(&parts);
+}
+constexpr uint32_t kKnownDosDate = ((2021u - 1980u) << 25) | (3u << 21) | (4u << 16) | (5u << 11) | (6u << 5) | 4u;
+
+void SetWriteTime(const fs::path& path, time_t when) {
+  struct timespec times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+class ArchiveTest : public testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(objData);
+    fs::create_directories(archive.parent_path());
+  }
+
+  // A valid object file of exactly `size` bytes (padded with extra bytes) in ObjData.
+  ObjectEntry MakeObject(const std::string& fileName, uint8_t sourceCode = kSourceCodeCustom, size_t size = 0) {
+    const fs::path path = objData / fileName;
+    std::vector<uint8_t> bytes = WriteObject(path, 1, sourceCode, "QVOBJ");
+    if (size > bytes.size()) {
+      bytes.resize(size, 0xA5);
+      WriteFileBytes(path, bytes);
+    }
+    return CheckedEntry(path);
+  }
+
+  void Archive(const ObjectEntry& entry, const ArchiveStepHook& hook = {}) {
+    ArchiveObject(entry, archive.c_str(), prompts, rows, hook);
+  }
+
+  std::vector<ZipItem> Entries() {
+    std::vector<ZipItem> items;
+    std::string problem;
+    EXPECT_TRUE(ReadZip(archive, items, nullptr, &problem)) << problem;
+    return items;
+  }
+
+  bool NothingLeftBeside() { return !Exists(archive.string() + ".part"); }
+
+  TempFolder folder;
+  fs::path objData = folder / "ObjData";
+  fs::path archive = folder.Path() / "work" / "Quarvel Archive.zip";
+  ScriptedPrompts prompts;
+  RecordingRows rows;
+};
+
+TEST_F(ArchiveTest, FirstObjectCreatesTheArchiveNextOneIsAdded) {
+  const ObjectEntry first = MakeObject("QVARCA.DAT", kSourceCodeCustom, 5000);
+  const std::vector<uint8_t> firstBytes = ReadFileBytes(first.path);
+  SetWriteTime(first.path, KnownLocalTime());
+  fs::permissions(first.path, fs::perms(0640));
+  std::vector<uint64_t> blocks;
+  Archive(first, [&](ArchiveStep step, uint64_t detail) {
+    if (step == ArchiveStep::BlockWritten) blocks.push_back(detail);
+    return true;
+  });
+
+  EXPECT_TRUE(prompts.questions.empty());
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_FALSE(Exists(first.path));
+  ASSERT_EQ(rows.removed.size(), 1u);
+  EXPECT_EQ(rows.removed[0], &first);
+  EXPECT_EQ(blocks, (std::vector<uint64_t>{2048, 2048, 904}));
+  std::vector<ZipItem> items = Entries();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].name, "QVARCA.DAT") << "the file name alone, no folder";
+  EXPECT_EQ(items[0].data, firstBytes);
+  EXPECT_EQ(items[0].dosDate, kKnownDosDate);
+  EXPECT_EQ(items[0].method, 8);
+  EXPECT_EQ(items[0].flag & 0x6u, 0u) << "the default deflate level";
+  EXPECT_EQ(items[0].madeBy >> 8, 3u) << "Unix attributes";
+  EXPECT_EQ(items[0].externalAttributes >> 16, uint32_t(S_IFREG | 0640));
+
+  // Blanks around the file name are not part of the entry name.
+  const ObjectEntry second = MakeObject("  QVARCB.DAT");
+  const std::vector<uint8_t> secondBytes = ReadFileBytes(second.path);
+  Archive(second);
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_FALSE(Exists(second.path));
+  items = Entries();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].name, "QVARCA.DAT");
+  EXPECT_EQ(items[0].data, firstBytes);
+  EXPECT_EQ(items[0].dosDate, kKnownDosDate);
+  EXPECT_EQ(items[0].externalAttributes >> 16, uint32_t(S_IFREG | 0640));
+  EXPECT_EQ(items[1].name, "QVARCB.DAT");
+  EXPECT_EQ(items[1].data, secondBytes);
+  EXPECT_TRUE(NothingLeftBeside());
+}
+
+TEST_F(ArchiveTest, ReadOnlyFileIsArchivedWritableAndStaysWhenItCannotBeDeleted) {
+  const ObjectEntry entry = MakeObject("QVRO.DAT");
+  fs::permissions(entry.path, fs::perms(0444));
+  Archive(entry);
+
+  std::vector<ZipItem> items = Entries();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].externalAttributes >> 16, uint32_t(S_IFREG | 0644)) << "read-only cleared";
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].caption, "Quarvel");
+  EXPECT_EQ(prompts.messages[0].text, std::string("Could not delete ") + entry.path + ".");
+  EXPECT_TRUE(Exists(entry.path));
+  EXPECT_TRUE(rows.removed.empty());
+}
+
+struct AskCase {
+  const char* label;
+  int32_t source;
+  std::deque<bool> answers;
+  bool asked;
+  bool archived;
+};
+
+const AskCase kAskCases[] = {
+    {"game, no", Game, {false}, true, false},
+    {"game, yes", Game, {true}, true, true},
+    {"expansion WW, no", ExpansionWW, {false}, true, false},
+    {"expansion TT, yes", ExpansionTT, {true}, true, true},
+    {"custom", Custom, {}, false, true},
+    {"unknown source", Unknown, {}, false, true},
+};
+
+TEST_F(ArchiveTest, GamesObjectsAreArchivedOnlyAfterYes) {
+  for (const AskCase& c : kAskCases) {
+    SCOPED_TRACE(c.label);
+    fs::remove(archive);
+    MakeObject("QVASK.DAT");
+    const ObjectEntry entry = HandEntry(objData / "QVASK.DAT", "QVOBJ   ", c.source);
+    ScriptedPrompts asked(c.answers);
+    RecordingRows removed;
+    ArchiveObject(entry, archive.c_str(), asked, removed);
+
+    ASSERT_EQ(asked.questions.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(asked.questions[0].caption, "Confirm Archive");
+      EXPECT_EQ(asked.questions[0].text, "Are you sure you want to archive the object \"QVASK.DAT\"?");
+    }
+    EXPECT_TRUE(asked.messages.empty());
+    EXPECT_EQ(Exists(archive), c.archived);
+    EXPECT_EQ(Exists(entry.path), !c.archived);
+    EXPECT_EQ(removed.removed.size(), c.archived ? 1u : 0u);
+  }
+}
+
+TEST_F(ArchiveTest, NameArchivedAlreadyInAnyCaseOrFolderIsDeletedWithoutTouchingTheArchive) {
+  const char* kNames[] = {"QVDUP.DAT", "qvdup.dat", "deep/folder/QvDup.Dat", "win\\style\\QVDUP.DAT"};
+  for (const char* name : kNames) {
+    SCOPED_TRACE(name);
+    const ObjectEntry entry = MakeObject("QVDUP.DAT");
+    WriteZip(archive, {{"readme.txt", {'h', 'i'}}, {name, ReadFileBytes(entry.path)}});
+    const std::vector<uint8_t> before = ReadFileBytes(archive);
+    ScriptedPrompts quiet;
+    RecordingRows removed;
+    ArchiveObject(entry, archive.c_str(), quiet, removed);
+
+    EXPECT_TRUE(quiet.messages.empty());
+    EXPECT_FALSE(Exists(entry.path));
+    EXPECT_EQ(removed.removed.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(archive), before);
+  }
+}
+
+TEST_F(ArchiveTest, SameNameWithOtherContentKeepsTheFile) {
+  const ObjectEntry entry = MakeObject("QVDUP.DAT");
+  std::vector<uint8_t> other = ReadFileBytes(entry.path);
+  other.back() ^= 0xFF;  // same size, other bytes
+  WriteZip(archive, {{"old/qvdup.dat", other}});
+  const std::vector<uint8_t> before = ReadFileBytes(archive);
+  Archive(entry);
+
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].caption, "Archive Failed!");
+  EXPECT_EQ(prompts.messages[0].text, Text(kDifferentCopy, archive.string(), "QVDUP.DAT"));
+  EXPECT_TRUE(Exists(entry.path));
+  EXPECT_TRUE(rows.removed.empty());
+  EXPECT_EQ(ReadFileBytes(archive), before);
+}
+
+TEST_F(ArchiveTest, FailingAddKeepsFileRowAndArchive) {
+  for (bool archiveExists : {false, true}) {
+    SCOPED_TRACE(archiveExists ? "existing archive" : "no archive yet");
+    fs::remove(archive);
+    if (archiveExists) WriteZip(archive, {{"OTHER.DAT", {1, 2, 3}}});
+    const std::vector<uint8_t> before = archiveExists ? ReadFileBytes(archive) : std::vector<uint8_t>{};
+    const ObjectEntry entry = MakeObject("QVBUSY.DAT");
+    ExclusiveFile scanner;  // the scan worker holds the file
+    ASSERT_TRUE(scanner.Open(entry.path));
+    ScriptedPrompts seen;
+    RecordingRows removed;
+    ArchiveObject(entry, archive.c_str(), seen, removed);
+
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].caption, "Archive Failed!");
+    EXPECT_EQ(seen.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(seen.messages[0].text, Text(kAddFailed, "QVBUSY.DAT", archive.string()));
+    EXPECT_TRUE(Exists(entry.path));
+    EXPECT_TRUE(removed.removed.empty());
+    EXPECT_EQ(Exists(archive), archiveExists) << "no empty archive is left behind";
+    if (archiveExists) {
+      EXPECT_EQ(ReadFileBytes(archive), before);
+    }
+    EXPECT_TRUE(NothingLeftBeside());
+  }
+}
+
+TEST_F(ArchiveTest, ArchiveThatCannotBeReadIsLeftAsItIs) {
+  std::vector<uint8_t> zip;
+  {
+    WriteZip(archive, {{"A.DAT", std::vector<uint8_t>(3000, 7)}, {"B.DAT", std::vector<uint8_t>(3000, 9)}});
+    zip = ReadFileBytes(archive);
+  }
+  enum class Kind { File, Folder, Pipe };
+  struct DamageCase {
+    const char* label;
+    std::vector<uint8_t> bytes;
+    Kind kind;
+  };
+  const DamageCase kCases[] = {
+      {"text file", {'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'}, Kind::File},
+      {"first half of an archive", std::vector<uint8_t>(zip.begin(), zip.begin() + zip.size() / 2), Kind::File},
+      {"empty file", {}, Kind::File},
+      {"a folder", {}, Kind::Folder},
+      {"a pipe (never waited for)", {}, Kind::Pipe},
+  };
+  for (const DamageCase& c : kCases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(archive);
+    if (c.kind == Kind::Folder) {
+      fs::create_directory(archive);
+      WriteFileBytes(archive / "inside", std::vector<uint8_t>{1});
+    } else if (c.kind == Kind::Pipe) {
+      ASSERT_EQ(mkfifo(archive.c_str(), 0644), 0);
+    } else {
+      WriteFileBytes(archive, c.bytes);
+    }
+    const ObjectEntry entry = MakeObject("QVKEEP.DAT");
+    ScriptedPrompts seen;
+    RecordingRows removed;
+    ArchiveObject(entry, archive.c_str(), seen, removed);
+
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].caption, "Archive Failed!");
+    EXPECT_EQ(seen.messages[0].text, Text(kNotAnArchive, archive.string()));
+    EXPECT_TRUE(Exists(entry.path));
+    EXPECT_TRUE(removed.removed.empty());
+    if (c.kind == Kind::Folder) {
+      EXPECT_TRUE(fs::is_directory(archive));
+    } else if (c.kind == Kind::Pipe) {
+      EXPECT_TRUE(fs::is_fifo(archive));
+    } else {
+      EXPECT_EQ(ReadFileBytes(archive), c.bytes);
+    }
+    EXPECT_TRUE(NothingLeftBeside());
+  }
+}
+
+TEST_F(ArchiveTest, UpdateKeepsPermissionsAndLinksAndLeavesAReadOnlyArchiveAlone) {
+  const std::vector<ZipItem> old = {{"OLD.DAT", {1, 2, 3}}};
+  {
+    SCOPED_TRACE("private archive");
+    WriteZip(archive, old);
+    fs::permissions(archive, fs::perms(0600));
+    Archive(MakeObject("QVPERM.DAT"));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Entries().size(), 2u);
+    EXPECT_EQ(fs::status(archive).permissions() & fs::perms::all, fs::perms(0600));
+  }
+  {
+    SCOPED_TRACE("archive behind a link");
+    const fs::path real = folder.Path() / "kept" / "real.zip";
+    fs::create_directories(real.parent_path());
+    fs::remove(archive);
+    WriteZip(real, old);
+    fs::create_symlink(real, archive);
+    ScriptedPrompts seen;
+    RecordingRows removed;
+    ArchiveObject(MakeObject("QVLINK.DAT"), archive.c_str(), seen, removed);
+    EXPECT_TRUE(seen.messages.empty());
+    EXPECT_TRUE(fs::is_symlink(archive)) << "the link stays a link";
+    std::vector<ZipItem> items;
+    ASSERT_TRUE(ReadZip(real, items));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].name, "QVLINK.DAT");
+    EXPECT_FALSE(Exists(real.string() + ".part"));
+    fs::remove(archive);
+  }
+  {
+    SCOPED_TRACE("read-only archive");
+    WriteZip(archive, old);
+    fs::permissions(archive, fs::perms(0444));
+    const std::vector<uint8_t> before = ReadFileBytes(archive);
+    const ObjectEntry entry = MakeObject("QVRDONLY.DAT");
+    ScriptedPrompts seen;
+    RecordingRows removed;
+    ArchiveObject(entry, archive.c_str(), seen, removed);
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].text, "Could not create archive file \"" + archive.string() + "\".");
+    EXPECT_EQ(ReadFileBytes(archive), before);
+    EXPECT_TRUE(Exists(entry.path));
+    EXPECT_TRUE(NothingLeftBeside());
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// An update that dies or fails at any step.
+
+class ArchiveUpdateTest : public ArchiveTest {
+protected:
+  // An archive with a deflated and a stored entry and comments, and an object of three
+  // blocks to add.
+  void Prepare() {
+    fs::remove(archive);
+    fs::remove(archive.string() + ".part");
+    ZipItem deflated{"OLDA.DAT", std::vector<uint8_t>(4000, 0x11)};
+    deflated.comment = "first";
+    ZipItem stored{"sub/OLDB.DAT", std::vector<uint8_t>(700, 0x22)};
+    stored.method = 0;
+    WriteZip(archive, {deflated, stored}, "the collection");
+    oldArchive = ReadFileBytes(archive);
+    ASSERT_TRUE(ReadZip(archive, oldItems, nullptr));
+    entry = MakeObject("QVNEW.DAT", kSourceCodeCustom, 5000);
+    objectBytes = ReadFileBytes(entry.path);
+  }
+
+  // The archive in place is either the old one or the complete new one; says which.
+  bool ArchiveIsOldOrComplete(bool& isNew) {
+    const std::vector<uint8_t> now = ReadFileBytes(archive);
+    if (now == oldArchive) {
+      isNew = false;
+      return true;
+    }
+    isNew = true;
+    std::vector<ZipItem> items;
+    std::string comment, problem;
+    if (!ReadZip(archive, items, &comment, &problem)) {
+      ADD_FAILURE() << problem;
+      return false;
+    }
+    bool ok = comment == "the collection" && items.size() == 3;
+    for (size_t i = 0; ok && i < 2; ++i)
+      ok = items[i].name == oldItems[i].name && items[i].data == oldItems[i].data &&
+           items[i].comment == oldItems[i].comment && items[i].method == oldItems[i].method &&
+           items[i].dosDate == oldItems[i].dosDate;
+    ok = ok && items[2].name == "QVNEW.DAT" && items[2].data == objectBytes;
+    EXPECT_TRUE(ok) << "the new archive is not complete";
+    return ok;
+  }
+
+  // How many steps a whole update reports.
+  int CountSteps() {
+    Prepare();
+    int steps = 0;
+    ScriptedPrompts quiet;
+    RecordingRows removed;
+    ArchiveObject(entry, archive.c_str(), quiet, removed, [&](ArchiveStep, uint64_t) {
+      ++steps;
+      return true;
+    });
+    EXPECT_TRUE(quiet.messages.empty());
+    return steps;
+  }
+
+  std::vector<uint8_t> oldArchive;
+  std::vector<ZipItem> oldItems;
+  ObjectEntry entry{};
+  std::vector<uint8_t> objectBytes;
+};
+
+TEST_F(ArchiveUpdateTest, FailureAtAnyStepKeepsTheObjectAndAWholeArchive) {
+  const int steps = CountSteps();
+  ASSERT_GT(steps, 8);
+  for (int failAt = 0; failAt < steps; ++failAt) {
+    SCOPED_TRACE("failing step " + std::to_string(failAt));
+    Prepare();
+    int step = 0;
+    ScriptedPrompts seen;
+    RecordingRows removed;
+    ArchiveObject(entry, archive.c_str(), seen, removed, [&](ArchiveStep, uint64_t) { return step++ != failAt; });
+
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].caption, "Archive Failed!");
+    EXPECT_TRUE(Exists(entry.path)) << "the object is kept";
+    EXPECT_TRUE(removed.removed.empty());
+    bool isNew = false;
+    EXPECT_TRUE(ArchiveIsOldOrComplete(isNew));
+    // Only a failure after the replacement itself leaves the new archive in place.
+    EXPECT_EQ(isNew, failAt == steps - 1);
+    EXPECT_TRUE(NothingLeftBeside());
+  }
+}
+
+TEST_F(ArchiveUpdateTest, ProcessDeathAtAnyStepLosesNothingAndTheNextTryCompletes) {
+  const int steps = CountSteps();
+  for (int dieAt = 0; dieAt < steps; ++dieAt) {
+    SCOPED_TRACE("dying at step " + std::to_string(dieAt));
+    Prepare();
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      int step = 0;
+      ScriptedPrompts quiet;
+      RecordingRows removed;
+      ArchiveObject(entry, archive.c_str(), quiet, removed, [&](ArchiveStep, uint64_t) {
+        if (step++ == dieAt) _exit(42);
+        return true;
+      });
+      _exit(1);  // the step was never reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 42);
+
+    bool isNew = false;
+    EXPECT_TRUE(ArchiveIsOldOrComplete(isNew));
+    EXPECT_TRUE(Exists(entry.path)) << "the object file is deleted only after the archive holds it";
+
+    // The next Archive of the same object finishes the work, whatever was left behind.
+    ScriptedPrompts again;
+    RecordingRows removed;
+    ArchiveObject(entry, archive.c_str(), again, removed);
+    EXPECT_TRUE(again.messages.empty()) << (again.messages.empty() ? "" : again.messages[0].text);
+    EXPECT_FALSE(Exists(entry.path));
+    EXPECT_TRUE(ArchiveIsOldOrComplete(isNew));
+    EXPECT_TRUE(isNew);
+    EXPECT_TRUE(NothingLeftBeside());
+  }
+}
+
+TEST_F(ArchiveTest, WriterNeverStartsOverAnArchiveOrBesideAnotherWriter) {
+  WriteZip(archive, {{"OLD.DAT", {1, 2, 3}}});
+  const std::vector<uint8_t> before = ReadFileBytes(archive);
+  const ObjectEntry entry = MakeObject("QVW.DAT");
+
+  CArchiveWriter fresh;
+  EXPECT_FALSE(fresh.Open(archive.c_str(), false)) << "an existing archive is never replaced by an empty one";
+  EXPECT_EQ(fresh.LastFailure(), CArchiveWriter::Failure::CannotCreate);
+
+  CArchiveWriter first;
+  ASSERT_TRUE(first.Open(archive.c_str(), true));
+  CArchiveWriter second;
+  EXPECT_FALSE(second.Open(archive.c_str(), true)) << "one writer at a time";
+  EXPECT_EQ(ReadFileBytes(archive), before);
+
+  ASSERT_TRUE(first.Add(entry.path));
+  ASSERT_TRUE(first.Close());
+  std::vector<ZipItem> items = Entries();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].name, "OLD.DAT");
+  EXPECT_EQ(items[1].name, "QVW.DAT");
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The dialogs' flows without a window: the clone dialog's name rule, the image viewer's
+// opening, stepping and remembered rectangle, the Properties texts, the About texts, the
+// window placement rules and the start-up sequence.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "OpsTestSupport.h"
+#include "app/AboutTexts.h"
+#include "app/CloneFlow.h"
+#include "app/ImageViewerFlow.h"
+#include "app/PropertiesFlow.h"
+#include "app/SettingsStore.h"
+#include "app/StartUp.h"
+#include "app/WindowPlacement.h"
+#include "kit/ObjectFileBuilder.h"
+
+using namespace quarvel;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FlowsTest : public testing::Test {
+protected:
+  void TearDown() override { ResetAppSettings(); }
+
+  TempFolder folder;
+  ScriptedPrompts prompts;
+};
+
+TEST_F(FlowsTest, CloneDialogEnablesOkByTheNameRuleAndStaysOpenOnAFailure) {
+  WriteObject(folder / "QVORIG.DAT", 1, kSourceCodeGame, "QVORIG");
+  const ObjectEntry entry = CheckedEntry(folder / "QVORIG.DAT");
+  CloneDialogFlow flow(entry, prompts);
+  EXPECT_EQ(flow.InitialName(), "QVORIG  ") << "the 8 stored bytes";
+
+  struct NameCase { const char* text; bool ok; const char* kept; };
+  const NameCase kNames[] = {
+      {"QVORIG  ", true, "QVORIG"},  {"", false, ""},          {"ABCDEFGHI", false, "ABCDEFGHI"},
+      {"QV?NAME", false, "QV?NAME"}, {"QVNEW \t ", true, "QVNEW"}, {"QV\xC3\xA9", false, "QV\xE9"},
+      {"QV\xE2\x82\xAC", false, "QV?"},
+  };
+  for (const NameCase& c : kNames) {
+    EXPECT_EQ(flow.NameChanged(c.text), c.ok) << c.text;
+    EXPECT_EQ(flow.NewName(), c.kept) << c.text;
+  }
+  EXPECT_TRUE(flow.NameChanged(std::string(300, 'A') + "  ") == false);
+  EXPECT_EQ(flow.NewName().size(), 259u) << "the box reads at most 259 characters";
+
+  // OK with the current name: the message, and the dialog stays open.
+  ASSERT_TRUE(flow.NameChanged("QVORIG"));
+  EXPECT_FALSE(flow.Accept(false));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].caption, "Copy Failed");
+  EXPECT_EQ(prompts.messages[0].text, "The new name must be different from the current name.");
+
+  ASSERT_TRUE(flow.NameChanged("QVCOPY  "));
+  EXPECT_TRUE(flow.Accept(true));
+  const ObjectEntry copy = CheckedEntry(folder / "QVCOPY.DAT");
+  EXPECT_EQ(copy.source, Custom) << "marked as a custom object";
+}
+
+TEST_F(FlowsTest, ImageViewerOpensOnlyWithItsDataAndRemembersWhereItWas) {
+  WriteObject(folder / "QVIMG.DAT", 1, kSourceCodeCustom, "QVIMG");
+  ObjectEntry entry = CheckedEntry(folder / "QVIMG.DAT");
+  ASSERT_GT(entry.imageCount, 0);
+  EXPECT_TRUE(HasImagesToView(entry, prompts));
+  {
+    ImageViewerFlow flow(entry, prompts);
+    ASSERT_TRUE(flow.Open());
+    EXPECT_TRUE(flow.ShowImage(0));
+    EXPECT_EQ(flow.Viewer().Caption(), "Image #1 of " + std::to_string(entry.imageCount));
+    EXPECT_FALSE(flow.Scroll(ScrollCode::LineLeft)) << "already the first";
+    EXPECT_FALSE(flow.Scroll(ScrollCode::ThumbTrack, 1)) << "the thumb being dragged shows nothing";
+    EXPECT_TRUE(flow.GridShown());
+    flow.Close(Rect(1, 2, 300, 400));
+    EXPECT_EQ(AppSettings.ObjViewPos, Rect(1, 2, 300, 400));
+  }
+  EXPECT_TRUE(prompts.messages.empty());
+
+  fs::remove(entry.path);
+  AppSettings.ObjViewPos = SettingsRect{};
+  ImageViewerFlow gone(entry, prompts);
+  EXPECT_FALSE(gone.Open());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "Could not read in existing .DAT file.");
+  EXPECT_EQ(prompts.messages[0].caption, "Quarvel");
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+  gone.Close(Rect(1, 2, 300, 400));
+  EXPECT_TRUE(AppSettings.ObjViewPos.IsEmpty()) << "a viewer that never opened stores nothing";
+
+  entry.imageCount = 0;
+  EXPECT_FALSE(HasImagesToView(entry, prompts));
+  EXPECT_EQ(prompts.messages.back().text, "This object does not have any images associated with it.");
+  EXPECT_EQ(prompts.messages.back().icon, MessageIcon::Information);
+}
+
+TEST_F(FlowsTest, PropertiesShowTheTextLinesAndTheTimesOfTheFile) {
+  WriteObject(folder / "QVPROP.DAT", 1, kSourceCodeCustom, "QVPROP");
+  ObjectEntry entry = CheckedEntry(folder / "QVPROP.DAT");
+  std::strcpy(entry.stringText, "Line one\r\nLine two \xE9");
+  PropertiesView view = MakePropertiesView(entry);
+  EXPECT_EQ(view.path, entry.path);
+  EXPECT_FALSE(view.modified.empty());
+#ifndef _WIN32
+  EXPECT_EQ(view.stringText, "Line one\nLine two \xC3\xA9");
+#endif
+  fs::remove(entry.path);
+  view = MakePropertiesView(entry);
+  EXPECT_EQ(view.created, "");
+  EXPECT_EQ(view.modified, "");
+  ClosePropertiesAt(Rect(5, 6, 7, 8));
+  EXPECT_EQ(PropertiesStoredRect(), Rect(5, 6, 7, 8));
+}
+
+TEST(AboutTexts, ShowTheVersionWithTheBuildTimeAndPulseBetween25And255) {
+  EXPECT_EQ(AboutVersionText("v1.10", "09:07:03", "Mar  5 2024"), "v1.10 as of\n09:07:03 Mar  5 2024");
+  EXPECT_EQ(AboutVersionText().rfind("v1.10 as of\n", 0), 0u);
+  EXPECT_NE(AboutDisclaimerText().find("\"ROLLERCOASTER TYCOON 2\""), std::string::npos);
+  EXPECT_NE(AboutCreditsText().find("MD5 Message-Digest Algorithm"), std::string::npos);
+
+  int32_t level = kAboutFirstRedLevel, step = kAboutFirstRedStep;
+  std::vector<int32_t> levels;
+  for (int i = 0; i < 47; ++i) {
+    AdvanceRedLevel(level, step);
+    levels.push_back(level);
+  }
+  EXPECT_EQ(levels[0], 245);
+  EXPECT_EQ(levels[22], 25);
+  EXPECT_EQ(levels[23], 35);
+  EXPECT_EQ(levels[45], 255) << "a cycle takes 46 paints";
+  EXPECT_EQ(levels[46], 245);
+}
+
+TEST(WindowPlacement, UsesTheStoredRectangleOnlyWhenItMeetsAWorkArea) {
+  const std::vector<SettingsRect> areas = {Rect(0, 0, 1920, 1040), Rect(1920, 0, 3200, 1024)};
+  struct Case { const char* what; SettingsRect rect; bool used; };
+  const Case kCases[] = {
+      {"inside", Rect(100, 80, 400, 380), true},
+      {"partly outside", Rect(1800, 900, 2100, 1100), true},
+      {"on the second screen", Rect(2000, 100, 2400, 500), true},
+      {"never stored", Rect(0, 0, 0, 0), false},
+      {"only top and left stored", Rect(2, 1, 0, 0), false},
+      {"right equal to left", Rect(100, 100, 100, 400), false},
+      {"wholly outside", Rect(5000, 0, 5300, 300), false},
+      {"touching the edge only", Rect(3200, 0, 3500, 300), false},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(UsesStoredRect(c.rect, areas), c.used) << c.what;
+  EXPECT_FALSE(UsesStoredRect(Rect(100, 80, 400, 380), {})) << "no work area known";
+}
+
+TEST(WindowPlacement, CentresOverTheReferenceWithinTheWorkArea) {
+  const SettingsRect area = Rect(0, 0, 1920, 1040);
+  struct Case { const char* what; SettingsRect reference; int32_t x, y; };
+  const Case kCases[] = {
+      {"over the work area", area, 840, 440},
+      {"over an owner in the middle", Rect(150, 120, 550, 420), 230, 190},
+      {"owner at the top-left corner", Rect(0, 0, 60, 40), 0, 0},
+      {"owner at the bottom-right corner", Rect(1860, 1000, 1920, 1040), 1680, 880},
+  };
+  for (const Case& c : kCases) {
+    const WindowPoint at = CentredPoint(c.reference, 240, 160, area);
+    EXPECT_EQ(at.x, c.x) << c.what;
+    EXPECT_EQ(at.y, c.y) << c.what;
+  }
+  const WindowPoint free = CentredPoint(Rect(-100, -100, 0, 0), 240, 160, SettingsRect{});
+  EXPECT_EQ(free.x, -170) << "no work area: nothing moves it";
+}
+
+TEST(StartUp, LoadsBeforeTheWindowAppliesTheOptionsAndSavesAfterIt) {
+  TempFolder folder;
+  const fs::path file = folder.Path() / "Quarvel.xml";
+  WriteTextFile(file, "<QUARVEL><Options><WindowPos>30 50 430 750</WindowPos>"
+                      "<ObjDataPath>/games/RCT2/ObjData</ObjDataPath></Options></QUARVEL>");
+  CSettingsStore store("Quarvel", file.string());
+  ScriptedPrompts prompts;
+  const char* const argv[] = {"quarvel", "-custom", "/language:0x0C", "custom", "-nogrid"};
+  bool ran = false;
+  const int code = RunStartUpSequence(int(std::size(argv)), argv, prompts, store, [&] {
+    ran = true;
+    EXPECT_EQ(AppSettings.WindowPos, Rect(50, 30, 750, 430)) << "stored as top left bottom right";
+    EXPECT_STREQ(AppSettings.ObjDataPath, "/games/RCT2/ObjData");
+    EXPECT_TRUE(AppSettings.custom);
+    EXPECT_FALSE(AppSettings.grid);
+    EXPECT_EQ(AppSettings.language, 12);
+    AppSettings.WindowPos = Rect(40, 20, 760, 430);
+    return 2;
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(code, 2) << "the closing command is the exit code";
+  EXPECT_TRUE(prompts.messages.empty()) << "no warning on this system";
+  const std::string saved = ReadTextFile(file);
+  EXPECT_NE(saved.find("<WindowPos>20 40 430 760</WindowPos>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<ObjDataPath>/games/RCT2/ObjData</ObjDataPath>"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("custom"), std::string::npos) << "options are never stored";
+  EXPECT_STREQ(kOldWindowsWarning,
+               "This version of Windows does not support all of the features of Quarvel.  Your mileage may vary.");
+  ResetAppSettings();
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The Check command and the scan worker without a window: generations, the bounded
+// channel, the end that always comes, and a window that goes away.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "OpsTestSupport.h"
+#include "ScanTestSupport.h"
+#include "app/AppSettings.h"
+#include "app/ObjectRows.h"
+#include "app/ScanSession.h"
+#include "kit/ObjectFileBuilder.h"
+#include "platform/ExclusiveFile.h"
+
+using namespace quarvel;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScanSessionTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(WaitForNoWorker());
+    ResetAppSettings();
+    session = std::make_unique<ScanSession>(rows, prompts, mailbox);
+  }
+  void TearDown() override {
+    session.reset();
+    EXPECT_TRUE(WaitForNoWorker());
+    ResetAppSettings();
+  }
+  // The window thread's part: every delivery to the session, as the front end does it.
+  void Take(const QueueMailbox::Delivery& delivery) {
+    if (delivery.done) {
+      if (session->OnDone(delivery.generation)) ++fitted;
+    } else {
+      session->OnResult(delivery.generation, delivery.entry);
+    }
+  }
+  bool RunToTheEnd() {
+    return HandOnUntil(mailbox, [&](const auto& d) { Take(d); },
+                       [&] { return !session->IsScanning() && !IsScanWorkerRunning() && mailbox.Waiting() == 0; });
+  }
+  void ExpectRows(const std::vector<ObjectEntry>& expected) {
+    ASSERT_EQ(rows.Count(), int(expected.size()));
+    for (int i = 0; i < rows.Count(); ++i) {
+      EXPECT_EQ(std::memcmp(rows.EntryAt(i), &expected[size_t(i)], sizeof(ObjectEntry)), 0)
+          << "row " << i << ": " << rows.EntryAt(i)->path;
+    }
+  }
+
+  ObjectRows rows;
+  ScriptedPrompts prompts;
+  QueueMailbox mailbox;
+  std::unique_ptr<ScanSession> session;
+  int fitted = 0;
+};
+
+TEST_F(ScanSessionTest, FirstScanIsGenerationOneAndListsTheCoreRowsInFolderOrder) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 5);
+  WriteFileBytes(folder / "SHORT.DAT", std::vector<uint8_t>{1, 2, 3});
+  fs::create_directory(folder / "FOLDER.DAT");
+  EXPECT_TRUE(session->CheckEnabled(true));
+  EXPECT_FALSE(session->CheckEnabled(false));
+
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
+  EXPECT_EQ(session->Generation(), 1);
+  EXPECT_TRUE(session->IsScanning());
+  EXPECT_FALSE(session->CheckEnabled(true)) << "no Check while a scan runs";
+  ASSERT_TRUE(RunToTheEnd());
+  EXPECT_EQ(fitted, 1) << "the end of the scan fits the columns once";
+  EXPECT_TRUE(session->CheckEnabled(true));
+  ExpectRows(CoreRows(folder.Path()));
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(std::string(AppSettings.ObjDataPath), folder.Path().string());
+}
+
+TEST_F(ScanSessionTest, ResultsAndEndOfAnOlderGenerationChangeNothing) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
+  ASSERT_TRUE(RunToTheEnd());
+  const ObjectEntry stray = *rows.EntryAt(0);
+
+  session->OnResult(0, stray);
+  EXPECT_EQ(rows.Count(), 3) << "generation 0 was never a scan";
+
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
+  ASSERT_EQ(session->Generation(), 2);
+  session->OnResult(1, stray);
+  EXPECT_FALSE(session->OnDone(1));
+  EXPECT_TRUE(session->IsScanning()) << "the end of generation 1 does not end generation 2";
+  ASSERT_TRUE(RunToTheEnd());
+  ExpectRows(CoreRows(folder.Path()));
+}
+
+TEST_F(ScanSessionTest, SecondCheckDuringAScanOnlyBeeps) {
+  TempFolder folder;
+  // More files than may be in flight: the worker waits for the window when the second
+  // Check comes.
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight + 100);
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
+  ASSERT_TRUE(IsScanWorkerRunning());
+  EXPECT_FALSE(session->StartScan(folder.Path().string(), VerifyOptions{}));
+  EXPECT_EQ(prompts.beeps, 1);
+  EXPECT_EQ(session->Generation(), 1);
+  EXPECT_TRUE(session->IsScanning());
+  ASSERT_TRUE(RunToTheEnd());
+  ExpectRows(CoreRows(folder.Path()));
+}
+
+TEST_F(ScanSessionTest, BusyWindowLosesNoRowsAndTheWorkerWaitsAtTheBound) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight * 2 + 50);
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
+  // The window thread does not look at its deliveries until the worker has filled the road.
+  ASSERT_TRUE(WaitUntil([&] { return mailbox.Waiting() >= size_t(ScanChannel::kMaxInFlight); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(mailbox.Waiting(), size_t(ScanChannel::kMaxInFlight)) << "at most the bound is on its way";
+  EXPECT_TRUE(IsScanWorkerRunning());
+  ASSERT_TRUE(RunToTheEnd());
+  ExpectRows(CoreRows(folder.Path()));
+}
+
+TEST_F(ScanSessionTest, FolderWithoutObjectFilesKeepsTheRowsAndRemembersThePath) {
+  TempFolder folder, empty;
+  WriteObjectFiles(folder.Path(), 2);
+  WriteFileBytes(empty / "readme.txt", std::vector<uint8_t>{'h', 'i'});
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
+  ASSERT_TRUE(RunToTheEnd());
+
+  for (const fs::path& nothing : {empty.Path(), empty.Path() / "missing"}) {
+    prompts.messages.clear();
+    EXPECT_FALSE(session->StartScan(nothing.string(), VerifyOptions{}));
+    ASSERT_EQ(prompts.messages.size(), 1u) << nothing;
+    EXPECT_EQ(prompts.messages[0].text, "No object (*.DAT) files found.");
+    EXPECT_EQ(prompts.messages[0].caption, "Quarvel");
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(rows.Count(), 2);
+    EXPECT_EQ(session->Generation(), 1);
+    EXPECT_FALSE(session->IsScanning());
+    EXPECT_EQ(std::string(AppSettings.ObjDataPath), nothing.string());
+  }
+  // An empty path box starts nothing and says nothing.
+  prompts.messages.clear();
+  EXPECT_FALSE(session->StartScan("", VerifyOptions{}));
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(session->Generation(), 1);
+}
+
+TEST_F(ScanSessionTest, OptionsReachTheWorkerAsValues) {
+  TempFolder folder;
+  WriteObject(folder / "GAME.DAT", 1, kSourceCodeGame, "QVGAME");
+  WriteObject(folder / "MINE.DAT", 1, kSourceCodeCustom, "QVMINE");
+  VerifyOptions custom;
+  custom.custom = true;
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), custom));
+  // What the record says now does not reach the scan that runs.
+  AppSettings.custom = false;
+  ASSERT_TRUE(RunToTheEnd());
+  ASSERT_EQ(rows.Count(), 1);
+  EXPECT_EQ(fs::path(rows.EntryAt(0)->path).filename(), "MINE.DAT");
+}
+
+TEST_F(ScanSessionTest, FilesThatCannotBeOpenedOrAreRefusedGetNoRow) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  ExclusiveFile held;
+  ASSERT_TRUE(held.Open((folder / "OBJ00001.DAT").c_str()));
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
+  ASSERT_TRUE(RunToTheEnd());
+  std::vector<std::string> names;
+  for (int i = 0; i < rows.Count(); ++i) names.push_back(fs::path(rows.EntryAt(i)->path).filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"OBJ00000.DAT", "OBJ00002.DAT"}));
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ScanSessionTest, AClosedWindowTakesNothingMoreAndItsWorkerEnds) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight * 2);
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
+  ASSERT_TRUE(HandOnUntil(mailbox, [&](const auto& d) { Take(d); }, [&] { return rows.Count() > 0; }));
+  session->Close();
+  rows.Clear();
+  // The worker waiting for room is woken and ends without posting anything more.
+  EXPECT_TRUE(WaitForNoWorker());
+  mailbox.HandOn([&](const auto& d) { Take(d); });
+  EXPECT_EQ(rows.Count(), 0) << "what was on its way is dropped";
+  EXPECT_EQ(fitted, 0) << "no end reaches a closed window";
+  const size_t after = mailbox.Waiting();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(mailbox.Waiting(), after);
+}
+
+}  // namespace

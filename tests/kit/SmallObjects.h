@@ -1,0 +1,20 @@
+#pragma once
+// Small object files for tests that need many of them, and the rows the check makes of a
+// folder.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "objfile/Verify.h"
+
+namespace quarvel {
+
+// A small valid custom object file (type 1, listed with the status Ok).
+std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant = 0);
+// Writes `count` small object files named OBJ00000.DAT, ... into `folder`.
+void WriteObjectFiles(const std::filesystem::path& folder, int count);
+// The rows the core check makes of the *.DAT files of `folder`, in folder order.
+std::vector<ObjectEntry> CoreRows(const std::filesystem::path& folder);
+
+}  // namespace quarvel

@@ -1,0 +1,319 @@
+// The main dialog: dropped files, the context menu, double clicks, the browse button,
+// closing, the size limits and the "PANIC!" report.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSizeGrip>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
+
+#include "GuiTestSupport.h"
+#include "app/AppSettings.h"
+#include "qt/BrowseEdit.h"
+#include "qt/RestoreWindowRect.h"
+#include "kit/ObjectFileBuilder.h"
+#include "qt/MainDlg.h"
+#include "qt/ObjectListModel.h"
+#include "qt/ScanEvents.h"
+#include "app/ScanWorker.h"
+
+using namespace quarvel;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MainDlgTest : public MainDlgFixture {
+protected:
+  void Scan(const fs::path& folder) {
+    StartScanOf(folder);
+    ASSERT_TRUE(WaitForScanEnd(*dialog));
+  }
+  std::vector<std::string> ListedNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < dialog->Model()->Count(); ++i) {
+      names.push_back(fs::path(dialog->Model()->EntryAt(i)->path).filename().string());
+    }
+    return names;
+  }
+  void Drop(const std::vector<fs::path>& files) {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const fs::path& file : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    data->setUrls(urls);
+    // As a real drag does: the drop goes to the widget that took the drag's entry.
+    const QPoint at(dialog->width() / 2, dialog->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.get(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.get(), &drop);
+    delete data;
+  }
+  // A right click on the list at the first row.
+  void RightClick(QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse) {
+    QWidget* viewport = dialog->ObjectList()->viewport();
+    const QPoint at = viewport->mapTo(dialog.get(), QPoint(10, 5));
+    QContextMenuEvent event(reason, at, dialog->mapToGlobal(at));
+    QCoreApplication::sendEvent(dialog.get(), &event);
+  }
+  void DoubleClick(QPoint at) {
+    QWidget* viewport = dialog->ObjectList()->viewport();
+    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+  }
+};
+
+TEST_F(MainDlgTest, DroppedFileReplacesOnlyTheRowOfTheSameFile) {
+  TempFolder folder, other;
+  WriteFileBytes(folder / "SC1.DAT", SmallObjectFile("SC1"));
+  WriteFileBytes(folder / "AB.DAT", SmallObjectFile("AB"));
+  Scan(folder.Path());
+  ASSERT_EQ(dialog->Model()->Count(), 2);
+  WriteFileBytes(folder / "SC_1.DAT", SmallObjectFile("SC_1"));
+  WriteFileBytes(folder / "AB.DAT.bak", SmallObjectFile("ABBAK"));
+  WriteFileBytes(folder / "sc1.dat", SmallObjectFile("sc1"));
+
+  struct DropCase {
+    const char* file;
+    std::vector<std::string> after;  // the list's files afterwards, in order
+  };
+  // Start: the scan's order of SC1.DAT and AB.DAT; the case adds the rest at the end.
+  std::vector<std::string> scanned = ListedNames();
+  const std::string first = scanned[0], second = scanned[1];
+  const DropCase cases[] = {
+      {"SC_1.DAT", {first, second, "SC_1.DAT"}},
+      {"AB.DAT.bak", {first, second, "SC_1.DAT", "AB.DAT.bak"}},
+#ifndef _WIN32
+      {"sc1.dat", {first, second, "SC_1.DAT", "AB.DAT.bak", "sc1.dat"}},
+#endif
+      // The same file again: its old row goes, the new one comes at the end.
+      {first.c_str(), {second, "SC_1.DAT", "AB.DAT.bak",
+#ifndef _WIN32
+                       "sc1.dat",
+#endif
+                       first}},
+  };
+  for (const DropCase& c : cases) {
+    EXPECT_TRUE(dialog->AddDroppedFile(PathText(folder / c.file).c_str()));
+    EXPECT_EQ(ListedNames(), c.after) << "after dropping " << c.file;
+  }
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MainDlgTest, DroppedFileThatIsNoObjectIsReported) {
+  TempFolder folder;
+  WriteFileBytes(folder / "notes.txt", std::vector<uint8_t>{'n', 'o', 't', 'e', 's', '\n'});
+  const std::string path = PathText(folder / "notes.txt");
+  EXPECT_TRUE(dialog->AddDroppedFile(path.c_str()));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, QString("Ignoring dropped file \"%1\".").arg(QString::fromStdString(path)));
+  EXPECT_EQ(prompts.messages[0].caption, "Quarvel");
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+  EXPECT_EQ(dialog->Model()->Count(), 0);
+  EXPECT_TRUE(dialog->AddDroppedFile("")) << "an empty path is passed over";
+}
+
+TEST_F(MainDlgTest, DropOfThreeFilesSkipsTheOneThatCannotBeOpened) {
+  TempFolder folder;
+  WriteFileBytes(folder / "ONE.DAT", SmallObjectFile("ONE"));
+  WriteFileBytes(folder / "THREE.DAT", SmallObjectFile("THREE"));
+  fs::create_directory(folder / "TWO.DAT");
+  Drop({folder / "ONE.DAT", folder / "TWO.DAT", folder / "THREE.DAT"});
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"ONE.DAT", "THREE.DAT"}));
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MainDlgTest, DropDuringAScanIsIgnored) {
+  TempFolder folder, dropped;
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight + 10);
+  WriteFileBytes(dropped / "DROP.DAT", SmallObjectFile("DROP"));
+  dialog->PathBox()->setText(QString::fromStdString(folder.Path().string()));
+  dialog->StartScan();
+  ASSERT_TRUE(dialog->IsScanning());
+  Drop({dropped / "DROP.DAT"});
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+  const std::vector<std::string> names = ListedNames();
+  EXPECT_EQ(names.size(), size_t(ScanChannel::kMaxInFlight + 10));
+  EXPECT_EQ(std::count(names.begin(), names.end(), "DROP.DAT"), 0);
+}
+
+TEST_F(MainDlgTest, ContextMenuOffersTheRowCommandsWithViewAsDefault) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  Scan(folder.Path());
+
+  RightClick();
+  EXPECT_EQ(prompts.beeps, 1) << "no row selected: only a beep";
+  EXPECT_EQ(dialog->ContextMenu(), nullptr);
+
+  ASSERT_TRUE(dialog->SelectObjectRow(1));
+  RightClick(QContextMenuEvent::Keyboard);
+  EXPECT_EQ(dialog->ContextMenu(), nullptr) << "the keyboard's menu key shows no menu";
+
+  RightClick();
+  QMenu* menu = dialog->ContextMenu();
+  ASSERT_NE(menu, nullptr);
+  QStringList texts;
+  for (QAction* action : menu->actions()) texts << (action->isSeparator() ? "-" : action->text());
+  EXPECT_EQ(texts, QStringList({"View...", "Properties...", "&Remove", "-", "&Archive", "&Clone", "Delete"}));
+  ASSERT_NE(menu->defaultAction(), nullptr);
+  EXPECT_EQ(menu->defaultAction()->text(), "View...");
+  for (QAction* action : menu->actions()) EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+
+  // Remove takes the selected row away; the file stays.
+  const std::string removed = dialog->Model()->EntryAt(1)->path;
+  menu->actions()[2]->trigger();
+  menu->close();
+  EXPECT_EQ(dialog->Model()->Count(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_NE(dialog->Model()->EntryAt(i)->path, removed);
+  EXPECT_TRUE(fs::exists(removed));
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MainDlgTest, CommandsWithoutASelectedRowSayNoObjectSelected) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 2);
+  Scan(folder.Path());
+  void (CMainDlg::*commands[])() = {&CMainDlg::OnViewObject, &CMainDlg::OnObjectProperties,
+                                    &CMainDlg::OnRemoveObject, &CMainDlg::OnArchiveObject,
+                                    &CMainDlg::OnCloneObject, &CMainDlg::OnDeleteObject};
+  for (auto command : commands) (dialog.get()->*command)();
+  ASSERT_EQ(prompts.messages.size(), std::size(commands));
+  for (const auto& message : prompts.messages) {
+    EXPECT_EQ(message.text, "No object selected.");
+    EXPECT_EQ(message.caption, "Quarvel");
+    EXPECT_EQ(message.icon, MessageIcon::Information);
+  }
+  EXPECT_EQ(dialog->Model()->Count(), 2);
+
+  // A double click on the empty part of the list with no row selected asks the same.
+  prompts.messages.clear();
+  DoubleClick(QPoint(10, dialog->ObjectList()->viewport()->height() - 3));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "No object selected.");
+
+  // A double click on a row selects it and views it: the image viewer opens (closed here
+  // at once), no message.
+  prompts.messages.clear();
+  QString viewerCaption;
+  QTimer::singleShot(0, [&] {
+    if (auto* viewer = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      viewerCaption = viewer->windowTitle();
+      viewer->reject();
+    }
+  });
+  const QRect second = dialog->ObjectList()->visualRect(dialog->Model()->index(1, 2));
+  DoubleClick(second.center());
+  EXPECT_EQ(dialog->SelectedRow(), 1);
+  EXPECT_EQ(viewerCaption, QString("Image #1 of %1").arg(dialog->Model()->EntryAt(1)->imageCount));
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MainDlgTest, EscapeAndTheCloseBoxCloseWithCancelAndStoreTheRectangle) {
+  for (bool escape : {true, false}) {
+    dialog = std::make_unique<CMainDlg>(&prompts);
+    dialog->show();
+    dialog->setGeometry(60, 40, 700, 420);
+    int code = -1;
+    QObject::connect(dialog.get(), &CMainDlg::Finished, [&](int c) { code = c; });
+    if (escape) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(dialog.get(), &key);
+    } else {
+      dialog->close();
+    }
+    EXPECT_EQ(code, kIdCancel) << (escape ? "Escape" : "close box");
+    EXPECT_FALSE(dialog->isVisible());
+    const SettingsRect& r = AppSettings.WindowPos;
+    EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{60, 40, 760, 460}));
+  }
+  // The next start places the window there.
+  dialog = std::make_unique<CMainDlg>(&prompts);
+  EXPECT_EQ(dialog->geometry(), QRect(60, 40, 700, 420));
+}
+
+TEST_F(MainDlgTest, ClosingDuringAScanFreesTheRowsAndEndsTheWorker) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight * 2);
+  dialog->PathBox()->setText(QString::fromStdString(folder.Path().string()));
+  dialog->StartScan();
+  ASSERT_TRUE(WaitFor([&] { return dialog->Model()->Count() > 0; }));
+  dialog->close();
+  EXPECT_EQ(dialog->Model()->Count(), 0);
+  EXPECT_TRUE(WaitForNoWorker());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog->Model()->Count(), 0) << "no row arrives after closing";
+}
+
+TEST_F(MainDlgTest, TemplateSizeIsTheLeastSizeAndTheGripGoesWhenMaximized) {
+  dialog = std::make_unique<CMainDlg>(&prompts);
+  const QSize least = dialog->minimumSize();
+  EXPECT_EQ(dialog->size(), least);
+  EXPECT_GT(least.width(), least.height());
+  dialog->show();
+  dialog->resize(least / 2);
+  EXPECT_EQ(dialog->size(), least);
+  QSizeGrip* grip = dialog->findChild<QSizeGrip*>();
+  ASSERT_NE(grip, nullptr);
+  EXPECT_TRUE(grip->isVisible());
+  dialog->showMaximized();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(grip->isVisible());
+  dialog->showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(grip->isVisible());
+
+  // The path box and the list grow with the dialog; Check keeps its size at the right.
+  const QRect path = dialog->PathBox()->geometry(), check = dialog->CheckButton()->geometry();
+  const QRect list = dialog->ObjectList()->geometry();
+  dialog->resize(least + QSize(120, 80));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog->PathBox()->width(), path.width() + 120);
+  EXPECT_EQ(dialog->CheckButton()->geometry(), check.translated(120, 0));
+  EXPECT_EQ(dialog->ObjectList()->size(), list.size() + QSize(120, 80));
+  EXPECT_EQ(dialog->windowTitle(), "Quarvel");
+}
+
+TEST_F(MainDlgTest, BrowseButtonAsksForTheObjDataFolder) {
+  dialog->PathBox()->setText("/old");
+  prompts.folderAnswer = std::nullopt;
+  emit dialog->PathBox()->browseRequested();
+  EXPECT_EQ(dialog->PathBox()->text(), "/old") << "a cancelled choice changes nothing";
+  prompts.folderAnswer = QString("/games/RCT2/ObjData");
+  emit dialog->PathBox()->browseRequested();
+  EXPECT_EQ(dialog->PathBox()->text(), "/games/RCT2/ObjData");
+  EXPECT_EQ(prompts.folderTitles, std::vector<QString>({"ObjData Folder Location", "ObjData Folder Location"}));
+}
+
+TEST_F(MainDlgTest, PanicReportIsShownOnTheWindowThreadFromAnyThread) {
+  ShowPanicReportThrough(prompts, "PANIC!", "Access is denied.\nat line 7 of Utility.cpp");
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    ShowPanicReportThrough(prompts, "PANIC!", "from the worker");
+    done = true;
+  });
+  EXPECT_TRUE(WaitFor([&] { return done.load(); }));
+  worker.join();
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[0].caption, "PANIC!");
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+  EXPECT_EQ(prompts.messages[0].text, "Access is denied.\nat line 7 of Utility.cpp");
+  EXPECT_EQ(prompts.messages[1].text, "from the worker");
+}
+
+}  // namespace

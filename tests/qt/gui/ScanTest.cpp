@@ -1,0 +1,257 @@
+// The Check command and the scan worker, driven through the real main dialog.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "GuiTestSupport.h"
+#include "app/AppSettings.h"
+#include "qt/BrowseEdit.h"
+#include "kit/ObjectFileBuilder.h"
+#include "kit/SampleFolder.h"
+#include "qt/Artwork.h"
+#include "qt/MainDlg.h"
+#include "qt/ObjectListModel.h"
+#include "qt/ScanEvents.h"
+#include "app/ScanWorker.h"
+#include "objfile/Md5.h"
+#include "platform/ExclusiveFile.h"
+
+using namespace quarvel;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The list's texts, written out independently of the program's tables.
+QString ExpectedSource(int32_t source) {
+  switch (source) {
+    case 0: return "RCT2";
+    case 1: return "WW";
+    case 2: return "TT";
+    case 3: return "custom";
+    default: return "??";
+  }
+}
+
+QString ExpectedType(uint32_t type) {
+  static const char* const names[] = {"Ride/Shop", "Small Scenery", "Large Scenery", "Walls",
+                                      "Banners", "Paths", "Path Items", "Scenery Group",
+                                      "Park Entrance", "Water", "Scenario Text"};
+  return type < 11 ? names[type] : "(unknown type)";
+}
+
+QString Grouped(uint32_t value) {
+  QString digits = QString::number(value);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
+  return digits;
+}
+
+class ScanTest : public MainDlgFixture {
+protected:
+  void Check(const fs::path& folder) { StartScanOf(folder); }
+  QString Cell(int row, int column) {
+    return dialog->Model()->index(row, column).data().toString();
+  }
+  // The rows listed now, in list order.
+  std::vector<ObjectEntry> ListedRows() {
+    std::vector<ObjectEntry> rows;
+    for (int i = 0; i < dialog->Model()->Count(); ++i) rows.push_back(*dialog->Model()->EntryAt(i));
+    return rows;
+  }
+  void ExpectSameRows(const std::vector<ObjectEntry>& expected) {
+    std::vector<ObjectEntry> listed = ListedRows();
+    ASSERT_EQ(listed.size(), expected.size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&listed[i], &expected[i], sizeof(ObjectEntry)), 0)
+          << "row " << i << ": " << listed[i].path << " against " << expected[i].path;
+    }
+  }
+};
+
+TEST_F(ScanTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndFlags) {
+  TempFolder folder;
+  const std::vector<SampleExpectation> written = WriteSampleFolder(folder.Path());
+  const std::vector<ObjectEntry> expected = CoreRows(folder.Path());
+  ASSERT_FALSE(expected.empty());
+
+  Check(folder.Path());
+  EXPECT_EQ(dialog->ScanGeneration(), 1);
+  EXPECT_TRUE(dialog->IsScanning());
+  EXPECT_FALSE(dialog->CheckButton()->isEnabled());
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+  EXPECT_TRUE(dialog->CheckButton()->isEnabled());
+  EXPECT_TRUE(prompts.messages.empty());
+  ExpectSameRows(expected);
+
+  bool seen[3] = {};
+  for (int row = 0; row < int(expected.size()); ++row) {
+    const ObjectEntry& e = expected[size_t(row)];
+    const std::string where = std::string("row of ") + e.path;
+    EXPECT_EQ(Cell(row, 0), "") << where;
+    EXPECT_EQ(Cell(row, 1), ExpectedSource(e.source)) << where;
+    EXPECT_EQ(Cell(row, 2).toStdString(), fs::path(e.path).filename().string()) << where;
+    EXPECT_EQ(Cell(row, 3), QString::fromLatin1(e.name, 8)) << where;
+    EXPECT_EQ(Cell(row, 4), ExpectedType(e.type)) << where;
+    EXPECT_EQ(Cell(row, 5), Grouped(e.decodedSize)) << where;
+    EXPECT_EQ(Cell(row, 6), QString::fromLatin1(Md5Text(e.md5).data())) << where;
+    EXPECT_EQ(Cell(row, 7), QString::fromLocal8Bit(e.details)) << where;
+    const QVariant icon = dialog->Model()->index(row, 0).data(Qt::DecorationRole);
+    ASSERT_TRUE(icon.canConvert<QPixmap>()) << where;
+    EXPECT_EQ(icon.value<QPixmap>().toImage(), FlagIcon(e.status).toImage()) << where;
+    if (e.status >= 0 && e.status < 3) seen[e.status] = true;
+  }
+  EXPECT_TRUE(seen[Error] && seen[Warning] && seen[Ok]) << "the sample shows every flag";
+
+  // The end of the scan fitted the columns to their widest cells.
+  const QFontMetrics metrics(dialog->ObjectList()->font());
+  for (int row = 0; row < int(expected.size()); ++row) {
+    EXPECT_GE(dialog->ObjectList()->columnWidth(2), metrics.horizontalAdvance(Cell(row, 2))) << row;
+    EXPECT_GE(dialog->ObjectList()->columnWidth(6), metrics.horizontalAdvance(Cell(row, 6))) << row;
+  }
+}
+
+TEST_F(ScanTest, ResultsAndEndOfAnOlderGenerationChangeNothing) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  Check(folder.Path());
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+  ASSERT_EQ(dialog->Model()->Count(), 3);
+  const ObjectEntry stray = *dialog->Model()->EntryAt(0);
+
+  ScanResultEvent none(0, stray);
+  QCoreApplication::sendEvent(dialog.get(), &none);
+  EXPECT_EQ(dialog->Model()->Count(), 3) << "generation 0 was never a scan";
+
+  // A second scan: a result and the end of the first one arrive while it runs.
+  Check(folder.Path());
+  ASSERT_EQ(dialog->ScanGeneration(), 2);
+  ScanResultEvent old(1, stray);
+  QCoreApplication::sendEvent(dialog.get(), &old);
+  ScanDoneEvent oldDone(1);
+  QCoreApplication::sendEvent(dialog.get(), &oldDone);
+  EXPECT_TRUE(dialog->IsScanning()) << "the end of generation 1 does not end generation 2";
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+  ExpectSameRows(CoreRows(folder.Path()));
+}
+
+TEST_F(ScanTest, SecondCheckDuringAScanOnlyBeeps) {
+  TempFolder folder;
+  // More files than may be in flight: the worker is still waiting for the window when
+  // the second Check comes.
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight + 100);
+  Check(folder.Path());
+  ASSERT_TRUE(IsScanWorkerRunning());
+  dialog->StartScan();
+  EXPECT_EQ(prompts.beeps, 1);
+  EXPECT_EQ(dialog->ScanGeneration(), 1);
+  EXPECT_TRUE(dialog->IsScanning());
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+  ExpectSameRows(CoreRows(folder.Path()));
+}
+
+TEST_F(ScanTest, BusyWindowLosesNoRows) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight * 2 + 50);
+  Check(folder.Path());
+  // The window thread does not look at its events for a second.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+  ExpectSameRows(CoreRows(folder.Path()));
+  EXPECT_TRUE(dialog->CheckButton()->isEnabled());
+}
+
+TEST_F(ScanTest, WorkerEndsWhenTheWindowIsDestroyedMidScan) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight * 2);
+  Check(folder.Path());
+  ASSERT_TRUE(WaitFor([&] { return dialog->Model()->Count() > 0; }));
+  dialog.reset();
+  EXPECT_TRUE(WaitForNoWorker());
+  // Nothing of the old scan reaches a new window.
+  dialog = std::make_unique<CMainDlg>(&prompts);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog->Model()->Count(), 0);
+}
+
+TEST_F(ScanTest, FolderWithoutObjectFilesKeepsTheListAndRemembersThePath) {
+  TempFolder folder, empty;
+  WriteObjectFiles(folder.Path(), 2);
+  WriteFileBytes(empty / "readme.txt", std::vector<uint8_t>{'h', 'i'});
+  Check(folder.Path());
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+
+  Check(empty.Path());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "No object (*.DAT) files found.");
+  EXPECT_EQ(prompts.messages[0].caption, "Quarvel");
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
+  EXPECT_EQ(dialog->Model()->Count(), 2);
+  EXPECT_EQ(dialog->ScanGeneration(), 1);
+  EXPECT_FALSE(dialog->IsScanning());
+  EXPECT_EQ(std::string(AppSettings.ObjDataPath), PathText(empty.Path()));
+
+  // A folder that does not exist says the same.
+  Check(empty / "missing");
+  EXPECT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(dialog->Model()->Count(), 2);
+}
+
+TEST_F(ScanTest, FilesThatCannotBeOpenedOrAreRefusedGetNoRow) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  WriteFileBytes(folder / "SHORT.DAT", std::vector<uint8_t>{1, 2, 3});
+  fs::create_directory(folder / "FOLDER.DAT");
+  ExclusiveFile held;
+  ASSERT_TRUE(held.Open(PathText(folder / "OBJ00001.DAT").c_str()));
+
+  Check(folder.Path());
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+  std::vector<std::string> names;
+  for (const ObjectEntry& e : ListedRows()) names.push_back(fs::path(e.path).filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"OBJ00000.DAT", "OBJ00002.DAT"}));
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ScanTest, CheckIsEnabledOnlyWithAPathAndNoScanRunning) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), ScanChannel::kMaxInFlight + 10);
+  dialog->PathBox()->setText("");
+  EXPECT_FALSE(dialog->CheckButton()->isEnabled());
+  dialog->StartScan();
+  EXPECT_EQ(dialog->ScanGeneration(), 0) << "an empty path box starts nothing";
+  EXPECT_TRUE(prompts.messages.empty());
+
+  dialog->PathBox()->setText("x");
+  EXPECT_TRUE(dialog->CheckButton()->isEnabled());
+  Check(folder.Path());
+  EXPECT_FALSE(dialog->CheckButton()->isEnabled());
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+  EXPECT_TRUE(dialog->CheckButton()->isEnabled());
+
+  // Enter in the path box presses Check, the default button.
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(dialog->PathBox(), &enter);
+  EXPECT_EQ(dialog->ScanGeneration(), 2);
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+}
+
+TEST_F(ScanTest, StartingDialogShowsTheRememberedFolder) {
+  dialog.reset();
+  std::strcpy(AppSettings.ObjDataPath, "/games/ObjData");
+  dialog = std::make_unique<CMainDlg>(&prompts);
+  EXPECT_EQ(dialog->PathBox()->text(), "/games/ObjData");
+  EXPECT_TRUE(dialog->CheckButton()->isEnabled());
+  EXPECT_EQ(dialog->Model()->Count(), 0) << "no scan starts by itself";
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The window program's run: settings in before the dialog, options applied, the dialog
+// closed by Escape giving the exit code, settings out after the loop.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTreeView>
+
+#include "GuiTestSupport.h"
+#include "app/AppSettings.h"
+#include "qt/BrowseEdit.h"
+#include "app/SettingsStore.h"
+#include "qt/MainDlg.h"
+#include "qt/WindowProgram.h"
+
+using namespace quarvel;
+
+namespace {
+
+TEST(WindowProgram, RunsBetweenLoadingAndSavingTheSettingsAndExitsWithTheClosingCommand) {
+  ASSERT_TRUE(WaitForNoWorker());
+  ScriptedPrompts prompts;
+  const QString path = QString::fromLocal8Bit(CSettingsStore::DefaultPath("Quarvel"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write("<QUARVEL><Options><WindowPos>30 50 430 750</WindowPos>"
+               "<ObjDataPath>/games/RCT2/ObjData</ObjDataPath></Options></QUARVEL>");
+  }
+  const char* const argv[] = {"quarvel", "-custom", "/language:0x0C", "custom", "-nogrid"};
+  QString shownPath;
+  QRect shownRect;
+  bool custom = false, grid = true;
+  int32_t language = -1;
+  const int code = RunWindowProgram(int(std::size(argv)), argv, [&](CMainDlg& dialog) {
+    shownPath = dialog.PathBox()->text();
+    shownRect = dialog.geometry();
+    custom = AppSettings.custom;
+    grid = AppSettings.grid;
+    language = AppSettings.language;
+    dialog.setGeometry(40, 20, 720, 410);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &escape);
+  }, &prompts);
+  EXPECT_EQ(code, kIdCancel);
+  EXPECT_EQ(shownPath, "/games/RCT2/ObjData");
+  EXPECT_EQ(shownRect, QRect(50, 30, 700, 400)) << "stored as top left bottom right";
+  EXPECT_TRUE(custom);
+  EXPECT_FALSE(grid);
+  EXPECT_EQ(language, 12);
+  EXPECT_TRUE(prompts.messages.empty());
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray saved = file.readAll();
+  EXPECT_TRUE(saved.contains("<WindowPos>20 40 430 760</WindowPos>")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("<ObjDataPath>/games/RCT2/ObjData</ObjDataPath>")) << saved.toStdString();
+  EXPECT_FALSE(saved.contains("custom")) << "options are never stored";
+  ResetAppSettings();
+}
+
+}  // namespace
