@@ -51,7 +51,9 @@ bool Check(const ScratchFile& scratch, std::span<const uint8_t> bytes, const Ver
   std::memset(&inMemory, 0, sizeof inMemory);
   std::memcpy(inMemory.path, entry.path, sizeof inMemory.path);
   FuzzCheck(VerifyObjectBytes(bytes, inMemory, options) == listed, "the bytes in memory are listed alike");
-  FuzzCheck(std::memcmp(&entry, &inMemory, sizeof entry) == 0, "the bytes in memory fill the same entry");
+  // An empty file is a file that could not be read; empty bytes are bytes too short.
+  if (!bytes.empty())
+    FuzzCheck(std::memcmp(&entry, &inMemory, sizeof entry) == 0, "the bytes in memory fill the same entry");
   return listed;
 }
 

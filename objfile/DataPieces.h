@@ -53,6 +53,19 @@ private:
   size_t pieceSize_ = 0;    // its size; 0 before the first read
 };
 
+// Hands every piece of `data`, front to back, to `take` (a callable taking a
+// std::span<const uint8_t> and answering whether to go on). False when a piece cannot be
+// read or `take` says stop.
+template <class Take>
+bool ForEachPiece(DataPieces& data, Take take) {
+  for (uint64_t at = 0; at < data.Size();) {
+    const std::span<const uint8_t> piece = data.From(at);
+    if (piece.empty() || !take(piece)) return false;
+    at += piece.size();
+  }
+  return !data.Failed();
+}
+
 // Reads exactly `count` bytes at `offset`, going on after short reads. False when the file
 // ends first or a read fails.
 bool ReadExactly(const InputFile& file, uint64_t offset, uint8_t* out, size_t count);

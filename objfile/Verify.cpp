@@ -100,14 +100,12 @@ bool MeasureData(const Headers& h, DataPieces& data, const VerifyOptions& option
   ScanObjectLayout(type, data, options.language, facts.stringText, facts.imageCount, facts.imageDirectoryOffset);
   Md5 md5;
   ObjectChecksumState checksum(h.object.Byte0(), h.object.name);
-  for (uint64_t at = 0; at < data.Size();) {
-    const std::span<const uint8_t> piece = data.From(at);
-    if (piece.empty()) return false;
+  const bool read = ForEachPiece(data, [&](std::span<const uint8_t> piece) {
     md5.Add(piece.data(), piece.size());
     checksum.Add(piece.data(), piece.size());
-    at += piece.size();
-  }
-  if (data.Failed()) return false;
+    return true;
+  });
+  if (!read) return false;
   facts.md5 = md5.Finish();
   facts.checksum = checksum.Value();
   return true;
@@ -186,6 +184,12 @@ bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry, const VerifyOpt
 }
 
 bool VerifyObjectBytes(std::span<const uint8_t> fileBytes, ObjectEntry& entry, const VerifyOptions& options) {
+  // No bytes at all are bytes too short for the headers (a file had nothing to read).
+  if (fileBytes.empty()) {
+    entry.status = Ok;
+    entry.fileSize = 0;
+    return Refuse(entry, "File size too small.") == VerifyOutcome::Listed;
+  }
   Headers h;
   if (auto outcome = CheckHeaders(fileBytes, fileBytes.size(), entry, options, h)) return *outcome == VerifyOutcome::Listed;
   return CheckChunk(h, fileBytes.data() + kFileHeaderSize, entry, options) == VerifyOutcome::Listed;

@@ -62,8 +62,10 @@ struct VerifyOptions {
 // besides the decoder's two working areas of 8 MiB per thread.
 bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options);
 
-// The same check over an object file's bytes held in memory (`fileBytes` is the whole
-// file), with the same steps, messages and results. The entry's path is left as it is.
+// The same check over an object file's bytes held in memory (an object carried inside
+// another file, say; `fileBytes` stands for the whole file), with the same steps,
+// messages and results, but for no bytes at all, which are "File size too small.". The
+// caller zeroes `entry` and sets its path as for a file.
 bool VerifyObjectBytes(std::span<const uint8_t> fileBytes, ObjectEntry& entry, const VerifyOptions& options);
 
 // How the check of a path ended.

@@ -13,7 +13,8 @@
 
 namespace quarvel {
 
-CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags) {
+CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags,
+                             const CloneStepHook& hook) {
   const std::string_view current = TrimTrailingSpace(FieldView(entry.name));
   const std::string name(TrimTrailingSpace(newName != nullptr ? newName : ""));
   if (name == current) return CloneResult::SameName;
@@ -40,6 +41,7 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
   const std::string newPath = std::string(folder) + name + ".DAT";
   const bool fits = newPath.size() < kMaxPath;
 
+  auto step = [&](CloneStep done) { return !hook || hook(done); };
   NewFile copy;
   if (chunk.encoding == Uncompressed && chunk.length > kLongestRunLengthChunk) {
     if (!fits) return CloneResult::PathTooLong;
@@ -49,19 +51,21 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
     if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
     uint8_t header[kFileHeaderSize];
     WriteFileHeaders(object, chunk, header);
-    if (!copy.Write(header, sizeof header)) return CloneResult::CannotCreate;
+    if (!step(CloneStep::CopyCreated) || !copy.Write(header, sizeof header) || !step(CloneStep::HeaderWritten))
+      return CloneResult::CannotCreate;
     FilePieces pieces(existing, kFileHeaderSize, chunk.length);
     ObjectChecksumState checksum(object.Byte0(), object.name);
-    for (uint64_t at = 0; at < pieces.Size();) {
-      const std::span<const uint8_t> piece = pieces.From(at);
-      if (piece.empty()) return CloneResult::CannotRead;  // shortened meanwhile
+    bool written = true;
+    const bool copied = ForEachPiece(pieces, [&](std::span<const uint8_t> piece) {
       checksum.Add(piece.data(), piece.size());
-      if (!copy.Write(piece.data(), piece.size())) return CloneResult::CannotCreate;
-      at += piece.size();
-    }
+      return written = copy.Write(piece.data(), piece.size());
+    });
+    if (!written) return CloneResult::CannotCreate;
+    if (!copied) return CloneResult::CannotRead;  // shortened meanwhile
     object.checksum = checksum.Value();
     WriteFileHeaders(object, chunk, header);
-    if (!copy.Seek(0) || !copy.Write(header, sizeof header)) return CloneResult::CannotCreate;
+    if (!copy.Seek(0) || !copy.Write(header, sizeof header) || !step(CloneStep::ChunkWritten))
+      return CloneResult::CannotCreate;
   } else {
     std::vector<uint8_t> encoded(chunk.length);
     if (!ReadExactly(existing, kFileHeaderSize, encoded.data(), encoded.size())) return CloneResult::CannotRead;
@@ -72,10 +76,12 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
     WriteFileHeaders(object, chunk, header);
     if (!fits) return CloneResult::PathTooLong;
     if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
-    if (!copy.Write(header, sizeof header) || !copy.Write(encoded.data(), encoded.size()))
+    if (!step(CloneStep::CopyCreated) || !copy.Write(header, sizeof header) || !step(CloneStep::HeaderWritten) ||
+        !copy.Write(encoded.data(), encoded.size()) || !step(CloneStep::ChunkWritten))
       return CloneResult::CannotCreate;
   }
-  if (!copy.Finish()) return CloneResult::CannotCreate;  // a copy that is not complete does not stay
+  // A copy that is not complete does not stay: an unfinished NewFile removes itself.
+  if (!copy.Finish()) return CloneResult::CannotCreate;
   return CloneResult::Written;
 }
 

@@ -48,9 +48,14 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 bool FoldersHoldNamedPipes();
 bool MakeNamedPipe(const std::string& path);
 
-// Whether any user may make a symbolic link to a folder: POSIX systems, not Windows
-// (where it takes a privilege or developer mode).
+// Whether any user may make a symbolic link to a folder, or to a file: POSIX systems, not
+// Windows (where it takes a privilege or developer mode).
 bool UsersMakeFolderLinks();
+bool UsersMakeFileLinks();
+
+// Ends this process at once with exit status `code`, as a kill would: no destructors, no
+// exit handlers, no flushing; the system closes its files.
+[[noreturn]] void EndProcessAbruptly(int code);
 
 // Holds a file open as another program may while it lives: as a reader, which lets other
 // readers in and keeps writers out (a shared lock on POSIX, read sharing on Windows), or
