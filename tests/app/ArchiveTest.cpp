@@ -235,6 +235,9 @@ TEST_F(ArchiveTest, SameNameWithOtherContentKeepsTheFile) {
 
 // Another program shortens the file while it is added: it is not archived and not deleted.
 TEST_F(ArchiveTest, FileShortenedWhileAddedStays) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a reader keeps every writer out on Windows";
+#endif
   const ObjectEntry entry = MakeObject("QVSHRINK.DAT", kSourceCodeCustom, 5 * 4096);
   ShortenOnRead shorten(entry.path, 3000, 4096);
   Archive(entry);

@@ -31,7 +31,8 @@ ShortenOnRead::ShortenOnRead(const fs::path& path, uint64_t length, uint64_t fro
   SetInputReadHook([this, path, length, from](const InputFile&, uint64_t offset, size_t count) {
     if (done_ || offset + count <= from) return;
     done_ = true;
-    fs::resize_file(path, length);
+    std::error_code refused;  // where a reader keeps writers out (Windows), nothing changes
+    fs::resize_file(path, length, refused);
   });
 }
 
