@@ -11,6 +11,7 @@
 #include "objfile/DecodeRepeat.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/UnalignedWords.h"
+#include "platform/ThreadStorage.h"
 
 namespace quarvel {
 
@@ -29,8 +30,20 @@ struct WorkArea {
   }
 };
 
-thread_local WorkArea tRleArea;     // the run-length output (and the Rotate output)
-thread_local WorkArea tRepeatArea;  // the repeat pass's result (DecodeRepeat.cpp)
+// The calling thread's two areas, given back when it ends.
+struct WorkAreas {
+  WorkArea rle;     // the run-length output (and the Rotate output)
+  WorkArea repeat;  // the repeat pass's result (DecodeRepeat.cpp)
+};
+WorkAreas& ThreadAreas() {
+  static ThreadStorage storage([](void* areas) { delete static_cast<WorkAreas*>(areas); });
+  auto* areas = static_cast<WorkAreas*>(storage.Get());
+  if (areas == nullptr) {
+    areas = new WorkAreas;
+    storage.Set(areas);
+  }
+  return *areas;
+}
 
 inline void Copy16(uint8_t* dst, const uint8_t* src) {
   uint8_t block[16];
@@ -120,17 +133,17 @@ bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, st
       decoded = {chunk, length};
       return true;
     case Rle: {
-      uint8_t* work = tRleArea.Get();
+      uint8_t* work = ThreadAreas().rle.Get();
       size_t size = 0;
       if (!DecodeRle(chunk, length, work, size)) return false;
       decoded = {work, size};
       return true;
     }
     case RleRepeat: {
-      uint8_t* codes = tRleArea.Get();
+      uint8_t* codes = ThreadAreas().rle.Get();
       size_t codeSize = 0;
       if (!DecodeRle(chunk, length, codes, codeSize)) return false;
-      uint8_t* work = tRepeatArea.Get();
+      uint8_t* work = ThreadAreas().repeat.Get();
       size_t size = 0;
       if (!DecodeRepeatPass(codes, codeSize, work, size)) return false;
       decoded = {work, size};
@@ -138,7 +151,7 @@ bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, st
     }
     case Rotate: {
       if (length >= kDecodeLimit) return false;
-      uint8_t* work = tRleArea.Get();
+      uint8_t* work = ThreadAreas().rle.Get();
       DecodeRotate(chunk, length, work);
       decoded = {work, length};
       return true;

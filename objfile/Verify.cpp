@@ -11,6 +11,7 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/ObjectLayout.h"
 #include "platform/InputFile.h"
+#include "platform/ThreadStorage.h"
 #include "text/Utility.h"
 
 namespace quarvel {
@@ -25,7 +26,15 @@ namespace {
 // hold more than kWholeRead bytes of it, besides the decoder's working areas.
 constexpr uint64_t kFirstRead = 256 * 1024;
 constexpr uint64_t kWholeRead = kFileHeaderSize + kLongestRunLengthChunk;
-thread_local FileBuffer tFileBytes;
+FileBuffer& ThreadFileBytes() {
+  static ThreadStorage storage([](void* buffer) { delete static_cast<FileBuffer*>(buffer); });
+  auto* buffer = static_cast<FileBuffer*>(storage.Get());
+  if (buffer == nullptr) {
+    buffer = new FileBuffer;
+    storage.Set(buffer);
+  }
+  return *buffer;
+}
 
 VerifyOutcome Refuse(ObjectEntry& entry, const char* message) {
   AddProblem(entry, message, Error);
@@ -147,7 +156,7 @@ VerifyOutcome CheckChunk(const Headers& h, const uint8_t* chunk, ObjectEntry& en
 }
 
 VerifyOutcome CheckOpenFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options) {
-  FileBuffer& buffer = tFileBytes;
+  FileBuffer& buffer = ThreadFileBytes();
   Headers h;
   // An empty or unreadable file has no first bytes: "File mapping error.".
   const bool read = buffer.Read(file, kFirstRead);
