@@ -35,15 +35,7 @@ struct WorkAreas {
   WorkArea rle;     // the run-length output (and the Rotate output)
   WorkArea repeat;  // the repeat pass's result (DecodeRepeat.cpp)
 };
-WorkAreas& ThreadAreas() {
-  static ThreadStorage storage([](void* areas) { delete static_cast<WorkAreas*>(areas); });
-  auto* areas = static_cast<WorkAreas*>(storage.Get());
-  if (areas == nullptr) {
-    areas = new WorkAreas;
-    storage.Set(areas);
-  }
-  return *areas;
-}
+WorkAreas& ThreadAreas() { return ThreadOwned<WorkAreas>(); }
 
 inline void Copy16(uint8_t* dst, const uint8_t* src) {
   uint8_t block[16];

@@ -26,15 +26,10 @@ namespace {
 // hold more than kWholeRead bytes of it, besides the decoder's working areas.
 constexpr uint64_t kFirstRead = 256 * 1024;
 constexpr uint64_t kWholeRead = kFileHeaderSize + kLongestRunLengthChunk;
-FileBuffer& ThreadFileBytes() {
-  static ThreadStorage storage([](void* buffer) { delete static_cast<FileBuffer*>(buffer); });
-  auto* buffer = static_cast<FileBuffer*>(storage.Get());
-  if (buffer == nullptr) {
-    buffer = new FileBuffer;
-    storage.Set(buffer);
-  }
-  return *buffer;
-}
+struct CheckBytes {
+  FileBuffer buffer;
+};
+FileBuffer& ThreadFileBytes() { return ThreadOwned<CheckBytes>().buffer; }
 
 VerifyOutcome Refuse(ObjectEntry& entry, const char* message) {
   AddProblem(entry, message, Error);

@@ -25,4 +25,17 @@ private:
   [[maybe_unused]] Release release_;  // kept with each value on Windows; the key has it elsewhere
 };
 
+// The calling thread's own T (one slot for each type), made on first use and deleted as
+// the thread ends. A type of the caller's own keeps two callers from sharing one.
+template <class T>
+T& ThreadOwned() {
+  static ThreadStorage storage([](void* value) { delete static_cast<T*>(value); });
+  auto* value = static_cast<T*>(storage.Get());
+  if (value == nullptr) {
+    value = new T();
+    storage.Set(value);
+  }
+  return *value;
+}
+
 }  // namespace quarvel
