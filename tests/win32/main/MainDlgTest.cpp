@@ -14,7 +14,7 @@
 #include "app/ScanWorker.h"
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 #include "win32/RestoreWindowRect.h"
 #include "win32/Win32Text.h"
 
@@ -348,7 +348,7 @@ TEST_F(MainDlgTest, DeleteAsksOnceOrTwiceAndTellsAFailure) {
   prompts.messages.clear();
   prompts.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
   {
-    ExclusiveFile held;
+    InputFile held;
     ASSERT_TRUE(held.Open(PathText(folder / "QVGAME.DAT").c_str()));
     Command(32776);
   }
