@@ -1,6 +1,11 @@
 #pragma once
 // Where a window opens: the rules over rectangles, whatever draws the window. All
 // rectangles are screen pixels, right and bottom exclusive (SettingsRect).
+//
+// A remembered rectangle is the window's own area, inside the frame the window system
+// draws round it (the client area of a Windows window, a Qt window's geometry), in every
+// front end: what a window leaves behind is what it takes back, so it never grows or
+// wanders from run to run, and the settings file means the same on every system.
 #include <vector>
 
 #include "app/AppSettings.h"

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -135,6 +136,30 @@ TEST_F(ScanAndListTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndF
     }
   }
   EXPECT_GE(ListView_GetColumnWidth(dialog->ObjectList(), 0), 24) << "the flag fits";
+}
+
+TEST_F(ScanAndListTest, ObjectTextsAreWindows1252AndPathsKeepEveryLetter) {
+  // Name and details bytes above 0x7F show as Windows-1252 has them, whatever the
+  // machine's code page.
+  dialog->AddObjectRow(ListEntry(1, 3, 1, "C:\\a\\QVODD.DAT", "QV\xE9\x80\x9C   ", 10, 1, "Caf\xE9 \x93x\x94"));
+  Pump();
+  EXPECT_EQ(Cell(0, 3), L"QV\u00E9\u20AC\u0153   ");
+  EXPECT_EQ(Cell(0, 7), L"Caf\u00E9 \u201Cx\u201D");
+
+  // A folder whose name has letters of several scripts is checked and shown whole.
+  TempFolder top;
+  const fs::path folder = top.Path() / L"Obj\u00E9 \u4E2D\u0416";
+  fs::create_directory(folder);
+  WriteObjectFiles(folder, 2);
+  const fs::path odd = folder / L"\u00C5\u4E2D.DAT";
+  fs::copy_file(folder / "OBJ00000.DAT", odd);
+  Scan(folder);
+  EXPECT_TRUE(prompts.messages.empty());
+  ASSERT_EQ(RowCount(), 3);
+  std::vector<std::wstring> files;
+  for (int row = 0; row < 3; ++row) files.push_back(Cell(row, 2));
+  EXPECT_NE(std::find(files.begin(), files.end(), odd.filename().wstring()), files.end());
+  EXPECT_EQ(WindowTextOf(dialog->PathBox()), folder.wstring());
 }
 
 TEST_F(ScanAndListTest, ResultsAndEndOfAnOlderGenerationChangeNothing) {
