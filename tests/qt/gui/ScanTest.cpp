@@ -15,6 +15,7 @@
 #include "GuiTestSupport.h"
 #include "app/AppSettings.h"
 #include "qt/BrowseEdit.h"
+#include "kit/ListTexts.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/SampleFolder.h"
 #include "qt/Artwork.h"
@@ -31,29 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The list's texts, written out independently of the program's tables.
-QString ExpectedSource(int32_t source) {
-  switch (source) {
-    case 0: return "RCT2";
-    case 1: return "WW";
-    case 2: return "TT";
-    case 3: return "custom";
-    default: return "??";
-  }
-}
-
-QString ExpectedType(uint32_t type) {
-  static const char* const names[] = {"Ride/Shop", "Small Scenery", "Large Scenery", "Walls",
-                                      "Banners", "Paths", "Path Items", "Scenery Group",
-                                      "Park Entrance", "Water", "Scenario Text"};
-  return type < 11 ? names[type] : "(unknown type)";
-}
-
-QString Grouped(uint32_t value) {
-  QString digits = QString::number(value);
-  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
-  return digits;
-}
+QString ExpectedSource(int32_t source) { return ExpectedSourceText(source); }
+QString ExpectedType(uint32_t type) { return ExpectedTypeText(type); }
+QString Grouped(uint32_t value) { return QString::fromStdString(GroupedDigits(value)); }
 
 class ScanTest : public MainDlgFixture {
 protected:

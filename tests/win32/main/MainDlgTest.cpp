@@ -64,8 +64,16 @@ protected:
     entry.status = Ok;
     return entry;
   }
-  // Runs `command` on the row `row` with a watcher for the modal window it opens, which
-  // `act` ends; the watcher, afterwards.
+  // A custom object and one of the game's, listed by hand over real files in `folder`.
+  void ListCustomAndGameObject(const TempFolder& folder) {
+    WriteFileBytes(folder / "QVCUSTOM.DAT", SmallObjectFile("QVCUSTOM"));
+    WriteFileBytes(folder / "QVGAME.DAT", SmallObjectFile("QVGAME"));
+    dialog->AddObjectRow(Listed(folder / "QVCUSTOM.DAT", Custom));
+    dialog->AddObjectRow(Listed(folder / "QVGAME.DAT", Game));
+    Pump();
+  }
+  // Runs `command` with a watcher for the modal window it opens, which `act` ends; the
+  // watcher, afterwards.
   std::unique_ptr<ModalWatcher> RunWithModal(int command, std::function<void(HWND)> act) {
     auto watcher = std::make_unique<ModalWatcher>(dialog->Window(), std::move(act));
     Command(command);
@@ -316,11 +324,7 @@ TEST_F(MainDlgTest, CloneEndingWithOkScansThePathBoxFolderAgain) {
 
 TEST_F(MainDlgTest, DeleteAsksOnceOrTwiceAndTellsAFailure) {
   TempFolder folder;
-  WriteFileBytes(folder / "QVCUSTOM.DAT", SmallObjectFile("QVCUSTOM"));
-  WriteFileBytes(folder / "QVGAME.DAT", SmallObjectFile("QVGAME"));
-  dialog->AddObjectRow(Listed(folder / "QVCUSTOM.DAT", Custom));
-  dialog->AddObjectRow(Listed(folder / "QVGAME.DAT", Game));
-  Pump();
+  ListCustomAndGameObject(folder);
 
   // No: the file and the row stay.
   ASSERT_TRUE(dialog->SelectObjectRow(0));
@@ -374,11 +378,7 @@ private:
 TEST_F(MainDlgTest, ArchiveMovesTheFileIntoTheArchiveAndTellsAFailure) {
   TempFolder folder, work;
   WorkingFolder inWork(work.Path());
-  WriteFileBytes(folder / "QVCUSTOM.DAT", SmallObjectFile("QVCUSTOM"));
-  WriteFileBytes(folder / "QVGAME.DAT", SmallObjectFile("QVGAME"));
-  dialog->AddObjectRow(Listed(folder / "QVCUSTOM.DAT", Custom));
-  dialog->AddObjectRow(Listed(folder / "QVGAME.DAT", Game));
-  Pump();
+  ListCustomAndGameObject(folder);
 
   // A custom object goes without a question.
   ASSERT_TRUE(dialog->SelectObjectRow(0));

@@ -12,6 +12,7 @@
 #include "app/AppSettings.h"
 #include "app/ScanWorker.h"
 #include "kit/ListEntries.h"
+#include "kit/ListTexts.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/SampleFolder.h"
 #include "objfile/Md5.h"
@@ -21,29 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The list's texts, written out independently of the program's tables.
-std::wstring ExpectedSource(int32_t source) {
-  switch (source) {
-    case 0: return L"RCT2";
-    case 1: return L"WW";
-    case 2: return L"TT";
-    case 3: return L"custom";
-    default: return L"??";
-  }
-}
-
-std::wstring ExpectedType(uint32_t type) {
-  static const wchar_t* const names[] = {L"Ride/Shop", L"Small Scenery", L"Large Scenery", L"Walls",
-                                         L"Banners", L"Paths", L"Path Items", L"Scenery Group",
-                                         L"Park Entrance", L"Water", L"Scenario Text"};
-  return type < 11 ? names[type] : L"(unknown type)";
-}
-
-std::wstring Grouped(uint32_t value) {
-  std::wstring digits = std::to_wstring(value);
-  for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), L",");
-  return digits;
-}
+std::wstring ExpectedSource(int32_t source) { return WideFromUtf8(ExpectedSourceText(source)); }
+std::wstring ExpectedType(uint32_t type) { return WideFromUtf8(ExpectedTypeText(type)); }
+std::wstring Grouped(uint32_t value) { return WideFromUtf8(GroupedDigits(value)); }
 
 // An object text as Windows-1252, byte by byte.
 std::wstring Windows1252(const char* bytes, size_t size) {
