@@ -1,6 +1,4 @@
 // The window program on Windows: the Win32 front end over the application layer.
-#include <windows.h>
-
 #include "win32/WindowProgram.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
