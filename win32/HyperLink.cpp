@@ -61,8 +61,9 @@ void CHyperLink::Detach() {
 
 void CHyperLink::Init() {
   if (control_ == nullptr) return;
-  // Clicks reach a static control only with SS_NOTIFY; the keyboard only with a tab stop.
-  SetWindowLongPtrW(control_, GWL_STYLE, GetWindowLongPtrW(control_, GWL_STYLE) | SS_NOTIFY | WS_TABSTOP);
+  // Clicks reach a static control only with SS_NOTIFY. A click also gives it the focus,
+  // for Enter and Space.
+  SetWindowLongPtrW(control_, GWL_STYLE, GetWindowLongPtrW(control_, GWL_STYLE) | SS_NOTIFY);
   colours_ = MakeLinkColours(BrowserSetting(L"Anchor Color"), BrowserSetting(L"Anchor Color Visited"));
 
   LOGFONTW look{};

@@ -30,8 +30,8 @@ public:
   // stays a plain text.
   bool Attach(HWND control);
   // Shows the label underlined in the link colours, with a tooltip of the target, and
-  // makes the control reachable by the keyboard and the mouse. The clickable area is the
-  // label's text until SetClickArea.
+  // lets the control take clicks. The clickable area is the label's text until
+  // SetClickArea.
   void Init();
   // Where the control reacts to the mouse, in its client coordinates.
   void SetClickArea(const RECT& area);

@@ -13,7 +13,7 @@ std::optional<LRESULT> CPropertiesDlg::OnMessage(UINT message, WPARAM wParam, LP
   switch (message) {
     case WM_INITDIALOG:
       OnInit();
-      return TRUE;
+      return FALSE;  // the focus is set, with nothing selected
     case WM_COMMAND:
       if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return std::nullopt;
       ClosePropertiesAt(WindowRectOf(Window()));
@@ -67,6 +67,10 @@ void CPropertiesDlg::OnInit() {
   HWND strings = Item(IDC_PROPERTIES_STRING_TABLE);
   SendMessageW(strings, WM_SETFONT, WPARAM(valueFont_.Get()), TRUE);
   SetWindowTextW(strings, WithControlLineEnds(WideFromUtf8(view_.stringText)).c_str());
+  // On the first value, without the selection the dialog would give it: nothing here is
+  // to be typed over.
+  SetFocus(Item(IDC_PROPERTIES_FILE_SIZE));
+  SendMessageW(Item(IDC_PROPERTIES_FILE_SIZE), EM_SETSEL, 0, 0);
 }
 
 void CPropertiesDlg::ShowPath() {

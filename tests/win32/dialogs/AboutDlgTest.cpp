@@ -79,6 +79,7 @@ TEST_F(AboutDlgTest, ShowsTheVersionCreditsDisclaimerAndLinkLabels) {
     EXPECT_EQ(ItemText(dialog, IDOK), "Cheers!");
     EXPECT_EQ(StaticTextStartingWith(dialog, "Designed"), "Designed & coded by");
     EXPECT_EQ(StaticTextStartingWith(dialog, "Available"), "Available exclusively from");
+    EXPECT_EQ(LOWORD(SendMessageW(dialog, DM_GETDEFID, 0, 0)), IDOK);
 
     const SettingsRect over = WindowRectOf(owner_.Get()), at = WindowRectOf(dialog);
     EXPECT_NEAR((at.left + at.right) / 2, (over.left + over.right) / 2, 1) << "centred over its owner";
@@ -98,7 +99,7 @@ TEST_F(AboutDlgTest, LinksOpenTheirTargetsFromAnywhereInTheirControlAndByTheKeyb
       LOGFONTW font{};
       ASSERT_TRUE(GetObjectW(link->Font(), sizeof font, &font));
       EXPECT_TRUE(font.lfUnderline);
-      EXPECT_TRUE(GetWindowLongPtrW(link->Window(), GWL_STYLE) & WS_TABSTOP);
+      EXPECT_TRUE(GetWindowLongPtrW(link->Window(), GWL_STYLE) & SS_NOTIFY);
       EXPECT_FALSE(link->Visited());
       EXPECT_EQ(link->TextColour(), MakeLinkColours(std::nullopt, std::nullopt).normal)
           << "the browser's colours, blue in a fresh prefix";
@@ -116,7 +117,9 @@ TEST_F(AboutDlgTest, LinksOpenTheirTargetsFromAnywhereInTheirControlAndByTheKeyb
     SendMessageW(web, WM_LBUTTONUP, 0, MAKELPARAM(-20, 2));
     EXPECT_EQ(opened_.size(), 1u);
 
-    SetFocus(web);
+    Click(web, 2, 2);
+    EXPECT_EQ(GetFocus(), web) << "a click gives the link the focus";
+    opened_.pop_back();
     EXPECT_EQ(SendMessageW(web, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS, DLGC_WANTCHARS);
     SendMessageW(web, WM_CHAR, VK_RETURN, 0);
     SendMessageW(web, WM_CHAR, VK_SPACE, 0);

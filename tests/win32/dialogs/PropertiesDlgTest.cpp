@@ -75,6 +75,11 @@ TEST_F(PropertiesTest, ShowsTheEntryAndTheFileTimesInReadOnlyControls) {
     EXPECT_EQ(ItemText(dialog, IDC_PROPERTIES_STRING_TABLE), "Line one\r\nLine two") << "one line a line";
     EXPECT_EQ(SendMessageW(GetDlgItem(dialog, IDC_PROPERTIES_STRING_TABLE), EM_GETLINECOUNT, 0, 0), 2);
 
+    DWORD start = 1, end = 0;
+    SendMessageW(GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_PROPERTIES_FILE_SIZE));
+    EXPECT_EQ(start, end) << "nothing selected";
+
     HWND count = GetDlgItem(dialog, IDC_PROPERTIES_IMAGE_COUNT);
     EXPECT_TRUE(GetWindowLongPtrW(count, GWL_STYLE) & ES_RIGHT) << "the image count is right-aligned";
     for (const int id : kValueIds) {
