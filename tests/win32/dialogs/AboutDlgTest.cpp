@@ -136,30 +136,44 @@ TEST_F(AboutDlgTest, LinksOpenTheirTargetsFromAnywhereInTheirControlAndByTheKeyb
   }));
 }
 
+// How many paints of the disclaimer lead from the pulse's start to `level` and `step`;
+// -1 when more than `most` would.
+int PaintsSinceOpening(int32_t level, int32_t step, int most) {
+  int32_t at = kAboutFirstRedLevel, by = kAboutFirstRedStep;
+  for (int paints = 0; paints <= most; ++paints) {
+    if (at == level && by == step) return paints;
+    AdvanceRedLevel(at, by);
+  }
+  return -1;
+}
+
 TEST_F(AboutDlgTest, TheDisclaimerPulsesFromTheSameLevelAtEveryOpening) {
   for (int opening = 0; opening < 2; ++opening) {
     CAboutDlg box;
+    EXPECT_EQ(box.RedLevel(), kAboutFirstRedLevel);
     ASSERT_TRUE(WhileModal([&] { box.Run(owner_.Get()); }, [&](HWND dialog) {
       EXPECT_TRUE(box.Pulsing());
-      EXPECT_EQ(box.RedLevel(), kAboutFirstRedLevel) << "nothing painted yet";
+      // Shown, the box has painted it once or twice since it opened.
+      const int paints = PaintsSinceOpening(box.RedLevel(), box.RedStep(), 3);
+      EXPECT_GE(paints, 1) << "opening " << opening;
       HWND disclaimer = GetDlgItem(dialog, IDC_ABOUT_WARNING);
-      std::vector<int32_t> levels;
-      uint32_t reddest = 0;
+      // Every paint takes the next level, and the text is drawn in pure red at it.
+      int32_t level = box.RedLevel(), step = box.RedStep();
       for (int paint = 0; paint < 3; ++paint) {
         const Pixels pixels = PrintClient(disclaimer);
-        levels.push_back(box.RedLevel());
+        AdvanceRedLevel(level, step);
+        EXPECT_EQ(box.RedLevel(), level) << "opening " << opening << ", paint " << paint;
+        uint32_t reddest = 0;
         for (const uint32_t colour : pixels.colours)
           if ((colour & 0xFFFF) == 0 && colour > reddest) reddest = colour;
+        EXPECT_EQ(reddest >> 16, uint32_t(level)) << "opening " << opening << ", paint " << paint;
       }
-      EXPECT_EQ(levels, (std::vector<int32_t>{245, 235, 225})) << "opening " << opening;
-      EXPECT_EQ(reddest >> 16, 245u) << "the text is drawn in pure red at the first paint's level";
 
       HDC dc = GetDC(disclaimer);
       EXPECT_NE(SendMessageW(disclaimer, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
       ReleaseDC(disclaimer, dc);
 
       // The timer repaints it on its own: the level keeps moving.
-      ShowWindow(dialog, SW_SHOWNA);
       const int32_t before = box.RedLevel();
       RunFor(400);
       EXPECT_NE(box.RedLevel(), before) << "the 60 ms pulse repaints the disclaimer";

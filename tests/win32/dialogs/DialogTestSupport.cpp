@@ -47,7 +47,8 @@ void CALLBACK DriveWhenThere(HWND, UINT, UINT_PTR timer, DWORD) {
   if (driving == nullptr || driving->found) return;
   HWND dialog = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), TakeEnabledDialog, reinterpret_cast<LPARAM>(&dialog));
-  if (dialog == nullptr) return;
+  // Driven once it is up: the dialog shows itself when its loop first finds nothing to do.
+  if (dialog == nullptr || !IsWindowVisible(dialog)) return;
   driving->found = true;
   driving->dialog = dialog;
   KillTimer(nullptr, timer);

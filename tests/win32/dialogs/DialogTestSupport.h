@@ -34,7 +34,7 @@ public:
 };
 
 // Runs `open`, which runs a modal dialog, and calls `drive` with the dialog from inside
-// its modal loop as soon as it exists. A dialog that `drive` leaves open is cancelled at
+// its modal loop as soon as it is on the screen. A dialog that `drive` leaves open is cancelled at
 // once, or with LeftToClose, given time to close on what `drive` has posted to it
 // (a failure when it has not closed within 5 seconds). True when a dialog was there to drive.
 enum class AfterDrive { Cancel, LeftToClose };
