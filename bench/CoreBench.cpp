@@ -43,7 +43,7 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/ParallelScan.h"
 #include "objfile/Verify.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 #include "platform/FolderSearch.h"
 
 using namespace quarvel;
@@ -276,6 +276,44 @@ void BM_Md5(benchmark::State& state) {
   SetRatio(state, "x_openssl", oursSeconds, openssl);
 }
 
+// state.range(1) messages at once on `path`: all of one size (state.range(0) bytes), or,
+// with size 0, sizes spread evenly from 64 KB to 1 MB. The reference is OpenSSL's MD5 of
+// the same messages one after the other.
+void BM_Md5Many(benchmark::State& state, Md5Path path) {
+  if (!Md5PathAvailable(path)) {
+    state.SkipWithError("this processor has no such path");
+    return;
+  }
+  const size_t size = size_t(state.range(0));
+  const size_t kMessages = size_t(state.range(1));
+  const Bytes& data = RandomData(18 << 20);
+  std::vector<std::span<const uint8_t>> messages;
+  size_t at = 0, total = 0;
+  for (size_t i = 0; i < kMessages; ++i) {
+    const size_t length = size ? size : (64 << 10) + i * ((1 << 20) - (64 << 10)) / (kMessages - 1);
+    messages.emplace_back(data.data() + at, length);
+    at += length + 64 * 1024 + 13;  // apart, and never at the same offset in a page
+    total += length;
+  }
+  std::vector<Md5Digest> ours(kMessages), theirs(kMessages);
+  const LoopTimer timer;
+  for (auto _ : state) {
+    Md5Many(messages, ours, path);
+    benchmark::DoNotOptimize(ours.data());
+  }
+  const double oursSeconds = timer.PerIteration(state);
+  const double openssl = SecondsPerCall([&] {
+    for (size_t i = 0; i < kMessages; ++i) {
+      unsigned length = 0;
+      EVP_Digest(messages[i].data(), messages[i].size(), theirs[i].data(), &length, EVP_md5(), nullptr);
+    }
+    benchmark::DoNotOptimize(theirs.data());
+  });
+  if (ours != theirs) state.SkipWithError("digests differ");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(total));
+  SetRatio(state, "x_openssl", oursSeconds, openssl);
+}
+
 // ---- objects and files ----------------------------------------------------------------
 
 // An object of `type` whose images hold about `size` bytes of sprite-shaped data.
@@ -362,7 +400,7 @@ void BM_VerifyObjectFile(benchmark::State& state, uint8_t encoding) {
   ObjectEntry entry;
   const LoopTimer timer;
   for (auto _ : state) {
-    if (!VerifyObjectPath(file.path.c_str(), entry, options) || entry.status != Ok) state.SkipWithError("check failed");
+    if (VerifyObjectPath(file.path.c_str(), entry, options) != VerifyOutcome::Listed || entry.status != Ok) state.SkipWithError("check failed");
     benchmark::DoNotOptimize(entry.checksum);
   }
   const double ours = timer.PerIteration(state);
@@ -500,15 +538,15 @@ void BM_ScanFolder(benchmark::State& state) {
     bool more = search.First(folder.Pattern().c_str());
     CheckFilesInOrder(
         jobs, options,
-        [&](char (&path)[sizeof ObjectEntry::path]) {
+        [&](std::string& path) {
           if (!more) return false;
-          std::snprintf(path, sizeof path, "%s", search.Path());
+          path = search.Path();
           more = search.Next();
           return true;
         },
         [&](const CheckedFile& file) {
-          listed += file.listed ? 1 : 0;
-          okCount += file.listed && file.entry.status == Ok ? 1 : 0;
+          listed += file.Listed() ? 1 : 0;
+          okCount += file.Listed() && file.entry.status == Ok ? 1 : 0;
           return true;
         });
   }
@@ -522,26 +560,19 @@ void BM_ScanFolder(benchmark::State& state) {
   SetRatio(state, "x_readmd5", ours, references.readMd5);
 }
 
-// The two ways to get a file's bytes, over the whole folder on `jobs` threads: mapping
-// it and touching every page, or reading it into a reused buffer.
-void BM_FileAccess(benchmark::State& state, bool map) {
+// Reading every file of the folder into a reused buffer, on `jobs` threads: what a scan
+// costs before any checking.
+void BM_FileRead(benchmark::State& state) {
   const ScanFolder& folder = ScanFolder::Get();
   const size_t jobs = size_t(state.range(0));
   auto one = [&](size_t from, size_t step) {
     FileBuffer buffer;
     uint64_t sum = 0;
     for (size_t i = from; i < folder.Paths().size(); i += step) {
-      ExclusiveFile file;
+      InputFile file;
       if (!file.Open(folder.Paths()[i].c_str())) continue;
-      if (map) {
-        FileView view;
-        if (!view.Map(file)) continue;
-        const auto bytes = view.Bytes();
-        for (size_t at = 0; at < bytes.size(); at += 4096) sum += bytes[at];
-      } else {
-        if (!buffer.Read(file)) continue;
-        sum += buffer.Bytes()[buffer.Bytes().size() / 2];
-      }
+      if (!buffer.Read(file)) continue;
+      sum += buffer.Bytes()[buffer.Bytes().size() / 2];
     }
     benchmark::DoNotOptimize(sum);
   };
@@ -568,7 +599,8 @@ void RegisterAll() {
   const DecodeCase kDecodeCases[] = {
       {Rle, "Rle", Shape::Runs},           {Rle, "Rle", Shape::Sprites},
       {Rle, "Rle", Shape::Literals},       {RleRepeat, "RleRepeat", Shape::Repeats},
-      {RleRepeat, "RleRepeat", Shape::Sprites}, {Rotate, "Rotate", Shape::Sprites},
+      {RleRepeat, "RleRepeat", Shape::Sprites}, {RleRepeat, "RleRepeat", Shape::Runs},
+      {Rotate, "Rotate", Shape::Sprites},
       {Uncompressed, "Uncompressed", Shape::Sprites},
   };
   for (const DecodeCase& c : kDecodeCases) {
@@ -582,6 +614,16 @@ void RegisterAll() {
   }
   benchmark::RegisterBenchmark("ObjectChecksum", BM_ObjectChecksum)->Arg(64 << 10)->Arg(6 << 20);
   benchmark::RegisterBenchmark("Md5", BM_Md5)->Arg(64 << 10)->Arg(6 << 20);
+  for (Md5Path path : {Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2}) {
+    // Size 0: sizes from 64 KB to 1 MB.
+    benchmark::RegisterBenchmark((std::string("Md5Many/") + Md5PathName(path)).c_str(), BM_Md5Many, path)
+        ->ArgNames({"size", "messages"})
+        ->Args({64 << 10, 8})
+        ->Args({1 << 20, 8})
+        ->Args({0, 8})
+        ->Args({1 << 20, 16})
+        ->Unit(benchmark::kMicrosecond);
+  }
   benchmark::RegisterBenchmark("ScanObjectLayout", BM_ScanObjectLayout)->Arg(200 << 10)->Arg(5 << 20);
   for (uint8_t encoding : {Uncompressed, Rle, RleRepeat, Rotate}) {
     const char* names[] = {"Uncompressed", "Rle", "RleRepeat", "Rotate"};
@@ -591,10 +633,12 @@ void RegisterAll() {
         ->Arg(4 << 20)
         ->Unit(benchmark::kMicrosecond);
   }
-  for (bool map : {true, false}) {
-    auto* b = benchmark::RegisterBenchmark(map ? "FileAccess/Map" : "FileAccess/Read", BM_FileAccess, map);
-    b->Arg(1)->Arg(kCores)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("jobs");
-  }
+  benchmark::RegisterBenchmark("FileRead", BM_FileRead)
+      ->Arg(1)
+      ->Arg(kCores)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ArgName("jobs");
   auto* scan = benchmark::RegisterBenchmark("ScanFolder", BM_ScanFolder);
   for (int64_t jobs : {int64_t(1), int64_t(2), int64_t(4), int64_t(8)})
     if (jobs < kCores) scan->Arg(jobs);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/InspectCommands.h"
+#include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
 #include "platform/Terminal.h"
 
@@ -13,16 +14,23 @@ namespace quarvel {
 
 namespace {
 
-const char kUsage[] =
-    "Usage: quarvel-cli COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Commands:\n"
-    "  scan [OPTIONS] PATH...   check the object files (*.DAT) of folders or single files\n"
-    "  images FILE --out DIR    write every image of an object file as a PNG file into DIR\n"
-    "  info [--language N] FILE show an object file's properties\n"
-    "  help                     show this text\n"
-    "\n"
-    "quarvel-cli scan --help explains the options of scan.\n";
+std::string Usage() {
+  return "Usage: quarvel-cli COMMAND [ARGUMENTS]\n"
+         "\n"
+         "Commands:\n"
+         "  " + ScanSynopsis() + "\n"
+         "      check the object files (*.DAT) of folders or single files\n"
+         "  " + ImagesSynopsis() + "\n"
+         "      write every image of an object file as a PNG file into DIR\n"
+         "  " + InfoSynopsis() + "\n"
+         "      show an object file's properties\n"
+         "  help\n"
+         "      show this text\n"
+         "\n"
+         "quarvel-cli COMMAND --help explains a command's options. Exit status: 0 done, 1\n"
+         "problems found (see each command), 2 a usage error, a PATH or FILE that cannot be\n"
+         "read, or output that cannot be written.\n";
+}
 
 }  // namespace
 
@@ -31,7 +39,7 @@ int RunCliProgram(int argc, char** argv) {
   WriteStandardStreamsUnchanged();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
-    std::cerr << kUsage;
+    std::cerr << Usage();
     return 2;
   }
   const std::string command = args.front();
@@ -40,10 +48,11 @@ int RunCliProgram(int argc, char** argv) {
   if (command == "images") return RunImagesCommand(args, std::cout, std::cerr);
   if (command == "info") return RunInfoCommand(args, std::cout, std::cerr);
   if (command == "help" || command == "--help" || command == "-h") {
-    std::cout << kUsage;
-    return 0;
+    std::cout << Usage();
+    std::cout.flush();
+    return std::cout ? 0 : 2;
   }
-  std::cerr << "quarvel-cli: unknown command \"" << command << "\"\n\n" << kUsage;
+  std::cerr << "quarvel-cli: unknown command \"" << command << "\"\n\n" << Usage();
   return 2;
 }
 
