@@ -81,9 +81,9 @@ ObjectEntry ObjectToShow(const std::string& shared, ObjectFolder& folder) {
     if (fs::is_directory(corpus)) {
       for (const auto& item : fs::recursive_directory_iterator(corpus)) {
         ObjectEntry entry{};
-        if (item.is_regular_file() && VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{}) &&
-            entry.imageCount > 0 && entry.stringText[0] != '\0')
-          return entry;
+        if (!item.is_regular_file()) continue;
+        const VerifyOutcome outcome = VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{});
+        if (outcome == VerifyOutcome::Listed && entry.imageCount > 0 && entry.stringText[0] != '\0') return entry;
       }
     }
   }

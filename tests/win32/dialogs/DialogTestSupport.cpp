@@ -149,6 +149,6 @@ ObjectEntry ObjectFolder::Write(const std::string& name, const std::vector<KitIm
 
 ObjectEntry CheckedEntry(const fs::path& file) {
   ObjectEntry entry{};
-  EXPECT_TRUE(VerifyObjectPath(file.string().c_str(), entry, VerifyOptions{})) << file;
+  EXPECT_EQ(VerifyObjectPath(file.string().c_str(), entry, VerifyOptions{}), VerifyOutcome::Listed) << file;
   return entry;
 }

@@ -387,7 +387,7 @@ std::vector<ObjectEntry> CheckedObjects(const fs::path& folder) {
   std::vector<ObjectEntry> entries;
   for (const auto& item : fs::recursive_directory_iterator(folder)) {
     ObjectEntry entry{};
-    if (item.is_regular_file() && VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{}))
+    if (item.is_regular_file() && VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{}) == VerifyOutcome::Listed)
       entries.push_back(entry);
   }
   return entries;
