@@ -17,6 +17,17 @@ std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant) {
   return BuildObjectFile(fileSpec);
 }
 
+std::vector<uint8_t> ImageObjectFile(const std::string& name, const std::vector<KitImage>& images,
+                                     const std::string& text) {
+  KitObject object = SampleObject(1, text, 0);
+  object.images = images;
+  ObjectFileSpec fileSpec;
+  fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+  fileSpec.name = name;
+  fileSpec.decoded = BuildObjectData(object);
+  return BuildObjectFile(fileSpec);
+}
+
 void WriteObjectFiles(const std::filesystem::path& folder, int count) {
   for (int i = 0; i < count; ++i) {
     char name[16];
@@ -35,6 +46,17 @@ std::vector<ObjectEntry> CoreRows(const std::filesystem::path& folder) {
     if (VerifyObjectPath(search.Path(), entry, VerifyOptions{}) == VerifyOutcome::Listed) rows.push_back(entry);
   } while (search.Next());
   return rows;
+}
+
+std::vector<ObjectEntry> ListedEntries(const std::filesystem::path& folder) {
+  std::vector<ObjectEntry> entries;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!item.is_regular_file()) continue;
+    ObjectEntry entry{};
+    if (VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{}) == VerifyOutcome::Listed)
+      entries.push_back(entry);
+  }
+  return entries;
 }
 
 }  // namespace quarvel

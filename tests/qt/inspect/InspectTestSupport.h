@@ -9,6 +9,7 @@
 
 #include "app/UserPrompts.h"
 #include "kit/ObjectBuilder.h"
+#include "kit/SmallObjects.h"
 #include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 
@@ -45,5 +46,3 @@ private:
   TempFolder folder_{"quarvel-inspect-"};
 };
 
-// The entries of every listed object file under `folder`.
-std::vector<ObjectEntry> CheckedObjects(const std::filesystem::path& folder);

@@ -19,12 +19,16 @@ using namespace quarvel;
 
 namespace {
 
-class AboutDlgTest : public testing::Test {
+class AboutDlgTest : public DialogTest {
 protected:
   void SetUp() override {
+    DialogTest::SetUp();
     previous_ = SetLinkOpener([this](HWND, const std::string& target) { opened_.push_back(target); });
   }
-  void TearDown() override { SetLinkOpener(previous_); }
+  void TearDown() override {
+    SetLinkOpener(previous_);
+    DialogTest::TearDown();
+  }
 
   // Lets the box's own messages (the pulse's timer, paints) run for a while.
   static void RunFor(DWORD milliseconds) {
@@ -36,7 +40,6 @@ protected:
   }
 
   std::vector<std::string> opened_;
-  OwnerWindow owner_;
 
 private:
   LinkOpener previous_;

@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CloneDlgTest : public testing::Test {
+class CloneDlgTest : public DialogTest {
 protected:
   void SetUp() override {
+    DialogTest::SetUp();
     ObjectFileSpec spec;
     spec.flagsByte0 = FlagsByte(1, kSourceCodeGame);
     spec.name = "QVORIG";
@@ -32,10 +33,7 @@ protected:
   void TypeNewName(HWND dialog, const char* text) { SetWindowTextUtf8(GetDlgItem(dialog, IDC_CLONE_NEW_NAME), text); }
   bool OkEnabled(HWND dialog) { return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE; }
 
-  ObjectFolder folder_;
   ObjectEntry entry_{};
-  RecordedPrompts prompts_;
-  OwnerWindow owner_;
 };
 
 }  // namespace

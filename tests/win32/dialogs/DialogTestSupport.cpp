@@ -1,7 +1,5 @@
 #include "DialogTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cwchar>
 
 #include "kit/ObjectFileBuilder.h"
@@ -136,14 +134,8 @@ std::string ItemText(HWND dialog, int id) { return WindowTextUtf8(GetDlgItem(dia
 
 ObjectEntry ObjectFolder::Write(const std::string& name, const std::vector<KitImage>& images,
                                 const std::string& text) {
-  KitObject object = SampleObject(1, text, 0);
-  object.images = images;
-  ObjectFileSpec fileSpec;
-  fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
-  fileSpec.name = name;
-  fileSpec.decoded = BuildObjectData(object);
   const fs::path file = path() / (name + ".DAT");
-  WriteFileBytes(file, BuildObjectFile(fileSpec));
+  WriteFileBytes(file, ImageObjectFile(name, images, text));
   return CheckedEntry(file);
 }
 

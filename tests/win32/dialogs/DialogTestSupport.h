@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/UserPrompts.h"
+#include "app/AppSettings.h"
 #include "kit/ObjectBuilder.h"
+#include "kit/SmallObjects.h"
 #include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 #include "win32/WinApi.h"
@@ -93,3 +97,18 @@ private:
 
 // The entry the check makes of a file (the file must pass the check).
 ObjectEntry CheckedEntry(const std::filesystem::path& file);
+
+// A dialog's test: a folder for its objects, prompts that record, an owner window, and
+// the settings record as it was before the test.
+class DialogTest : public testing::Test {
+protected:
+  void SetUp() override { saved_ = AppSettings; }
+  void TearDown() override { AppSettings = saved_; }
+
+  ObjectFolder folder_;
+  RecordedPrompts prompts_;
+  OwnerWindow owner_;
+
+private:
+  AppSettingsRecord saved_;
+};

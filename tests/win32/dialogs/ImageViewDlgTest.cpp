@@ -26,18 +26,7 @@ namespace {
 const std::vector<KitImage> kThree = {BitmapImage(1, 1, {255}), RunLengthImage(1, 5, {10, 20, 0, 40, 50}),
                                       BitmapImage(3, 2, {0, 2, 3, 4, 5, 6})};
 
-class ViewerTest : public testing::Test {
-protected:
-  void SetUp() override { saved_ = AppSettings; }
-  void TearDown() override { AppSettings = saved_; }
-
-  ObjectFolder folder_;
-  RecordedPrompts prompts_;
-  OwnerWindow owner_;
-
-private:
-  AppSettingsRecord saved_;
-};
+using ViewerTest = DialogTest;
 
 void Scroll(HWND dialog, int code, int thumb = 0) {
   SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(code, thumb), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_IMAGE_SCROLL)));
@@ -383,22 +372,12 @@ int ViewImages(const std::vector<ObjectEntry>& entries, RecordedPrompts& prompts
   return shown;
 }
 
-std::vector<ObjectEntry> CheckedObjects(const fs::path& folder) {
-  std::vector<ObjectEntry> entries;
-  for (const auto& item : fs::recursive_directory_iterator(folder)) {
-    ObjectEntry entry{};
-    if (item.is_regular_file() && VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{}) == VerifyOutcome::Listed)
-      entries.push_back(entry);
-  }
-  return entries;
-}
-
 }  // namespace
 
 TEST_F(ViewerTest, ShowsEveryImageOfTheSampleFolder) {
   WriteSampleFolder(folder_.path());
   int visited = 0;
-  const int shown = ViewImages(CheckedObjects(folder_.path()), prompts_, owner_.Get(), INT32_MAX, visited);
+  const int shown = ViewImages(ListedEntries(folder_.path()), prompts_, owner_.Get(), INT32_MAX, visited);
   EXPECT_GT(shown, 0);
   // The sample folder holds images the viewer refuses on purpose; each is told.
   EXPECT_EQ(shown + int(prompts_.messages.size()), visited);
@@ -407,7 +386,7 @@ TEST_F(ViewerTest, ShowsEveryImageOfTheSampleFolder) {
 TEST_F(ViewerTest, ShowsTheImagesOfRealObjects) {
   const fs::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no real objects at " << corpus;
-  const std::vector<ObjectEntry> entries = CheckedObjects(corpus);
+  const std::vector<ObjectEntry> entries = ListedEntries(corpus);
   ASSERT_FALSE(entries.empty());
   int visited = 0;
   EXPECT_EQ(ViewImages(entries, prompts_, owner_.Get(), 16, visited), visited);

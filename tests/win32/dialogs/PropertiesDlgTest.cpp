@@ -21,17 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PropertiesTest : public testing::Test {
-protected:
-  void SetUp() override { saved_ = AppSettings; }
-  void TearDown() override { AppSettings = saved_; }
-
-  ObjectFolder folder_;
-  OwnerWindow owner_;
-
-private:
-  AppSettingsRecord saved_;
-};
+using PropertiesTest = DialogTest;
 
 constexpr int kValueIds[] = {IDC_PROPERTIES_FILE_NAME, IDC_PROPERTIES_FILE_SIZE, IDC_PROPERTIES_CREATED,
                              IDC_PROPERTIES_MODIFIED,  IDC_PROPERTIES_CRC,       IDC_PROPERTIES_IMAGE_COUNT,
