@@ -1,6 +1,7 @@
 #include "kit/SmallObjects.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
@@ -57,6 +58,16 @@ std::vector<ObjectEntry> ListedEntries(const std::filesystem::path& folder) {
       entries.push_back(entry);
   }
   return entries;
+}
+
+ObjectEntry ImageObjectFolder::Write(const std::string& name, const std::vector<KitImage>& images,
+                                     const std::string& text) {
+  const std::filesystem::path file = path() / (name + ".DAT");
+  WriteFileBytes(file, ImageObjectFile(name, images, text));
+  ObjectEntry entry{};
+  if (VerifyObjectPath(file.string().c_str(), entry, VerifyOptions{}) != VerifyOutcome::Listed)
+    throw std::runtime_error("the check does not list " + file.string());
+  return entry;
 }
 
 }  // namespace quarvel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/ObjectBuilder.h"
+#include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 
 namespace quarvel {
@@ -22,5 +23,20 @@ void WriteObjectFiles(const std::filesystem::path& folder, int count);
 std::vector<ObjectEntry> CoreRows(const std::filesystem::path& folder);
 // The entries of every file under `folder`, sub-folders included, that the check lists.
 std::vector<ObjectEntry> ListedEntries(const std::filesystem::path& folder);
+
+// A temporary folder of image objects, removed with its contents at the end.
+class ImageObjectFolder {
+public:
+  explicit ImageObjectFolder(const std::string& prefix = "quarvel-images-") : folder_(prefix) {}
+  const std::filesystem::path& path() const { return folder_.Path(); }
+
+  // Writes ImageObjectFile(name, images, text) as NAME.DAT and returns the entry the
+  // check makes of it; throws std::runtime_error when the check does not list it.
+  ObjectEntry Write(const std::string& name, const std::vector<KitImage>& images,
+                    const std::string& text = "Test object");
+
+private:
+  TempFolder folder_;
+};
 
 }  // namespace quarvel

@@ -14,11 +14,3 @@ MessageAnswer RecordedPrompts::ShowMessage(std::string_view text, std::string_vi
                       QString::fromUtf8(caption.data(), qsizetype(caption.size())), icon});
   return MessageAnswer::Ok;
 }
-
-ObjectEntry ObjectFolder::Write(const std::string& name, const std::vector<KitImage>& images, const std::string& text) {
-  const fs::path file = path() / (name + ".DAT");
-  WriteFileBytes(file, ImageObjectFile(name, images, text));
-  ObjectEntry entry{};
-  EXPECT_EQ(VerifyObjectPath(file.string().c_str(), entry, VerifyOptions{}), VerifyOutcome::Listed) << file;
-  return entry;
-}

@@ -132,13 +132,6 @@ std::ostream& operator<<(std::ostream& out, const RECT& rect) {
 std::string TextOf(HWND window) { return WindowTextUtf8(window); }
 std::string ItemText(HWND dialog, int id) { return WindowTextUtf8(GetDlgItem(dialog, id)); }
 
-ObjectEntry ObjectFolder::Write(const std::string& name, const std::vector<KitImage>& images,
-                                const std::string& text) {
-  const fs::path file = path() / (name + ".DAT");
-  WriteFileBytes(file, ImageObjectFile(name, images, text));
-  return CheckedEntry(file);
-}
-
 ObjectEntry CheckedEntry(const fs::path& file) {
   ObjectEntry entry{};
   EXPECT_EQ(VerifyObjectPath(file.string().c_str(), entry, VerifyOptions{}), VerifyOutcome::Listed) << file;

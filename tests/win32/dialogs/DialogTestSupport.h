@@ -80,19 +80,10 @@ inline bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) 
 std::string TextOf(HWND window);
 std::string ItemText(HWND dialog, int id);
 
-
-// A temporary folder for object files written by the test kit.
-class ObjectFolder {
+// Image objects for the dialogs under test.
+class ObjectFolder : public ImageObjectFolder {
 public:
-  const std::filesystem::path& path() const { return folder_.Path(); }
-
-  // Writes a custom Small Scenery object NAME.DAT with `images` and the text, and returns
-  // the entry the check makes of it.
-  ObjectEntry Write(const std::string& name, const std::vector<KitImage>& images,
-                    const std::string& text = "Test object");
-
-private:
-  TempFolder folder_{"quarvel-dialogs-"};
+  ObjectFolder() : ImageObjectFolder("quarvel-dialogs-") {}
 };
 
 // The entry the check makes of a file (the file must pass the check).
