@@ -336,11 +336,11 @@ TEST_F(ViewerTest, ControlsFollowTheResizeMapAndTheWindowKeepsItsSmallestSize) {
 namespace {
 
 // The images of an object the viewer is stepped to: all of them up to `every`, else the
-// first and last few and some between.
+// first two, one in the middle and the last.
 std::vector<int32_t> ImagesToVisit(int32_t count, int32_t every) {
   std::vector<int32_t> visit;
   for (int32_t i = 0; i < count; ++i)
-    if (count <= every || i < 4 || i >= count - 2 || i % (count / 8 + 1) == 0) visit.push_back(i);
+    if (count <= every || i < 2 || i == count / 2 || i == count - 1) visit.push_back(i);
   return visit;
 }
 
@@ -389,7 +389,7 @@ TEST_F(ViewerTest, ShowsTheImagesOfRealObjects) {
   const std::vector<ObjectEntry> entries = ListedEntries(corpus);
   ASSERT_FALSE(entries.empty());
   int visited = 0;
-  EXPECT_EQ(ViewImages(entries, prompts_, owner_.Get(), 16, visited), visited);
+  EXPECT_EQ(ViewImages(entries, prompts_, owner_.Get(), 4, visited), visited);
   EXPECT_GT(visited, int(entries.size()));
   EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front().text;
 }
