@@ -8,6 +8,8 @@
 #include "DialogTestSupport.h"
 #include "app/AppSettings.h"
 #include "app/PropertiesFlow.h"
+#include "kit/ObjectFileBuilder.h"
+#include "platform/LocalText.h"
 #include "res/win32/DialogIds.h"
 #include "win32/DialogPlacement.h"
 #include "win32/DialogResize.h"
@@ -96,6 +98,29 @@ TEST_F(PropertiesTest, ShowsTheEntryAndTheFileTimesInReadOnlyControls) {
     PostMessageW(dialog, WM_CLOSE, 0, 0);
   }));
   EXPECT_EQ(AppSettings.ObjInfoPos, closedAt) << "closing stores the window rectangle";
+}
+
+TEST_F(PropertiesTest, ShowsPathsAndTextsBeyondAsciiAsTheirCharacters) {
+  // A folder and an object text with a letter of the code pages above 0x7F.
+  const fs::path folder = folder_.path() / fs::path(u8"Caf\u00E9 objects");
+  fs::create_directories(folder);
+  const fs::path file = folder / "ACCENT.DAT";
+  WriteFileBytes(file, ImageObjectFile("ACCENT", {}, "Caf\xE9 table"));
+  // The program's paths are in the system's 8-bit code page, as its folder search gives them.
+  const std::u8string utf8 = file.u8string();
+  const std::string path = LocalTextFromUtf8(std::string(utf8.begin(), utf8.end()));
+  ObjectEntry entry{};
+  ASSERT_EQ(VerifyObjectPath(path.c_str(), entry, VerifyOptions{}), VerifyOutcome::Listed) << path;
+  ASSERT_TRUE(WhileModal([&] { RunPropertiesDialog(owner_.Get(), entry); }, [&](HWND dialog) {
+    const PropertiesView view = MakePropertiesView(entry);
+    EXPECT_EQ(ItemText(dialog, IDC_PROPERTIES_STRING_TABLE), view.stringText);
+    const std::string shown = ItemText(dialog, IDC_PROPERTIES_FILE_NAME);
+    EXPECT_TRUE(shown == view.path || shown.find("...") != std::string::npos) << shown;
+    if (GetACP() == 1252) {  // the objects' own code page
+      EXPECT_EQ(view.stringText, "Caf\xC3\xA9 table");
+      EXPECT_NE(view.path.find("Caf\xC3\xA9 objects"), std::string::npos) << view.path;
+    }
+  }));
 }
 
 TEST_F(PropertiesTest, LeavesTheTimesEmptyWhenTheFileIsGone) {
