@@ -52,7 +52,7 @@ void CCloneDlg::OnNewNameChanged() {
 }
 
 void CCloneDlg::OnOk() {
-  if (!IsWindowEnabled(Item(IDOK))) return;  // Enter while the name is not valid
+  // Enter while the name is not valid reaches here too: the flow refuses it silently.
   if (flow_.Accept(IsDlgButtonChecked(Window(), IDC_CLONE_MARK_CUSTOM) == BST_CHECKED)) End(IDOK);
 }
 
