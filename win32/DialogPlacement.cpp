@@ -20,7 +20,8 @@ SettingsRect FromRect(const RECT& rect) {
 BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (GetMonitorInfoW(monitor, &info)) reinterpret_cast<std::vector<SettingsRect>*>(areas)->push_back(FromRect(info.rcWork));
+  if (GetMonitorInfoW(monitor, &info))
+    reinterpret_cast<std::vector<SettingsRect>*>(areas)->push_back(FromRect(info.rcWork));
   return TRUE;
 }
 

@@ -29,7 +29,8 @@ const std::vector<KitImage> kThree = {BitmapImage(1, 1, {255}), RunLengthImage(1
 using ViewerTest = DialogTest;
 
 void Scroll(HWND dialog, int code, int thumb = 0) {
-  SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(code, thumb), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_IMAGE_SCROLL)));
+  HWND bar = GetDlgItem(dialog, IDC_IMAGE_SCROLL);
+  SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(code, thumb), reinterpret_cast<LPARAM>(bar));
 }
 int ScrollPosition(HWND dialog) { return GetScrollPos(GetDlgItem(dialog, IDC_IMAGE_SCROLL), SB_CTL); }
 std::string SizeLine(HWND dialog) { return TextOf(ChildWithId(dialog, IDC_STATIC)); }
@@ -328,7 +329,8 @@ TEST_F(ViewerTest, ControlsFollowTheResizeMapAndTheWindowKeepsItsSmallestSize) {
     EXPECT_EQ(smallest.bottom - smallest.top, height) << "no lower than it opened";
 
     HDC dc = GetDC(dialog);
-    EXPECT_NE(SendMessageW(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0) << "erasing is left to the paint";
+    EXPECT_NE(SendMessageW(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0)
+        << "erasing is left to the paint";
     ReleaseDC(dialog, dc);
   }));
 }

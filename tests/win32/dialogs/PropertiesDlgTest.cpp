@@ -152,7 +152,8 @@ TEST_F(PropertiesTest, ShortensALongPathInTheMiddleAndAgainWhenResized) {
     EXPECT_LE(TextWidth(label, WideFromUtf8(shown)), room.right) << shown;
 
     const SettingsRect frame = WindowRectOf(dialog);
-    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 400, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 400, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
     const std::string wider = TextOf(label);
     EXPECT_GT(wider.size(), shown.size()) << "more of the path once there is room: " << wider;
   }));
