@@ -16,10 +16,12 @@
 #    Wine process is started that lives for the whole run, so that no test waits for
 #    Wine's start or end, and a second, fresh prefix is made for the download's test;
 # 5. runs every test under Wine with ctest (the core's, the object file commands', the
-#    Windows libraries', the Win32 window program's, a Win32 dialog driven by window
-#    messages, and the check that each .exe imports only system DLLs);
+#    Windows libraries', a Win32 dialog driven by window messages, the program's main
+#    window and its dialogs driven by window messages, and the check that each .exe
+#    imports only system DLLs);
 # 6. takes screenshots on the X screen (WINDOWS_BUILD_DIR/screenshots): the test dialog,
-#    and the main window over the sample folder and over the shared corpus's folders;
+#    the main window over the sample folder and over the shared corpus's folders, and, by
+#    a tool, the program's dialogs;
 # 7. writes the sample ObjData folder and scans it with quarvel-cli.exe under Wine and
 #    with the native quarvel-cli, and fails when their rows differ (paths aside);
 # 8. writes the download (tools/package-windows.sh), unpacks it in the fresh prefix and
@@ -208,6 +210,19 @@ for part in "$corpus"/*/; do
   part=${part%/}
   show "main-window-corpus-$(basename "$part")" "$build/tests/win32/main/quarvel_win32_tests.exe" --show \
     "$(as_windows_path "$(cd "$part" && pwd)")"
+done
+
+echo "== screenshots of the program's dialogs under Wine"
+# The tool shows each dialog over a real object of the shared corpus (one of the test
+# kit's without it) and saves what the screen shows of it as a BMP file.
+dialog_shots=$work/dialog-shots
+"$wine" "$build/tests/win32/dialogs/quarvel_win32_dialog_shots.exe" "$(as_windows_path "$dialog_shots")" \
+  "$(as_windows_path "$top/../shared")" </dev/null >"$work/dialog-shots.log" 2>&1 \
+  || { cat "$work/dialog-shots.log" >&2; echo "the dialogs' screenshots failed" >&2; exit 1; }
+for picture in "$dialog_shots"/*.bmp; do
+  png=$shots/dialog-$(basename "${picture%.bmp}").png
+  convert "$picture" "$png"
+  echo "screenshot: $png"
 done
 
 echo "== quarvel-cli.exe scan under Wine against the native quarvel-cli scan"

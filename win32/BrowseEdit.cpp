@@ -1,9 +1,11 @@
 #include "win32/BrowseEdit.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <utility>
+
+#include "win32/GdiObjects.h"
+#include "win32/MemorySurface.h"
 
 namespace quarvel {
 
@@ -16,24 +18,22 @@ void NormalizeRect(RECT& rect) {
   if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
 }
 
-// The three dots in `colour`, `shift` pixels right and down.
-void DrawDots(HDC dc, int width, int height, int shift, COLORREF colour) {
+// The three dots in `colour`, `shift` pixels right and down, on a button whose top-left
+// corner is at `origin`.
+void DrawDots(HDC dc, POINT origin, int width, int height, int shift, COLORREF colour) {
   const BrowseButtonDots dots = BrowseDots(width, height, shift);
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
-  HBRUSH brush = CreateSolidBrush(colour);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  for (const int32_t x : dots.left) {
+  const CPenHandle pen(CreatePen(PS_SOLID, 1, colour));
+  const CGdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+  const CSelectObject usePen(dc, pen.Get()), useBrush(dc, brush.Get());
+  const int y = origin.y + dots.top;
+  for (const int32_t left : dots.left) {
+    const int x = origin.x + left;
     if (dots.SinglePixels()) {
-      SetPixel(dc, x, dots.top, colour);
+      SetPixel(dc, x, y, colour);
     } else {
-      Ellipse(dc, x, dots.top, x + dots.diameter, dots.top + dots.diameter);
+      Ellipse(dc, x, y, x + dots.diameter, y + dots.diameter);
     }
   }
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  ::DeleteObject(brush);
-  ::DeleteObject(pen);
 }
 
 }  // namespace
@@ -148,33 +148,30 @@ void CBrowseEdit::Draw(BrowseButtonState state) {
 
   HDC windowDc = GetWindowDC(window_);
   if (windowDc == nullptr) return;
-  // Drawn off screen and copied in one go, so that it does not flicker.
-  HDC dc = CreateCompatibleDC(windowDc);
-  HBITMAP surface = CreateCompatibleBitmap(windowDc, width, height);
-  HGDIOBJ oldSurface = SelectObject(dc, surface);
-  RECT all{0, 0, width, height};
-  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-  if (state == BrowseButtonState::Pushed) {
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    Rectangle(dc, 0, 0, width, height);  // the surface's default brush: white
-    SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    DrawDots(dc, width, height, 1, GetSysColor(COLOR_BTNTEXT));
-  } else {
-    DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
-    if (state == BrowseButtonState::Disabled) {
-      DrawDots(dc, width, height, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-      DrawDots(dc, width, height, 0, GetSysColor(COLOR_BTNSHADOW));
+  {
+    // Drawn off screen and copied in one go, so that it does not flicker.
+    const CMemorySurface surface(windowDc, buttonRect_);
+    HDC dc = surface.Dc();
+    const POINT at{buttonRect_.left, buttonRect_.top};
+    RECT all = buttonRect_;
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    if (state == BrowseButtonState::Pushed) {
+      const CPenHandle pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+      const CSelectObject usePen(dc, pen.Get()), useBrush(dc, GetStockObject(WHITE_BRUSH));
+      Rectangle(dc, all.left, all.top, all.right, all.bottom);
+      DrawDots(dc, at, width, height, 1, GetSysColor(COLOR_BTNTEXT));
     } else {
-      DrawDots(dc, width, height, 0, GetSysColor(COLOR_BTNTEXT));
+      DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
+      if (state == BrowseButtonState::Disabled) {
+        DrawDots(dc, at, width, height, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+        DrawDots(dc, at, width, height, 0, GetSysColor(COLOR_BTNSHADOW));
+      } else {
+        DrawDots(dc, at, width, height, 0, GetSysColor(COLOR_BTNTEXT));
+      }
     }
+    surface.CopyToTarget();
   }
   state_ = state;
-  BitBlt(windowDc, buttonRect_.left, buttonRect_.top, width, height, dc, 0, 0, SRCCOPY);
-  SelectObject(dc, oldSurface);
-  ::DeleteObject(surface);
-  DeleteDC(dc);
   ReleaseDC(window_, windowDc);
 }
 

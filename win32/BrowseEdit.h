@@ -5,7 +5,7 @@
 // (WM_NCHITTEST), draws it (WM_NCPAINT), and takes a press on it with the mouse
 // captured (WM_NCLBUTTONDOWN, WM_LBUTTONUP). A press and release on the button send
 // UWM_BROWSEFOLDER to the edit's parent.
-#include <windows.h>
+#include "win32/WinApi.h"
 
 #include "app/BrowseButton.h"
 

@@ -2,8 +2,7 @@
 // The main dialog: the path box, the Check button and the object list, a modeless dialog
 // from template 129. Its rules are MainWindowController's; the dialog turns window
 // messages into its calls and shows what it answers.
-#include <windows.h>
-#include <commctrl.h>
+#include "win32/WinApi.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +10,8 @@
 
 #include "app/MainWindow.h"
 #include "win32/BrowseEdit.h"
+#include "win32/DialogBase.h"
+#include "win32/DialogResize.h"
 #include "win32/ObjectListView.h"
 #include "win32/Win32Prompts.h"
 
@@ -24,7 +25,7 @@ constexpr UINT UWM_SCANRESULT = WM_USER + 3;
 // Fits a column once the list has handled a divider's double click: wParam the column.
 constexpr UINT UWM_FITCOLUMN = WM_USER + 5;
 
-class CMainDlg final : private MainWindowView, private ScanMailbox {
+class CMainDlg final : public CDialogBase, private MainWindowView, private ScanMailbox {
 public:
   // Messages, questions and beeps go to `prompts` (the Windows ones when null).
   explicit CMainDlg(UserPrompts* prompts = nullptr);
@@ -38,7 +39,6 @@ public:
   // AppSettings.ObjDataPath, the empty object list. No scan starts by itself. False when
   // the dialog cannot be created.
   bool Create(HINSTANCE instance);
-  HWND Window() const { return window_; }
 
   // Runs once the window has been destroyed by its close command, with that command.
   void SetClosedHandler(std::function<void(int commandId)> handler) { closed_ = std::move(handler); }
@@ -74,10 +74,10 @@ public:
   // State, for the program and its tests.
   int32_t ScanGeneration() const { return controller_->Scan().Generation(); }
   bool IsScanning() const { return controller_->Scan().IsScanning(); }
-  HWND PathBox() const { return GetDlgItem(window_, kPathBoxId); }
-  HWND CheckButton() const { return GetDlgItem(window_, kCheckId); }
+  HWND PathBox() const { return Item(kPathBoxId); }
+  HWND CheckButton() const { return Item(kCheckId); }
   HWND ObjectList() const { return list_.Window(); }
-  HWND SizeGrip() const { return grip_; }
+  HWND SizeGrip() const { return resize_.SizeGrip(); }
   const CBrowseEdit& BrowseEdit() const { return pathBox_; }
   const CObjectListView& ListView() const { return list_; }
   int SelectedRow() const override { return list_.SelectedRow(); }
@@ -86,15 +86,12 @@ private:
   static constexpr int kPathBoxId = 1000;
   static constexpr int kCheckId = 57665;
 
-  static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog();
-  INT_PTR OnNotify(const NMHDR& header);
+  std::optional<LRESULT> OnNotify(const NMHDR& header);
   bool OnContextMenu(LPARAM lParam);
   void OnDropFiles(HDROP drop);
-  void OnSize(WPARAM kind, int width, int height);
   void OnDestroy();
-  INT_PTR Answer(LRESULT result);
 
   // MainWindowView
   bool SelectRow(int index) override { return list_.SelectRow(index); }
@@ -116,19 +113,9 @@ private:
   std::unique_ptr<MainWindowController> controller_;
   CBrowseEdit pathBox_;
   CObjectListView list_;
+  CDialogResize resize_;
   HINSTANCE instance_ = nullptr;
-  HWND window_ = nullptr;
-  HWND grip_ = nullptr;
   std::function<void(int)> closed_;
-
-  // The resize map: each control's place at the client size of the set-up.
-  struct Placed {
-    HWND window;
-    RECT rect;
-  };
-  SIZE setUpClient_{};
-  Placed pathBoxPlace_{}, checkPlace_{}, listPlace_{};
-  SIZE minimumTrack_{};
 };
 
 }  // namespace quarvel

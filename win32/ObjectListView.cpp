@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "win32/Win32Text.h"
+#include "win32/DialogText.h"
 
 namespace quarvel {
 

@@ -3,8 +3,7 @@
 // rows of ObjectRows, which own the entries, their texts and their order. The control
 // asks for each cell it draws (LVN_GETDISPINFO) and holds nothing but the row count and
 // the selection, so a scan of tens of thousands of files adds its rows at once.
-#include <windows.h>
-#include <commctrl.h>
+#include "win32/WinApi.h"
 
 #include <string>
 #include <vector>

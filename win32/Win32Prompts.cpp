@@ -1,11 +1,11 @@
 #include "win32/Win32Prompts.h"
 
-#include <windows.h>
+#include "win32/WinApi.h"
 #include <shlobj.h>
 #include <shobjidl.h>
 
 #include "platform/LocalText.h"
-#include "win32/Win32Text.h"
+#include "win32/DialogText.h"
 
 namespace quarvel {
 

@@ -1,6 +1,5 @@
 #include "win32/WindowProgram.h"
 
-#include <commctrl.h>
 #include <objbase.h>
 
 #include <chrono>
@@ -13,7 +12,7 @@
 #include "text/Utility.h"
 #include "win32/MainDlg.h"
 #include "win32/Win32Prompts.h"
-#include "win32/Win32Text.h"
+#include "win32/DialogText.h"
 
 namespace quarvel {
 

@@ -2,7 +2,7 @@
 // The Windows window program: COM and the common controls, the start-up sequence of the
 // application layer (the old-Windows warning, the settings, the options of the command
 // line), the main dialog and the message loop until it closes, the settings saved.
-#include <windows.h>
+#include "win32/WinApi.h"
 
 #include <functional>
 

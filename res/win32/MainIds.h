@@ -2,8 +2,9 @@
 // Win32 front end.
 #pragma once
 
-// Resources.
-#define IDI_PROGRAM 128
+// Resources; the program's icon is IDR_MAINFRAME (128) of DialogIds.h.
+#include "DialogIds.h"
+
 #define IDD_MAINDLG 129
 #define IDR_CONTEXT 204
 #define IDB_FLAGS 1000

@@ -5,7 +5,7 @@
 
 #include "Win32TestSupport.h"
 #include "app/BrowseButton.h"
-#include "win32/Win32Text.h"
+#include "win32/DialogText.h"
 
 namespace {
 

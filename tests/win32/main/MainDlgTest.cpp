@@ -15,8 +15,8 @@
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
 #include "platform/InputFile.h"
-#include "win32/RestoreWindowRect.h"
-#include "win32/Win32Text.h"
+#include "win32/DialogPlacement.h"
+#include "win32/DialogText.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include "kit/ObjectFileBuilder.h"
 #include "kit/SampleFolder.h"
 #include "objfile/Md5.h"
-#include "win32/Win32Text.h"
+#include "win32/DialogText.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include "app/ScanWorker.h"
 #include "kit/ObjectFileBuilder.h"
 #include "platform/LocalText.h"
-#include "win32/Win32Text.h"
+#include "win32/DialogText.h"
 
 namespace fs = std::filesystem;
 

@@ -10,9 +10,9 @@
 #include "app/StartUp.h"
 #include "kit/ObjectFileBuilder.h"
 #include "res/win32/MainIds.h"
-#include "win32/RestoreWindowRect.h"
+#include "win32/DialogPlacement.h"
 #include "win32/Win32Prompts.h"
-#include "win32/Win32Text.h"
+#include "win32/DialogText.h"
 #include "win32/WindowProgram.h"
 
 namespace fs = std::filesystem;
@@ -153,7 +153,7 @@ TEST(Win32Resources, MenuStringsAndPicturesAreThere) {
   ::DeleteObject(flags);
 
   for (const int size : {16, 32, 48, 256}) {
-    auto* icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, size, size, 0));
+    auto* icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size, size, 0));
     ASSERT_NE(icon, nullptr) << size;
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon, &info));
