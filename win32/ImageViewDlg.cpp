@@ -1,6 +1,7 @@
 #include "win32/ImageViewDlg.h"
 
 #include "res/win32/DialogIds.h"
+#include "win32/WaitCursor.h"
 #include "win32/DialogPlacement.h"
 #include "win32/DialogText.h"
 #include "win32/DibDrawing.h"
@@ -27,18 +28,6 @@ std::optional<ScrollCode> ScrollCodeOf(int code) {
     default: return std::nullopt;
   }
 }
-
-// The wait cursor for as long as it lives; the previous cursor comes back after.
-class CWaitCursor {
-public:
-  CWaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~CWaitCursor() { SetCursor(previous_); }
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-  HCURSOR previous_;
-};
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "win32/Dialogs.h"
 #include "win32/DialogPlacement.h"
 #include "win32/DialogText.h"
+#include "win32/WaitCursor.h"
 
 namespace quarvel {
 
@@ -31,17 +32,6 @@ bool RowCommandOf(int id, RowCommand& command) {
   }
 }
 
-// The wait cursor while a dropped file is checked; the previous one comes back after.
-class WaitCursor {
-public:
-  WaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-  HCURSOR previous_;
-};
 
 }  // namespace
 
@@ -237,7 +227,7 @@ void CMainDlg::OnDropFiles(HDROP drop) {
 
 bool CMainDlg::AddDroppedFile(const char* path) {
   if (path == nullptr || *path == '\0') return true;
-  WaitCursor wait;
+  CWaitCursor wait;
   if (Window() == nullptr || list_.Window() == nullptr) return false;
   return controller_->AddDroppedFile(path);
 }

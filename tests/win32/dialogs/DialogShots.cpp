@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   fs::create_directories(out);
   ObjectFolder folder;
   const ObjectEntry entry = ObjectToShow(argc > 2 ? argv[2] : "", folder);
-  RecordedPrompts prompts;
+  ScriptedPrompts prompts;
   OwnerWindow owner(RECT{140, 100, 1000, 700});
   int failures = 0;
   auto save = [&](HWND window, const char* name) {

@@ -350,7 +350,7 @@ std::vector<int32_t> ImagesToVisit(int32_t count, int32_t every) {
 
 // Opens the viewer on every object with images and steps to its images; returns how
 // many of those were shown with the caption and size line of their bitmap.
-int ViewImages(const std::vector<ObjectEntry>& entries, RecordedPrompts& prompts, HWND owner, int32_t every,
+int ViewImages(const std::vector<ObjectEntry>& entries, ScriptedPrompts& prompts, HWND owner, int32_t every,
                int& visited) {
   int shown = 0;
   for (const ObjectEntry& entry : entries) {

@@ -29,15 +29,6 @@ constexpr int kValueIds[] = {IDC_PROPERTIES_FILE_NAME, IDC_PROPERTIES_FILE_SIZE,
                              IDC_PROPERTIES_MODIFIED,  IDC_PROPERTIES_CRC,       IDC_PROPERTIES_IMAGE_COUNT,
                              IDC_PROPERTIES_STRING_TABLE};
 
-int TextWidth(HWND control, const std::wstring& text) {
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return size.cx;
-}
 
 }  // namespace
 

@@ -133,7 +133,7 @@ TEST_F(BrowseEditTest, AsksForAFolderOnlyForAPressAndReleaseOnTheButton) {
     EXPECT_FALSE(dialog->BrowseEdit().IsPressed()) << c.what;
     EXPECT_NE(GetCapture(), Edit()) << c.what;
     EXPECT_EQ(dialog->BrowseEdit().State(), BrowseButtonState::Normal) << c.what;
-    EXPECT_EQ(WindowTextOf(Edit()), c.asks ? L"D:\\Chosen" : L"C:\\Games") << c.what;
+    EXPECT_EQ(WindowTextWide(Edit()), c.asks ? L"D:\\Chosen" : L"C:\\Games") << c.what;
   }
 }
 

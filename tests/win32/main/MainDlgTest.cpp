@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/ObjectCommands.h"
 #include "app/ScanWorker.h"
+#include "res/win32/DialogIds.h"
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
 #include "platform/InputFile.h"
@@ -41,13 +42,14 @@ protected:
     Pump();
   }
   void Command(int id) {
-    SendMessageW(dialog->Window(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    Send(id);
     Pump();
   }
+  // The command, handed to the dialog at once and nothing more (for WhileModal).
+  void Send(int id) { SendMessageW(dialog->Window(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
   // A double click on the list at a point of its client area.
   void DoubleClick(POINT at) {
     SendMessageW(dialog->ObjectList(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    Pump();
   }
   POINT RowPoint(int row) {
     RECT rect{};
@@ -72,18 +74,22 @@ protected:
     dialog->AddObjectRow(Listed(folder / "QVGAME.DAT", Game));
     Pump();
   }
-  // Runs `command` with a watcher for the modal window it opens, which `act` ends; the
-  // watcher, afterwards.
-  std::unique_ptr<ModalWatcher> RunWithModal(int command, std::function<void(HWND)> act) {
-    auto watcher = std::make_unique<ModalWatcher>(dialog->Window(), std::move(act));
-    Command(command);
-    return watcher;
+  // Runs `command`, which opens a modal window; `drive` gets that window from inside its
+  // loop (which is then cancelled unless `after` says otherwise). The window's owner, or
+  // null when no window opened.
+  HWND RunModal(int command, const std::function<void(HWND)>& drive = {}, AfterDrive after = AfterDrive::Cancel) {
+    HWND owner = nullptr;
+    const bool opened = WhileModal([&] { Send(command); }, [&](HWND window) {
+      owner = GetWindow(window, GW_OWNER);
+      if (drive) drive(window);
+    }, after);
+    return opened ? owner : nullptr;
   }
 };
 
 TEST_F(MainDlgTest, TemplateAndSetUp) {
   HWND window = dialog->Window();
-  EXPECT_EQ(WindowTextOf(window), L"Quarvel");
+  EXPECT_EQ(WindowTextWide(window), L"Quarvel");
   EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   for (LONG_PTR bit : {LONG_PTR(WS_CAPTION), LONG_PTR(WS_SYSMENU), LONG_PTR(WS_THICKFRAME), LONG_PTR(WS_MINIMIZEBOX),
@@ -98,7 +104,7 @@ TEST_F(MainDlgTest, TemplateAndSetUp) {
   EXPECT_EQ(ListView_GetExtendedListViewStyle(dialog->ObjectList()), DWORD(LVS_EX_FULLROWSELECT));
   EXPECT_EQ(GetDlgCtrlID(dialog->PathBox()), 1000);
   EXPECT_EQ(GetDlgCtrlID(dialog->ObjectList()), 1001);
-  EXPECT_EQ(WindowTextOf(dialog->CheckButton()), L"&Check");
+  EXPECT_EQ(WindowTextWide(dialog->CheckButton()), L"&Check");
   EXPECT_TRUE(SendMessageW(dialog->CheckButton(), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
 
   // The columns, their headers and alignments.
@@ -141,7 +147,7 @@ TEST_F(MainDlgTest, TemplateAndSetUp) {
   EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
 
   // The path box starts with the remembered folder; no scan starts by itself.
-  EXPECT_EQ(Utf8FromWide(WindowTextOf(dialog->PathBox())), DefaultObjDataPath());
+  EXPECT_EQ(Utf8FromWide(WindowTextWide(dialog->PathBox())), DefaultObjDataPath());
   EXPECT_EQ(dialog->ScanGeneration(), 0);
   EXPECT_EQ(RowCount(), 0);
 }
@@ -251,17 +257,18 @@ TEST_F(MainDlgTest, CommandsWithoutASelectedRowSayNoObjectSelected) {
   RECT client{};
   GetClientRect(dialog->ObjectList(), &client);
   DoubleClick(POINT{20, client.bottom - 4});
+  Pump();
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "No object selected.");
 
   // A double click on a row selects it and views it: the image viewer opens over the
   // dialog (closed here at once).
   prompts.messages.clear();
-  ModalWatcher viewer(dialog->Window(), [](HWND window) { EndModal(window, IDCANCEL); });
-  DoubleClick(RowPoint(1));
+  HWND viewerOwner = nullptr;
+  EXPECT_TRUE(WhileModal([&] { DoubleClick(RowPoint(1)); },
+                         [&](HWND window) { viewerOwner = GetWindow(window, GW_OWNER); }));
   EXPECT_EQ(dialog->SelectedRow(), 1);
-  EXPECT_TRUE(viewer.Acted());
-  EXPECT_EQ(viewer.Owner(), dialog->Window());
+  EXPECT_EQ(viewerOwner, dialog->Window());
   EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -270,15 +277,15 @@ TEST_F(MainDlgTest, ViewPropertiesAndAboutOpenModalOverTheDialog) {
   WriteObjectFiles(folder.Path(), 1);
   Scan(folder.Path());
   ASSERT_TRUE(dialog->SelectObjectRow(0));
-  for (int command : {32779, 32774}) {
-    auto watcher = RunWithModal(command, [](HWND window) { EndModal(window, IDCANCEL); });
-    EXPECT_TRUE(watcher->Acted()) << command;
-    EXPECT_EQ(watcher->Owner(), dialog->Window()) << command;
-  }
-  ModalWatcher about(dialog->Window(), [](HWND window) { EndModal(window, IDOK); });
-  SendMessageW(dialog->Window(), WM_SYSCOMMAND, 57664, 0);
-  EXPECT_TRUE(about.Acted());
-  EXPECT_EQ(about.Owner(), dialog->Window());
+  for (int command : {32779, 32774}) EXPECT_EQ(RunModal(command), dialog->Window()) << command;
+  HWND aboutOwner = nullptr;
+  std::string aboutButton;
+  EXPECT_TRUE(WhileModal([&] { SendMessageW(dialog->Window(), WM_SYSCOMMAND, 57664, 0); }, [&](HWND window) {
+    aboutOwner = GetWindow(window, GW_OWNER);
+    aboutButton = ItemText(window, IDOK);
+  }));
+  EXPECT_EQ(aboutOwner, dialog->Window());
+  EXPECT_EQ(aboutButton, "Cheers!") << "the About box";
   EXPECT_EQ(RowCount(), 1);
   EXPECT_TRUE(prompts.messages.empty());
 
@@ -289,9 +296,7 @@ TEST_F(MainDlgTest, ViewPropertiesAndAboutOpenModalOverTheDialog) {
   dialog->AddObjectRow(noImages);
   Pump();
   ASSERT_TRUE(dialog->SelectObjectRow(0));
-  ModalWatcher none(dialog->Window(), [](HWND window) { EndModal(window, IDCANCEL); });
-  Command(32779);
-  EXPECT_FALSE(none.Acted());
+  EXPECT_EQ(RunModal(32779), nullptr) << "no viewer";
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "This object does not have any images associated with it.");
 }
@@ -302,24 +307,19 @@ TEST_F(MainDlgTest, CloneEndingWithOkScansThePathBoxFolderAgain) {
   Scan(folder.Path());
   ASSERT_TRUE(dialog->SelectObjectRow(0));
   // Cancel: nothing more happens.
-  RunWithModal(32778, [](HWND window) { EndModal(window, IDCANCEL); });
+  EXPECT_EQ(RunModal(32778), dialog->Window());
   EXPECT_EQ(dialog->ScanGeneration(), 1);
 
-  // OK, with a new name where the dialog asks for one.
-  auto watcher = RunWithModal(32778, [](HWND window) {
-    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-      wchar_t className[32] = {};
-      GetClassNameW(child, className, 32);
-      if (_wcsicmp(className, L"Edit") == 0 && (GetWindowLongPtrW(child, GWL_STYLE) & ES_READONLY) == 0) {
-        SetWindowTextW(child, L"QVCLONE");
-      }
-    }
+  // OK with a new name: the copy is written and the folder checked again.
+  const HWND owner = RunModal(32778, [](HWND window) {
+    SetDlgItemTextW(window, IDC_CLONE_NEW_NAME, L"QVCLONE");
     EndModal(window, IDOK);
-  });
-  EXPECT_TRUE(watcher->Acted());
-  EXPECT_EQ(watcher->Owner(), dialog->Window());
+  }, AfterDrive::LeftToClose);
+  EXPECT_EQ(owner, dialog->Window());
   EXPECT_EQ(dialog->ScanGeneration(), 2) << "the folder is checked again";
   ASSERT_TRUE(WaitForScanEnd());
+  EXPECT_EQ(RowCount(), 3) << "the copy is listed";
+  EXPECT_TRUE(fs::exists(folder / "QVCLONE.DAT"));
 }
 
 TEST_F(MainDlgTest, DeleteAsksOnceOrTwiceAndTellsAFailure) {
@@ -485,13 +485,13 @@ TEST_F(MainDlgTest, BrowseButtonAsksForTheObjDataFolder) {
   wchar_t buffer[261] = {};
   SendMessageW(dialog->Window(), UWM_BROWSEFOLDER, reinterpret_cast<WPARAM>(dialog->PathBox()),
                reinterpret_cast<LPARAM>(buffer));
-  EXPECT_EQ(WindowTextOf(dialog->PathBox()), L"C:\\old") << "a cancelled choice changes nothing";
+  EXPECT_EQ(WindowTextWide(dialog->PathBox()), L"C:\\old") << "a cancelled choice changes nothing";
   prompts.folderAnswer = "";
   SendMessageW(dialog->Window(), UWM_BROWSEFOLDER, 0, reinterpret_cast<LPARAM>(buffer));
-  EXPECT_EQ(WindowTextOf(dialog->PathBox()), L"C:\\old") << "a folder without a path changes nothing";
+  EXPECT_EQ(WindowTextWide(dialog->PathBox()), L"C:\\old") << "a folder without a path changes nothing";
   prompts.folderAnswer = "D:\\Games\\RCT2\\ObjData";
   SendMessageW(dialog->Window(), UWM_BROWSEFOLDER, 0, reinterpret_cast<LPARAM>(buffer));
-  EXPECT_EQ(WindowTextOf(dialog->PathBox()), L"D:\\Games\\RCT2\\ObjData");
+  EXPECT_EQ(WindowTextWide(dialog->PathBox()), L"D:\\Games\\RCT2\\ObjData");
   EXPECT_EQ(prompts.folderTitles, std::vector<std::string>(3, "ObjData Folder Location"));
 }
 

@@ -45,16 +45,7 @@ protected:
           << "row " << i << ": " << listed[i].path << " against " << expected[i].path;
     }
   }
-  int TextWidth(const std::wstring& text) {
-    HWND list = dialog->ObjectList();
-    HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(list, dc);
-    return size.cx;
-  }
+  int TextWidth(const std::wstring& text) { return ::TextWidth(dialog->ObjectList(), text); }
   HWND Header() { return ListView_GetHeader(dialog->ObjectList()); }
   RECT HeaderItem(int column) {
     RECT rect{};
@@ -140,7 +131,7 @@ TEST_F(ScanAndListTest, ObjectTextsAreWindows1252AndPathsKeepEveryLetter) {
   std::vector<std::wstring> files;
   for (int row = 0; row < 3; ++row) files.push_back(Cell(row, 2));
   EXPECT_NE(std::find(files.begin(), files.end(), odd.filename().wstring()), files.end());
-  EXPECT_EQ(WindowTextOf(dialog->PathBox()), folder.wstring());
+  EXPECT_EQ(WindowTextWide(dialog->PathBox()), folder.wstring());
 }
 
 TEST_F(ScanAndListTest, ResultsAndEndOfAnOlderGenerationChangeNothing) {

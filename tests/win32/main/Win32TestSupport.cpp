@@ -14,23 +14,6 @@
 
 namespace fs = std::filesystem;
 
-MessageAnswer ScriptedPrompts::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                                           MessageButtons buttons) {
-  messages.push_back({std::string(text), std::string(caption), icon, buttons});
-  if (!answers.empty()) {
-    const MessageAnswer answer = answers.front();
-    answers.erase(answers.begin());
-    return answer;
-  }
-  return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel ? MessageAnswer::No
-                                                                                     : MessageAnswer::Ok;
-}
-
-std::optional<std::string> ScriptedPrompts::ChooseFolder(std::string_view title, std::string_view) {
-  folderTitles.emplace_back(title);
-  return folderAnswer;
-}
-
 void PumpWaiting(CMainDlg* dialog) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -55,65 +38,6 @@ bool PumpUntil(CMainDlg* dialog, const std::function<bool()>& done, std::chrono:
 
 bool WaitForNoWorker() {
   return PumpUntil(nullptr, [] { return !IsScanWorkerRunning(); });
-}
-
-// --- Modal windows --------------------------------------------------------------------
-
-namespace {
-
-ModalWatcher* currentWatcher = nullptr;
-
-struct FindModal {
-  HWND except;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindModalWindow(HWND window, LPARAM lParam) {
-  auto* find = reinterpret_cast<FindModal*>(lParam);
-  wchar_t className[64] = {};
-  GetClassNameW(window, className, 64);
-  if (window != find->except && IsWindowVisible(window) && IsWindowEnabled(window) &&
-      std::wcscmp(className, L"#32770") == 0) {
-    find->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-}  // namespace
-
-ModalWatcher::ModalWatcher(HWND except, std::function<void(HWND)> act) : except_(except), act_(std::move(act)) {
-  currentWatcher = this;
-  timer_ = SetTimer(nullptr, 0, 20, &ModalWatcher::Tick);
-}
-
-ModalWatcher::~ModalWatcher() {
-  if (timer_ != 0) KillTimer(nullptr, timer_);
-  currentWatcher = nullptr;
-}
-
-void CALLBACK ModalWatcher::Tick(HWND, UINT, UINT_PTR, DWORD) {
-  ModalWatcher* self = currentWatcher;
-  if (self == nullptr || self->acted_) return;
-  FindModal find{self->except_};
-  EnumThreadWindows(GetCurrentThreadId(), &FindModalWindow, reinterpret_cast<LPARAM>(&find));
-  if (find.found == nullptr) return;
-  self->acted_ = true;
-  KillTimer(nullptr, self->timer_);
-  self->timer_ = 0;
-  self->caption_ = WindowTextOf(find.found);
-  self->owner_ = GetWindow(find.found, GW_OWNER);
-  self->act_(find.found);
-}
-
-void EndModal(HWND window, int command) {
-  PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), LPARAM(GetDlgItem(window, command)));
-}
-
-std::wstring WindowTextOf(HWND window) {
-  wchar_t text[512] = {};
-  GetWindowTextW(window, text, 512);
-  return text;
 }
 
 // --- Menus ----------------------------------------------------------------------------

@@ -1,10 +1,8 @@
 #pragma once
-// What the Win32 window tests share: scripted prompts, a message pump that does what the
-// program's loop does, a watcher that acts on the next modal window, the context menu as
-// it is shown, dropped files, and a shown main dialog with default settings.
-#include <gtest/gtest.h>
-
-#include <windows.h>
+// What the main window's tests share besides the window tests' support: a message pump
+// that does what the program's loop does, the context menu as it is shown, dropped
+// files, and a shown main dialog with the settings of a first run.
+#include "WindowTestSupport.h"
 
 #include <chrono>
 #include <filesystem>
@@ -14,33 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/UserPrompts.h"
 #include "kit/SmallObjects.h"
 #include "kit/TestSystem.h"
 #include "win32/MainDlg.h"
 
 using namespace quarvel;
-
-// Records every prompt and answers from a script (Ok, or No for a question, when the
-// script runs out); never shows a window.
-class ScriptedPrompts final : public UserPrompts {
-public:
-  struct Message {
-    std::string text, caption;
-    MessageIcon icon;
-    MessageButtons buttons;
-  };
-  MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                            MessageButtons buttons) override;
-  void Beep() override { ++beeps; }
-  std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override;
-
-  std::vector<Message> messages;
-  int beeps = 0;
-  std::vector<MessageAnswer> answers;  // taken from the front
-  std::optional<std::string> folderAnswer;
-  std::vector<std::string> folderTitles;
-};
 
 // Hands the thread's messages on as the program's loop does (the dialog's keyboard
 // first) and runs the idle update when the queue is empty, until `done` holds or the
@@ -50,32 +26,6 @@ bool PumpUntil(CMainDlg* dialog, const std::function<bool()>& done,
 // Hands on what is waiting now.
 void PumpWaiting(CMainDlg* dialog);
 bool WaitForNoWorker();
-
-// Acts on the next window that a modal loop of this thread shows (a dialog or a message
-// box other than `except`), from a thread timer: `act` gets the window and must end it.
-class ModalWatcher {
-public:
-  ModalWatcher(HWND except, std::function<void(HWND)> act);
-  ~ModalWatcher();
-  ModalWatcher(const ModalWatcher&) = delete;
-  ModalWatcher& operator=(const ModalWatcher&) = delete;
-  bool Acted() const { return acted_; }
-  const std::wstring& Caption() const { return caption_; }
-  HWND Owner() const { return owner_; }
-
-private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
-  HWND except_;
-  std::function<void(HWND)> act_;
-  UINT_PTR timer_ = 0;
-  bool acted_ = false;
-  std::wstring caption_;
-  HWND owner_ = nullptr;
-};
-
-// Closes a modal window with a command (IDOK, IDCANCEL), as its buttons would.
-void EndModal(HWND window, int command);
-std::wstring WindowTextOf(HWND window);
 
 // The popup menus shown while it lives: their items as the user sees them, each menu
 // closed at once.

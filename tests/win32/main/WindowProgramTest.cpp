@@ -2,6 +2,7 @@
 // file read and written, a window that never creeps from run to run; the resources; the
 // "PANIC!" box and whose boxes the prompts show.
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "Win32TestSupport.h"
@@ -84,7 +85,7 @@ TEST_F(WindowProgramTest, SettingsRoundTripAndTheWindowNeverCreeps) {
   WriteObjectFiles(objects.Path(), 2);
   const SettingsRect placed{130, 90, 930, 610};
   Run(L"quarvel.exe", [&](CMainDlg& dialog) {
-    EXPECT_EQ(Utf8FromWide(WindowTextOf(dialog.PathBox())), DefaultObjDataPath()) << "first run";
+    EXPECT_EQ(Utf8FromWide(WindowTextWide(dialog.PathBox())), DefaultObjDataPath()) << "first run";
     RestoreWindowRect(dialog.Window(), placed);
     SetWindowTextW(dialog.PathBox(), objects.Path().wstring().c_str());
     dialog.StartScan();  // the folder is remembered when a scan starts
@@ -98,7 +99,7 @@ TEST_F(WindowProgramTest, SettingsRoundTripAndTheWindowNeverCreeps) {
   for (int run = 0; run < 3; ++run) {
     Run(L"quarvel.exe", [&](CMainDlg& dialog) {
       EXPECT_EQ(WindowRectOf(dialog.Window()), placed) << "run " << run;
-      EXPECT_EQ(WindowTextOf(dialog.PathBox()), objects.Path().wstring());
+      EXPECT_EQ(WindowTextWide(dialog.PathBox()), objects.Path().wstring());
     });
     EXPECT_EQ(ReadText(settings_), first) << "run " << run;
   }
@@ -172,21 +173,23 @@ std::vector<std::wstring> StaticTexts(HWND box) {
   for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
     wchar_t className[32] = {};
     GetClassNameW(child, className, 32);
-    if (_wcsicmp(className, L"Static") == 0) texts.push_back(WindowTextOf(child));
+    if (_wcsicmp(className, L"Static") == 0) texts.push_back(WindowTextWide(child));
   }
   return texts;
 }
 
 TEST(Win32Prompts, PanicBoxHasNoOwnerAndABoxBelongsToTheActiveWindow) {
   std::vector<std::wstring> texts;
-  ModalWatcher panic(nullptr, [&](HWND box) {
-    texts = StaticTexts(box);
-    EndModal(box, IDOK);
-  });
-  ShowPanicBox("PANIC!", "Access is denied.\nat line 7 of Utility.cpp");
-  ASSERT_TRUE(panic.Acted());
-  EXPECT_EQ(panic.Caption(), L"PANIC!");
-  EXPECT_EQ(panic.Owner(), nullptr);
+  std::wstring caption;
+  HWND owner = reinterpret_cast<HWND>(1);
+  EXPECT_TRUE(WhileModal([] { ShowPanicBox("PANIC!", "Access is denied.\nat line 7 of Utility.cpp"); },
+                         [&](HWND box) {
+                           texts = StaticTexts(box);
+                           caption = WindowTextWide(box);
+                           owner = GetWindow(box, GW_OWNER);
+                         }));
+  EXPECT_EQ(caption, L"PANIC!");
+  EXPECT_EQ(owner, nullptr);
   EXPECT_NE(std::find(texts.begin(), texts.end(), L"Access is denied.\nat line 7 of Utility.cpp"), texts.end());
 
   // A box raised while a modal dialog is open is modal to that dialog.
@@ -196,34 +199,26 @@ TEST(Win32Prompts, PanicBoxHasNoOwnerAndABoxBelongsToTheActiveWindow) {
   ShowWindow(dialog.Window(), SW_SHOW);
   SetActiveWindow(dialog.Window());
   PumpWaiting(&dialog);
-  HWND boxOwner = nullptr, aboutBox = nullptr;
-  std::wstring boxCaption;
+  static HWND aboutBox, boxOwner;
+  static std::wstring boxCaption;
+  aboutBox = boxOwner = nullptr;
   MessageAnswer answer = MessageAnswer::Cancel;
-  ModalWatcher about(dialog.Window(), [&](HWND window) {
+  EXPECT_TRUE(WhileModal([&] { SendMessageW(dialog.Window(), WM_SYSCOMMAND, 57664, 0); }, [&](HWND window) {
     aboutBox = window;
     // Inside the dialog's modal loop: a box of the program's prompts, answered by a timer
     // of its own.
-    static HWND* ownerOut;
-    static std::wstring* captionOut;
-    static HWND except;
-    ownerOut = &boxOwner;
-    captionOut = &boxCaption;
-    except = window;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
       HWND box = GetActiveWindow();
-      if (box == nullptr || box == except) return;
-      *ownerOut = GetWindow(box, GW_OWNER);
-      *captionOut = WindowTextOf(box);
+      if (box == nullptr || box == aboutBox) return;
+      boxOwner = GetWindow(box, GW_OWNER);
+      boxCaption = WindowTextWide(box);
       KillTimer(nullptr, id);
       EndModal(box, IDYES);
     });
     Win32Prompts prompts;
     answer = prompts.ShowMessage("Sure?", "Quarvel", MessageIcon::Question, MessageButtons::YesNo);
     KillTimer(nullptr, timer);
-    EndModal(window, IDCANCEL);
-  });
-  SendMessageW(dialog.Window(), WM_SYSCOMMAND, 57664, 0);
-  ASSERT_TRUE(about.Acted());
+  }));
   EXPECT_EQ(boxCaption, L"Quarvel");
   EXPECT_EQ(boxOwner, aboutBox) << "the box belongs to the dialog that was open";
   EXPECT_EQ(answer, MessageAnswer::Yes);
