@@ -48,13 +48,14 @@ bool ScanSession::StartScan(std::string_view folderText, const VerifyOptions& op
 }
 
 // A closed window counts as gone: what was still on its way is dropped.
+// Generation 0 is no scan's: the first one is 1.
 void ScanSession::OnResult(int32_t generation, const ObjectEntry& entry) {
   channel_->ResultTaken();
-  if (generation == scanGeneration_ && !closed_) rows_.Append(entry);
+  if (generation == scanGeneration_ && generation != 0 && !closed_) rows_.Append(entry);
 }
 
 bool ScanSession::OnDone(int32_t generation) {
-  if (generation != scanGeneration_ || closed_) return false;
+  if (generation != scanGeneration_ || generation == 0 || closed_) return false;
   scanning_ = false;
   return true;
 }

@@ -9,8 +9,11 @@ namespace quarvel {
 
 namespace {
 
-// The room the list leaves round a cell's text, both sides together.
+// The room the list leaves round a cell's text, both sides together (as its own fitting
+// does).
 constexpr int kCellPadding = 12;
+// The room it leaves after a row's image, in the first column.
+constexpr int kImagePadding = 10;
 constexpr int kFlagSize = 24;
 
 int ColumnFormat(ColumnAlignment alignment) {
@@ -144,13 +147,24 @@ void CObjectListView::FitColumn(int index) {
     ListView_SetColumnWidth(list_, index, LVSCW_AUTOSIZE_USEHEADER);
     return;
   }
-  ListView_SetColumnWidth(list_, index, LVSCW_AUTOSIZE);
-  // The list may measure only the rows in view; the widest cell of any row counts.
-  if (index == StatusColumn) return;
-  const int widest = WidestText(index);
-  if (widest >= 0 && widest + kCellPadding > ListView_GetColumnWidth(list_, index)) {
-    ListView_SetColumnWidth(list_, index, widest + kCellPadding);
+  // The widths are measured here rather than by the list's own fitting (LVSCW_AUTOSIZE):
+  // a virtual list may measure only the rows in view, and one that asks for every row's
+  // text takes its time over tens of thousands of them.
+  if (index == StatusColumn) {
+    // The flag with the room the list leaves after a row's image.
+    RECT icon{}, bounds{};
+    icon.left = LVIR_ICON;
+    bounds.left = LVIR_BOUNDS;
+    if (rows_.CommittedCount() == 0 ||
+        !SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon)) ||
+        !SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds))) {
+      return;
+    }
+    ListView_SetColumnWidth(list_, index, (icon.right - bounds.left) + kImagePadding);
+    return;
   }
+  const int widest = WidestText(index);
+  if (widest >= 0) ListView_SetColumnWidth(list_, index, widest + kCellPadding);
 }
 
 void CObjectListView::FitColumns() {

@@ -39,8 +39,8 @@ public:
   bool SelectRow(int index);
   // The header's arrows as the rows' sort state says.
   void ShowSortArrows();
-  // Fits column `index`: columns before the last to their widest cell, the last to the
-  // rest of the list or its header, whichever is wider.
+  // Fits column `index`: the status column to its flag, the others before the last to
+  // their widest cell, the last to the rest of the list or its header, whichever is wider.
   void FitColumn(int index);
   void FitColumns();
 

@@ -82,6 +82,11 @@ TEST_F(ScanSessionTest, FirstScanIsGenerationOneAndListsTheCoreRowsInFolderOrder
 TEST_F(ScanSessionTest, ResultsAndEndOfAnOlderGenerationChangeNothing) {
   TempFolder folder;
   WriteObjectFiles(folder.Path(), 3);
+  // Before the first scan: generation 0 is no scan's.
+  ObjectEntry early{};
+  session->OnResult(0, early);
+  EXPECT_FALSE(session->OnDone(0));
+  EXPECT_EQ(rows.Count(), 0) << "a result of generation 0 before any scan";
   ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
   ASSERT_TRUE(RunToTheEnd());
   const ObjectEntry stray = *rows.EntryAt(0);

@@ -108,6 +108,12 @@ TEST_F(ScanAndListTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndF
     }
   }
   EXPECT_GE(ListView_GetColumnWidth(dialog->ObjectList(), 0), 24) << "the flag fits";
+  // The same widths as the list's own fitting gives (which measures every row here).
+  for (int column = 0; column < 7; ++column) {
+    const int fitted = ListView_GetColumnWidth(dialog->ObjectList(), column);
+    ListView_SetColumnWidth(dialog->ObjectList(), column, LVSCW_AUTOSIZE);
+    EXPECT_EQ(fitted, ListView_GetColumnWidth(dialog->ObjectList(), column)) << "column " << column;
+  }
 }
 
 TEST_F(ScanAndListTest, ObjectTextsAreWindows1252AndPathsKeepEveryLetter) {
