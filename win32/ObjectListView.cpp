@@ -27,12 +27,8 @@ int ColumnFormat(ColumnAlignment alignment) {
 
 }  // namespace
 
-CObjectListView::~CObjectListView() {
-  rows_.SetObserver(nullptr);
-  // The list destroys the image list it was given when it goes; one it never took is
-  // freed here.
-  if (images_ != nullptr && (list_ == nullptr || !IsWindow(list_))) ImageList_Destroy(images_);
-}
+// The list destroys the image list it was given when it goes.
+CObjectListView::~CObjectListView() { rows_.SetObserver(nullptr); }
 
 void CObjectListView::Init(HWND list, HINSTANCE instance, int flagBitmap) {
   list_ = list;
@@ -61,7 +57,6 @@ void CObjectListView::Init(HWND list, HINSTANCE instance, int flagBitmap) {
   if (bitmap != nullptr) {
     HIMAGELIST images = ImageList_Create(kFlagSize, kFlagSize, ILC_COLOR24 | ILC_MASK, 4, 1);
     if (images != nullptr && ImageList_AddMasked(images, bitmap, RGB(255, 0, 255)) >= 0) {
-      images_ = images;
       ListView_SetImageList(list, images, LVSIL_SMALL);
     } else if (images != nullptr) {
       ImageList_Destroy(images);

@@ -63,7 +63,6 @@ private:
 
   ObjectRows& rows_;
   HWND list_ = nullptr;
-  HIMAGELIST images_ = nullptr;
   bool commitPosted_ = false;
   int insertedLast_ = -1;
   int removedRow_ = -1;
