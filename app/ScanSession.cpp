@@ -9,6 +9,7 @@
 #include "app/UserPrompts.h"
 #include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
+#include "platform/PathCompare.h"
 
 namespace quarvel {
 
@@ -36,15 +37,33 @@ bool ScanSession::StartScan(std::string_view folderText, const VerifyOptions& op
     return false;
   }
   rows_.Clear();
+  // The clashes are found once all rows are there.
+  rows_.HoldNameClashes();
   scanning_ = true;
   ++scanGeneration_;
   if (!StartScanWorker(scanGeneration_, channel_, pattern.c_str(), options)) {
     scanning_ = false;
+    rows_.CheckNameClashes();
     // Another start claimed the worker in between.
     if (IsScanWorkerRunning()) prompts_.Beep();
     return false;
   }
+  // The folder as the search names its files: the pattern made absolute, cut before its
+  // last separator.
+  char full[kMaxPath];
+  scannedFolder_ = FullPathName(pattern.c_str(), full, sizeof full) ? std::string(full) : pattern;
+  scannedFolder_.resize(scannedFolder_.size() - FileNamePart(scannedFolder_).size());
+  if (!scannedFolder_.empty() && IsPathSeparator(scannedFolder_.back()) && scannedFolder_.size() > 1)
+    scannedFolder_.pop_back();
   return true;
+}
+
+bool ScanSession::InScannedFolder(const ObjectEntry& row) const {
+  if (scannedFolder_.empty()) return false;
+  const std::string_view path = FieldView(row.path);
+  std::string folder(path.substr(0, path.size() - FileNamePart(path).size()));
+  if (folder.size() > 1 && IsPathSeparator(folder.back())) folder.pop_back();
+  return SameFilePath(folder.c_str(), scannedFolder_.c_str());
 }
 
 // A closed window counts as gone: what was still on its way is dropped.
@@ -56,6 +75,7 @@ void ScanSession::OnResult(int32_t generation, const ObjectEntry& entry) {
 bool ScanSession::OnDone(int32_t generation) {
   if (generation != scanGeneration_ || closed_) return false;
   scanning_ = false;
+  rows_.CheckNameClashes();
   return true;
 }
 

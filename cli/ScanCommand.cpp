@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "cli/ScanClashes.h"
 #include "cli/ScanOutput.h"
 #include "objfile/ParallelScan.h"
 #include "platform/ErrorText.h"
@@ -26,7 +27,9 @@ const char kScanUsage[] =
     "Checks RollerCoaster Tycoon 2 object files. Each PATH is a folder, whose *.DAT files\n"
     "are checked (the extension in any case), or a single file. Every file that could be\n"
     "decoded is listed, one row per file, in path order, with its status (Ok, Warning or\n"
-    "Error) and the problems found; a summary line follows.\n"
+    "Error) and the problems found; a summary line follows. Listed files of one folder\n"
+    "whose objects have the same name (byte for byte) are Warnings: \"Duplicate of X.DAT\"\n"
+    "when the two are the same object, else \"Same object name as X.DAT\".\n"
     "\n"
     "Options:\n"
     "  --language N     the language of the objects' texts: a decimal number, or\n"
@@ -280,6 +283,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
     results = CheckScanFiles(
         files, options.verify, [&](size_t checked, size_t total) { progress.Update(checked, total); }, options.jobs);
   }
+  WarnOfNameClashes(results);
 
   switch (options.format) {
     case ScanFormat::Table: WriteScanTable(out, results, options.all); break;

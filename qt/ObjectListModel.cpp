@@ -106,6 +106,10 @@ void ObjectListModel::EndReorderRows(const std::vector<int>& newRowOf) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void ObjectListModel::RowsChanged(int first, int last) {
+  emit dataChanged(index(first, 0), index(last, kObjectColumnCount - 1));
+}
+
 int ObjectListModel::WidestText(int column, const QFontMetricsF& metrics) {
   rows_.CommitPending();
   const int count = rows_.CommittedCount();

@@ -47,6 +47,7 @@ private:
   void EndResetRows() override;
   void BeginReorderRows() override;
   void EndReorderRows(const std::vector<int>& newRowOf) override;
+  void RowsChanged(int first, int last) override;
 
   ObjectRows& rows_;
   bool commitScheduled_ = false;
