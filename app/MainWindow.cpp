@@ -36,6 +36,7 @@ void MainWindowController::OnScanDone(int32_t generation) {
   if (!scan_.OnDone(generation)) return;
   view_.FitColumns();
   UpdateCheck();
+  if (parkFlow_ != nullptr) parkFlow_->OnScanDone();
 }
 
 ObjectEntry* MainWindowController::GetSelectedObject() {
@@ -94,6 +95,22 @@ bool MainWindowController::AddDroppedFile(const char* path) {
   if (path == nullptr || *path == '\0') return true;
   if (closed_) return false;
 
+  // A park, scenario or track design is told from an object file by its content.
+  ParkRead read = ReadParkFile(path, VerifyOptionsOf(AppSettings));
+  switch (read.refusal) {
+    case ParkRefusal::None:
+      if (ShowParkObjects(path, std::move(read.park))) return true;
+      break;
+    case ParkRefusal::TrackDesignTd4:
+    case ParkRefusal::EncryptedSea:
+    case ParkRefusal::NewerOpenRct2:
+    case ParkRefusal::Damaged:
+      ShowFailure(prompts_, FormatText("The dropped file \"%s\" cannot be read: %s", Utf8FromLocalText(path).c_str(),
+                                       read.message.c_str()));
+      return true;
+    default: break;  // an object file, or none of the kinds: the object check decides
+  }
+
   ObjectEntry entry;
   std::memset(&entry, 0, sizeof entry);
   std::memcpy(entry.path, path, strnlen(path, sizeof entry.path - 1));
@@ -112,6 +129,24 @@ bool MainWindowController::AddDroppedFile(const char* path) {
   rows_.Append(entry);
   rows_.CommitPending();
   return true;
+}
+
+bool MainWindowController::ShowParkObjects(const char* path, ParkFile park) {
+  ParkObjectsFlow flow(path, std::move(park), *this, prompts_);
+  parkFlow_ = &flow;
+  const bool shown = view_.OpenParkObjects(flow);
+  parkFlow_ = nullptr;
+  return shown;
+}
+
+bool MainWindowController::RescanFolder() {
+  const std::string folder = scan_.ScannedFolder();
+  if (folder.empty()) return false;
+  // The path box names the folder whose rows the list shows.
+  view_.SetPathText(Utf8FromLocalText(folder));
+  const bool started = scan_.StartScan(view_.PathText(), VerifyOptionsOf(AppSettings));
+  UpdateCheck();
+  return started;
 }
 
 void MainWindowController::OnBrowseFolder() {

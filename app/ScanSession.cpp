@@ -59,11 +59,14 @@ bool ScanSession::StartScan(std::string_view folderText, const VerifyOptions& op
 }
 
 bool ScanSession::InScannedFolder(const ObjectEntry& row) const {
-  if (scannedFolder_.empty()) return false;
-  const std::string_view path = FieldView(row.path);
-  std::string folder(path.substr(0, path.size() - FileNamePart(path).size()));
-  if (folder.size() > 1 && IsPathSeparator(folder.back())) folder.pop_back();
-  return SameFilePath(folder.c_str(), scannedFolder_.c_str());
+  return !scannedFolder_.empty() && IsFileOfFolder(std::string(FieldView(row.path)).c_str(), scannedFolder_);
+}
+
+bool IsFileOfFolder(const char* path, const std::string& folder) {
+  const std::string_view text(path);
+  std::string part(text.substr(0, text.size() - FileNamePart(text).size()));
+  if (part.size() > 1 && IsPathSeparator(part.back())) part.pop_back();
+  return SameFilePath(part.c_str(), folder.c_str());
 }
 
 // A closed window counts as gone: what was still on its way is dropped.

@@ -14,6 +14,10 @@ namespace quarvel {
 class ObjectRows;
 class UserPrompts;
 
+// True when the file at `path` (a full path) lies in `folder` (a full path without a
+// final separator), the folders compared as SameFilePath compares paths.
+bool IsFileOfFolder(const char* path, const std::string& folder);
+
 class ScanSession {
 public:
   // Results go into `rows`; messages and beeps to `prompts`; workers post to `mailbox`,
