@@ -108,7 +108,7 @@ std::string NeedDetailsText(const ParkFile& park, const NeededObject& need, cons
         text = std::string("Comes with ") + ObjectProductText(match.product);
         const bool catalogued = match.product == ObjectProduct::Rct2 || match.product == ObjectProduct::WackyWorlds ||
                                 match.product == ObjectProduct::TimeTwister;
-        if (catalogued && !match.inCatalogue) text += ", but is not one of its objects that the catalogue knows";
+        if (catalogued && !match.inCatalogue) text += " (not in the catalogue)";
       }
       break;
     case NeedStatus::OpenRct2: break;

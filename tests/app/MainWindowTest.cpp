@@ -11,6 +11,7 @@
 #include "ScanTestSupport.h"
 #include "app/MainWindow.h"
 #include "kit/ObjectFileBuilder.h"
+#include "kit/ParkFileBuilder.h"
 #include "kit/SmallObjects.h"
 
 using namespace quarvel;
@@ -40,8 +41,17 @@ public:
     return cloneAnswer;
   }
   SettingsRect WindowRect() const override { return rect; }
+  bool OpenParkObjects(ParkObjectsFlow& flow) override {
+    if (!hasParkDialog) return false;
+    ++parkDialogs;
+    if (whileParkDialog) whileParkDialog(flow);
+    return true;
+  }
 
   std::function<int()> rowCount = [] { return 0; };
+  bool hasParkDialog = true;
+  int parkDialogs = 0;
+  std::function<void(ParkObjectsFlow&)> whileParkDialog;
   int selected = -1;
   std::string path;
   bool checkEnabled = false;
@@ -359,6 +369,75 @@ TEST_F(MainWindowTest, NameClashesAreFoundAtTheScansEndAndFollowTheRows) {
   expected.erase("TWIN.DAT");
   expected["COPY_C.DAT"] = tooLarge + " / Same object name as COPY_A.DAT";
   EXPECT_EQ(Details(), expected);
+}
+
+// A saved game, scenario, track design or OpenRCT2 park dropped onto the window, told by
+// its content, opens the Park Objects dialog over the folder last scanned; its button
+// writes into that folder and the dialog follows the scan that comes after.
+TEST_F(MainWindowTest, DroppedParksOpenTheParkObjectsDialog) {
+  TempFolder folder;
+  const std::vector<uint8_t> here = KitObjectFile("HERE", 1), carried = KitObjectFile("CARRIED", 2);
+  WriteFileBytes(folder / "HERE.DAT", here);
+  SavedGameSpec spec;
+  spec.packed = {carried};
+  spec.listSlots[0] = EntryOfObjectFile(here);
+  spec.listSlots[1] = EntryOfObjectFile(carried);
+  const std::string park = folder / "saved game.bin";  // the name does not matter
+  WriteFileBytes(park, BuildSavedGame(spec));
+  const auto Statuses = [](const ParkObjectsFlow& flow) {
+    std::vector<std::string> statuses;
+    for (int row = 0; row < flow.RowCount(); ++row)
+      statuses.push_back(flow.RowAt(row)->cells[NeedNameColumn] + " " + flow.RowAt(row)->cells[NeedStatusColumn]);
+    return statuses;
+  };
+
+  // Before any scan: an empty folder.
+  view.whileParkDialog = [&](ParkObjectsFlow& flow) {
+    EXPECT_EQ(controller->OpenParkFlow(), &flow);
+    EXPECT_EQ(Statuses(flow), (std::vector<std::string>{"HERE Missing", "CARRIED Packed"}));
+    EXPECT_FALSE(flow.CanExtract());
+  };
+  EXPECT_TRUE(controller->AddDroppedFile(park.c_str()));
+  EXPECT_EQ(view.parkDialogs, 1);
+  EXPECT_EQ(controller->OpenParkFlow(), nullptr);
+  EXPECT_EQ(controller->Rows().Count(), 0) << "a park gets no row";
+
+  Scan(folder.Path());
+  view.path = "/somewhere/else";
+  view.whileParkDialog = [&](ParkObjectsFlow& flow) {
+    EXPECT_EQ(Statuses(flow), (std::vector<std::string>{"CARRIED Packed", "HERE Present"}));
+    flow.Extract();
+    // The folder scanned is checked again, and named in the path box.
+    EXPECT_TRUE(controller->Scan().IsScanning());
+    EXPECT_EQ(view.path, folder.Path().string());
+    RunToTheEnd();
+    EXPECT_EQ(Statuses(flow), (std::vector<std::string>{"HERE Present", "CARRIED Present"}));
+    EXPECT_EQ(flow.RowAt(1)->cells[NeedFileColumn], "CARRIED.DAT");
+  };
+  EXPECT_TRUE(controller->AddDroppedFile(park.c_str()));
+  EXPECT_EQ(view.parkDialogs, 2);
+  EXPECT_EQ(ReadFileBytes(folder / "CARRIED.DAT"), carried);
+  EXPECT_EQ(ListedNames().size(), 2u);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].caption, "Extract Packed Objects");
+
+  // One of those kinds that cannot be read says why; a front end without the dialog
+  // ignores the file as it ignores any file that is not an object.
+  TrackDesignSpec rct1;
+  rct1.constant = 108156;
+  const std::string td4 = folder / "ride.td4";
+  WriteFileBytes(td4, BuildTrackDesign(rct1));
+  EXPECT_TRUE(controller->AddDroppedFile(td4.c_str()));
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1].text, "The dropped file \"" + td4 +
+                                          "\" cannot be read: An RCT1 track design (TD4): only RCT2 track designs "
+                                          "(TD6) are read.");
+  EXPECT_EQ(prompts.messages[1].icon, MessageIcon::Error);
+  view.hasParkDialog = false;
+  EXPECT_TRUE(controller->AddDroppedFile(park.c_str()));
+  ASSERT_EQ(prompts.messages.size(), 3u);
+  EXPECT_EQ(prompts.messages[2].text, "Ignoring dropped file \"" + park + "\".");
+  EXPECT_EQ(view.parkDialogs, 2);
 }
 
 }  // namespace
