@@ -239,8 +239,8 @@ TEST_F(ParkObjectsFlowTest, ExtractWritesTellsEachOutcomeAndChecksTheFolderAgain
   flow.Extract();
   EXPECT_EQ(host.rescans, 1);
   ASSERT_EQ(prompts.messages.size(), 2u);
-  EXPECT_EQ(prompts.messages[1].text.substr(prompts.messages[1].text.find(':', 5)),
-            ": 0 written, 3 skipped, 1 not written, 0 failed.\n\n"
+  EXPECT_EQ(prompts.messages[1].text,
+            "Into " + temp.Path().string() + ": 0 written, 3 skipped, 1 not written, 0 failed.\n\n"
             "BROKEN: not written, the copy carried does not decode\n"
             "HERE: skipped, HERE.DAT is the same object\n"
             "NEW: skipped, NEW.DAT is the same object\n"
