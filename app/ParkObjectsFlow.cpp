@@ -11,7 +11,6 @@
 #include "park/ParkTexts.h"
 #include "platform/AsciiCase.h"
 #include "platform/LocalText.h"
-#include "text/FormatText.h"
 #include "text/Utility.h"
 
 namespace quarvel {
@@ -65,10 +64,6 @@ int CompareFolded(const std::string& a, const std::string& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-std::string Plural(size_t count, const char* one, const char* many) {
-  return std::string(FormatUnsigned(count)) + ' ' + (count == 1 ? one : many);
-}
-
 // How serious an outcome is, for the order of the message's lines.
 int OutcomeRank(const ExtractResult& result) {
   if (IsExtractFailure(result.outcome)) return 0;
@@ -105,28 +100,12 @@ const char* ParkObjectsFlow::ExtractButtonText() { return "&Extract Packed Objec
 std::string ParkObjectsFlow::PathText() const { return Utf8FromLocalText(path_); }
 
 std::string ParkObjectsFlow::KindText() const {
-  std::string text = ParkKindText(park_.kind);
-  if (park_.kind == ParkKind::Scenario && !park_.scenarioName.empty()) text += ": " + ScenarioNameText(park_);
-  if (park_.kind == ParkKind::OpenRct2Park) {
-    const char* compression = park_.compression == ParkCompression::Gzip   ? "gzip"
-                              : park_.compression == ParkCompression::Zstd ? "zstd"
-                                                                           : "not compressed";
-    text += FormatText(" (format %u, %s)", unsigned(park_.formatVersion), compression);
-  }
+  std::string text = ParkKindDescription(park_);
+  if (!park_.scenarioName.empty()) text += ": " + ScenarioNameText(park_);
   return text;
 }
 
-std::string ParkObjectsFlow::ContentsText() const {
-  size_t dat = 0;
-  for (const PackedObject& packed : park_.packed) dat += packed.kind == PackedKind::Dat ? 1 : 0;
-  const size_t other = park_.packed.size() - dat;
-  if (park_.packed.empty()) return "carries no objects";
-  std::string text = "carries " + Plural(park_.packed.size(), "object", "objects");
-  if (other != 0)
-    text += " (" + Plural(dat, ".DAT file", ".DAT files") + ", " +
-            Plural(other, "OpenRCT2 object file", "OpenRCT2 object files") + ")";
-  return text;
-}
+std::string ParkObjectsFlow::PackedText() const { return PackedCountText(park_); }
 
 std::string ParkObjectsFlow::ChecksumText() const { return ChecksumResultText(park_); }
 
@@ -141,18 +120,10 @@ std::string ParkObjectsFlow::FolderText() const {
     return "no folder: none has been checked yet, so nothing counts as present";
   const std::string folder = Utf8FromLocalText(folder_);
   if (waitingForScan_) return folder + ", being checked again";
-  return "the " + Plural(listedInFolder_, "object", "objects") + " listed from " + folder;
+  return "the " + CountOf(listedInFolder_, "object", "objects") + " listed from " + folder;
 }
 
-std::string ParkObjectsFlow::SummaryText() const {
-  const NeedCounts counts = CountNeeds(matches_);
-  std::string text = Plural(matches_.size(), "object", "objects") + ": " + FormatUnsigned(counts.present) +
-                     " present, " + FormatUnsigned(counts.packed) + " packed, " +
-                     Plural(counts.otherVersion, "other version", "other versions") + ", " +
-                     FormatUnsigned(counts.missing) + " missing";
-  if (counts.openRct2 != 0) text += ", " + Plural(counts.openRct2, "OpenRCT2 object", "OpenRCT2 objects");
-  return text;
-}
+std::string ParkObjectsFlow::SummaryText() const { return NeedCountsText(matches_); }
 
 std::string ParkObjectsFlow::OpenRct2Note() const {
   return park_.kind == ParkKind::OpenRct2Park ? kOpenRct2Difference : "";
@@ -291,7 +262,7 @@ void ParkObjectsFlow::Extract() {
     return OutcomeRank(a) < OutcomeRank(b);
   });
   for (size_t i = 0; i < results.size() && i < kMaxOutcomeLines; ++i) text += "\n" + ExtractResultText(park_, results[i]);
-  if (results.size() > kMaxOutcomeLines) text += "\n... and " + Plural(results.size() - kMaxOutcomeLines, "more", "more");
+  if (results.size() > kMaxOutcomeLines) text += "\n... and " + CountOf(results.size() - kMaxOutcomeLines, "more", "more");
   prompts_.ShowMessage(text, "Extract Packed Objects", failed != 0 ? MessageIcon::Error : MessageIcon::Information,
                        MessageButtons::Ok);
 

@@ -82,7 +82,7 @@ public:
   // What the dialog says about the file, UTF-8.
   std::string PathText() const;      // the full path
   std::string KindText() const;      // "Scenario (SC6): Extreme Heights", "OpenRCT2 park (format 57, zstd)"
-  std::string ContentsText() const;  // "carries 5 objects (5 .DAT files)", "carries no objects"
+  std::string PackedText() const;    // the objects it carries: "none", "117 (114 .DAT files, 3 OpenRCT2 object files)"
   std::string ChecksumText() const;  // "valid", "wrong: ..." (ChecksumResultText)
   // The problems found while reading, joined by " / "; "" for none.
   std::string ProblemsText() const;
@@ -90,8 +90,7 @@ public:
   // before any scan "no folder: none has been checked yet, so nothing counts as
   // present"; while the folder is checked again "/x/ObjData, being checked again".
   std::string FolderText() const;
-  // "627 objects: 600 present, 3 packed, 2 other versions, 22 missing" (and "14 OpenRCT2
-  // objects" where there are any).
+  // The needs by status (NeedCountsText).
   std::string SummaryText() const;
   // For an OpenRCT2 park: kOpenRct2Difference; "" otherwise.
   std::string OpenRct2Note() const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/InspectCommands.h"
+#include "cli/ParkCommands.h"
 #include "cli/ScanCommand.h"
 #include "platform/Terminal.h"
 
@@ -20,9 +21,13 @@ const char kUsage[] =
     "  scan [OPTIONS] PATH...   check the object files (*.DAT) of folders or single files\n"
     "  images FILE --out DIR    write every image of an object file as a PNG file into DIR\n"
     "  info [--language N] FILE show an object file's properties\n"
+    "  park [--folder DIR] [--format table|tsv|json] FILE...\n"
+    "                           what saved games, scenarios, track designs and OpenRCT2\n"
+    "                           parks need, against the objects of DIR\n"
+    "  extract FILE --into DIR  write the objects FILE carries into DIR\n"
     "  help                     show this text\n"
     "\n"
-    "quarvel-cli scan --help explains the options of scan.\n";
+    "quarvel-cli scan --help, park --help and extract --help explain those commands.\n";
 
 }  // namespace
 
@@ -39,6 +44,8 @@ int RunCliProgram(int argc, char** argv) {
   if (command == "scan") return RunScanCommand(args, std::cout, std::cerr);
   if (command == "images") return RunImagesCommand(args, std::cout, std::cerr);
   if (command == "info") return RunInfoCommand(args, std::cout, std::cerr);
+  if (command == "park") return RunParkCommand(args, std::cout, std::cerr);
+  if (command == "extract") return RunExtractCommand(args, std::cout, std::cerr);
   if (command == "help" || command == "--help" || command == "-h") {
     std::cout << kUsage;
     return 0;

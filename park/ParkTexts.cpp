@@ -5,6 +5,7 @@
 #include "park/ParkEntry.h"
 #include "platform/ErrorText.h"
 #include "text/ObjectText.h"
+#include "text/Utility.h"
 
 namespace quarvel {
 
@@ -35,6 +36,10 @@ std::string JoinFiles(const std::vector<size_t>& rows, const FolderObjects& fold
 
 }  // namespace
 
+std::string CountOf(size_t count, const char* one, const char* many) {
+  return std::string(FormatUnsigned(count)) + ' ' + (count == 1 ? one : many);
+}
+
 const char kOpenRct2Difference[] =
     "OpenRCT2 brings the objects of RCT2 and its expansion packs itself, and finds a custom object by its "
     "name alone: another version of it loads there, but as another object.";
@@ -49,7 +54,39 @@ const char* ParkKindText(ParkKind kind) {
   return "";
 }
 
+std::string ParkKindDescription(const ParkFile& park) {
+  std::string text = ParkKindText(park.kind);
+  if (park.kind == ParkKind::OpenRct2Park) {
+    const char* compression = park.compression == ParkCompression::Gzip   ? "gzip"
+                              : park.compression == ParkCompression::Zstd ? "zstd"
+                                                                          : "not compressed";
+    text += " (format " + std::to_string(park.formatVersion) + ", " + compression + ")";
+  }
+  return text;
+}
+
 std::string ScenarioNameText(const ParkFile& park) { return Windows1252ToUtf8(park.scenarioName); }
+
+std::string PackedCountText(const ParkFile& park) {
+  if (park.packed.empty()) return "none";
+  size_t dat = 0;
+  for (const PackedObject& packed : park.packed) dat += packed.kind == PackedKind::Dat ? 1 : 0;
+  std::string text = FormatUnsigned(park.packed.size());
+  if (dat != park.packed.size())
+    text += " (" + CountOf(dat, ".DAT file", ".DAT files") + ", " +
+            CountOf(park.packed.size() - dat, "OpenRCT2 object file", "OpenRCT2 object files") + ")";
+  return text;
+}
+
+std::string NeedCountsText(const std::vector<NeedMatch>& matches) {
+  const NeedCounts counts = CountNeeds(matches);
+  std::string text = CountOf(matches.size(), "object", "objects") + ": " + FormatUnsigned(counts.present) +
+                     " present, " + FormatUnsigned(counts.packed) + " packed, " +
+                     CountOf(counts.otherVersion, "other version", "other versions") + ", " +
+                     FormatUnsigned(counts.missing) + " missing";
+  if (counts.openRct2 != 0) text += ", " + CountOf(counts.openRct2, "OpenRCT2 object", "OpenRCT2 objects");
+  return text;
+}
 
 std::string ChecksumResultText(const ParkFile& park) {
   switch (park.checksum) {

@@ -2,7 +2,9 @@
 // The texts people read about a park file, in UTF-8: what it is, what each need's status
 // means, what OpenRCT2 makes of it, and what writing out a packed object did. Shared by
 // the window's Park Objects dialog and the command line.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "park/ExtractPacked.h"
 #include "park/FolderObjects.h"
@@ -13,8 +15,20 @@ namespace quarvel {
 
 // "Saved game (SV6)", "Scenario (SC6)", "Track design (TD6)", "OpenRCT2 park".
 const char* ParkKindText(ParkKind kind);
+// A count and its noun: "1 object", "2,345 objects".
+std::string CountOf(size_t count, const char* one, const char* many);
+
+// The kind with what tells files of it apart: "Saved game (SV6)", "OpenRCT2 park
+// (format 57, zstd)".
+std::string ParkKindDescription(const ParkFile& park);
 // The scenario's name (the game's 8-bit text, Windows-1252) as UTF-8; "" for none.
 std::string ScenarioNameText(const ParkFile& park);
+// How many objects the file carries: "none", "5", "117 (114 .DAT files, 3 OpenRCT2 object
+// files)".
+std::string PackedCountText(const ParkFile& park);
+// The needs by status: "627 objects: 600 present, 3 packed, 2 other versions, 22 missing"
+// (and ", 14 OpenRCT2 objects" where there are any).
+std::string NeedCountsText(const std::vector<NeedMatch>& matches);
 // "valid"; "wrong: the game loads the file all the same" (SV6, SC6, TD6); "wrong: OpenRCT2
 // refuses the file" (.park); "none to check".
 std::string ChecksumResultText(const ParkFile& park);

@@ -30,7 +30,7 @@ CParkObjectsDlg::CParkObjectsDlg(ParkObjectsFlow& flow, QWidget* parent)
 
   ui_->pathValue->SetPath(Text(flow_.PathText()));
   ui_->kindValue->setText(Text(flow_.KindText()));
-  ui_->contentsValue->setText(Text(flow_.ContentsText()));
+  ui_->packedValue->setText(Text(flow_.PackedText()));
   ui_->checksumValue->setText(Text(flow_.ChecksumText()));
   const std::string problems = flow_.ProblemsText();
   ui_->problemsValue->setText(Text(problems));

@@ -127,7 +127,7 @@ TEST_F(ParkObjectsFlowTest, EveryStatusHasItsRowTextsAndFlag) {
   EXPECT_STREQ(ParkObjectsFlow::Caption(), "Park Objects");
   EXPECT_EQ(flow.PathText(), "/parks/kit.sv6");
   EXPECT_EQ(flow.KindText(), "Saved game (SV6)");
-  EXPECT_EQ(flow.ContentsText(), "carries 2 objects");
+  EXPECT_EQ(flow.PackedText(), "2");
   EXPECT_EQ(flow.ChecksumText(), "valid");
   EXPECT_EQ(flow.FolderText(), "the 3 objects listed from " + temp.Path().string());
   EXPECT_EQ(flow.SummaryText(), "9 objects: 1 present, 1 packed, 1 other version, 6 missing");
@@ -284,7 +284,7 @@ TEST_F(ParkObjectsFlowTest, WithoutAScanNothingCountsAsPresent) {
   SavedGameSpec empty;
   empty.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0);
   ParkObjectsFlow bare("kit.sv6", Read(BuildSavedGame(empty), "kit.sv6"), host, prompts);
-  EXPECT_EQ(bare.ContentsText(), "carries no objects");
+  EXPECT_EQ(bare.PackedText(), "none");
   EXPECT_EQ(bare.ExtractHint(), "Check your ObjData folder first, then drop the file again.");
   host.folder = temp.Path().string();
   ParkObjectsFlow scanned("kit.sv6", Read(BuildSavedGame(empty), "kit.sv6"), host, prompts);
@@ -311,7 +311,7 @@ TEST_F(ParkObjectsFlowTest, OpenRct2ParksSayWhatOpenRct2Does) {
   spec.packed = {{true, {}, "", packedDat}, {false, {}, "kit.ride.train", Bytes{1, 2, 3}}};
   ParkObjectsFlow flow("kit.park", Read(BuildOpenRct2Park(spec), "kit.park"), host, prompts);
   EXPECT_EQ(flow.KindText(), "OpenRCT2 park (format 60, zstd)");
-  EXPECT_EQ(flow.ContentsText(), "carries 2 objects (1 .DAT file, 1 OpenRCT2 object file)");
+  EXPECT_EQ(flow.PackedText(), "2 (1 .DAT file, 1 OpenRCT2 object file)");
   EXPECT_EQ(flow.OpenRct2Note(), kOpenRct2Difference);
   EXPECT_TRUE(flow.ShowsColumn(NeedOpenRct2Column));
   EXPECT_EQ(flow.SortColumn(), NeedOpenRct2Column);
