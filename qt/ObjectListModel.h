@@ -10,6 +10,9 @@ class QFontMetricsF;
 
 namespace quarvel {
 
+// A column's alignment as Qt aligns its cells and header, vertically centred.
+Qt::Alignment QtAlignmentOf(ColumnAlignment alignment);
+
 class ObjectListModel final : public QAbstractTableModel, private ObjectRows::Observer {
   Q_OBJECT
 

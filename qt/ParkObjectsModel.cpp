@@ -1,6 +1,7 @@
 #include "qt/ParkObjectsModel.h"
 
 #include "qt/Artwork.h"
+#include "qt/ObjectListModel.h"
 
 namespace quarvel {
 
@@ -8,14 +9,7 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-Qt::Alignment AlignmentOf(int column) {
-  switch (kParkObjectsColumns[column].alignment) {
-    case ColumnAlignment::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case ColumnAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case ColumnAlignment::Left: break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
+Qt::Alignment AlignmentOf(int column) { return QtAlignmentOf(kParkObjectsColumns[column].alignment); }
 
 }  // namespace
 
