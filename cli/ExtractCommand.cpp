@@ -3,6 +3,7 @@
 
 #include "cli/FolderRows.h"
 #include "cli/ParkCommands.h"
+#include "cli/ParkOutput.h"
 #include "park/ExtractPacked.h"
 #include "park/ParkTexts.h"
 #include "platform/FolderSearch.h"
@@ -66,7 +67,7 @@ int RunExtractCommand(const std::vector<std::string>& args, std::ostream& out, s
 
   size_t written = 0, skipped = 0, left = 0, failed = 0;
   for (const ExtractResult& result : results) {
-    out << ExtractResultText(read.park, result) << '\n';
+    out << TerminalText(ExtractResultText(read.park, result)) << '\n';
     switch (result.outcome) {
       case ExtractOutcome::Written: ++written; break;
       case ExtractOutcome::AlreadyThere: ++skipped; break;

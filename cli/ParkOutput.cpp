@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "cli/ScanOutput.h"
 #include "park/ParkEntry.h"
@@ -15,33 +14,9 @@ namespace quarvel {
 
 namespace {
 
-// A text for the terminal: control characters (C0, DEL and, in UTF-8, C1) shown as '?'.
-std::string Visible(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<uint8_t>(text[i]);
-    if (c < 0x20 || c == 0x7F) {
-      out += '?';
-    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<uint8_t>(text[i + 1]) < 0xA0 &&
-               static_cast<uint8_t>(text[i + 1]) >= 0x80) {
-      out += '?';
-      ++i;
-    } else {
-      out += char(c);
-    }
-  }
-  return out;
-}
-
 // Characters on a terminal: UTF-8 lead bytes.
 size_t Width(std::string_view text) {
   return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
-}
-
-std::string Hex8(uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08X", unsigned(value));
-  return text;
 }
 
 bool IsPark(const ParkReport& report) { return report.park.kind == ParkKind::OpenRct2Park; }
@@ -60,6 +35,23 @@ std::string FolderLine(const ParkFolder& folder) {
 
 }  // namespace
 
+std::string TerminalText(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      out += '?';
+    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<uint8_t>(text[i + 1]) < 0xA0 &&
+               static_cast<uint8_t>(text[i + 1]) >= 0x80) {
+      out += '?';
+      ++i;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
 const char* ChecksumResultKey(ChecksumResult result) {
   switch (result) {
     case ChecksumResult::Valid: return "valid";
@@ -71,14 +63,14 @@ const char* ChecksumResultKey(ChecksumResult result) {
 
 void WriteParkTable(std::ostream& out, const std::vector<ParkReport>& reports, const ParkFolder& folder,
                     const FolderObjects& objects) {
-  out << "Folder:    " << Visible(FolderLine(folder)) << '\n';
+  out << "Folder:    " << TerminalText(FolderLine(folder)) << '\n';
   for (const ParkReport& report : reports) {
     const ParkFile& park = report.park;
-    out << "\nFile:      " << Visible(Utf8FromLocalText(report.path)) << '\n'
+    out << "\nFile:      " << TerminalText(Utf8FromLocalText(report.path)) << '\n'
         << "Kind:      " << ParkKindDescription(park) << '\n';
-    if (!park.scenarioName.empty()) out << "Scenario:  " << Visible(ScenarioNameText(park)) << '\n';
+    if (!park.scenarioName.empty()) out << "Scenario:  " << TerminalText(ScenarioNameText(park)) << '\n';
     out << "Packed:    " << PackedCountText(park) << '\n' << "Checksum:  " << ChecksumResultText(park) << '\n';
-    for (const ParkProblem& problem : park.problems) out << "Problem:   " << Visible(problem.text) << '\n';
+    for (const ParkProblem& problem : park.problems) out << "Problem:   " << TerminalText(problem.text) << '\n';
     out << "Needs:     " << NeedCountsText(report.matches) << '\n';
     if (IsPark(report)) out << "OpenRCT2:  " << kOpenRct2Difference << '\n';
 
@@ -89,10 +81,10 @@ void WriteParkTable(std::ostream& out, const std::vector<ParkReport>& reports, c
     for (size_t i = 0; i < park.needs.size(); ++i) {
       const NeededObject& need = park.needs[i];
       const NeedMatch& match = report.matches[i];
-      rows.push_back({NeedStatusText(match.status), Visible(NeedNameText(need)), NeedTypeText(park, need),
-                      NeedSourceText(need, match), Visible(NeedFileText(match, objects))});
-      if (IsPark(report)) rows.back().push_back(Visible(OpenRct2OutcomeText(match, objects)));
-      rows.back().push_back(Visible(NeedDetailsText(park, need, match, objects)));
+      rows.push_back({NeedStatusText(match.status), TerminalText(NeedNameText(need)), NeedTypeText(park, need),
+                      NeedSourceText(need, match), TerminalText(NeedFileText(match, objects))});
+      if (IsPark(report)) rows.back().push_back(TerminalText(OpenRct2OutcomeText(match, objects)));
+      rows.back().push_back(TerminalText(NeedDetailsText(park, need, match, objects)));
     }
     std::vector<size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows)
@@ -142,8 +134,8 @@ void WriteParkTsv(std::ostream& out, const std::vector<ParkReport>& reports, con
           NeedTypeText(park, need),
           dat ? std::to_string(need.entry.SourceCode()) : "",
           NeedSourceText(need, match),
-          dat ? Hex8(need.entry.flags) : "",
-          dat ? Hex8(need.entry.checksum) : "",
+          dat ? ChecksumText(need.entry.flags) : "",
+          dat ? ChecksumText(need.entry.checksum) : "",
           dat ? StatusFile(match, objects) : "",
           others,
           IsPark(report) ? OpenRct2OutcomeKey(match.openRct2) : "",
@@ -173,9 +165,9 @@ void WriteParkJson(std::ostream& out, const std::vector<ParkReport>& reports, co
       } else {
         const std::string file = StatusFile(match, objects);
         item = {
-            {"flags", Hex8(need.entry.flags)},
+            {"flags", ChecksumText(need.entry.flags)},
             {"name", NeedNameText(need)},
-            {"checksum", Hex8(need.entry.checksum)},
+            {"checksum", ChecksumText(need.entry.checksum)},
             {"type", need.entry.TypeBits()},
             {"source", need.entry.SourceCode()},
             {"product", ObjectProductText(match.product)},

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "park/FolderObjects.h"
@@ -24,6 +25,9 @@ struct ParkFolder {
   std::optional<std::string> path;
   size_t listed = 0;
 };
+
+// A text for the terminal: control characters (C0, DEL and, in UTF-8, C1) shown as '?'.
+std::string TerminalText(std::string_view text);
 
 // "valid", "invalid", "notChecked".
 const char* ChecksumResultKey(ChecksumResult result);

@@ -270,11 +270,14 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
   one.packed = {KitObjectFile("Z", 1)};
   const std::string single = files / "single.sv6";
   WriteFileBytes(single, BuildSavedGame(one));
+  // A folder whose own path fits a path buffer, while no file of it does.
   fs::path deep = folder.Path();
-  while (deep.string().size() < 250) deep /= std::string(20, 'd');
+  while (deep.string().size() < 230) deep /= std::string(20, 'd');
+  deep /= std::string(256 - deep.string().size() - 1, 'e');
+  ASSERT_EQ(deep.string().size(), 256u);
   fs::create_directories(deep);
   const ProgramRun tooLong = Cli({"extract", single, "--into", deep.string()});
-  EXPECT_EQ(tooLong.exit, 1);
+  EXPECT_EQ(tooLong.exit, 1) << tooLong.err;
   EXPECT_EQ(tooLong.out.substr(0, tooLong.out.find('\n')), "Z: failed, the path of its file would be too long");
   const fs::path full = folder.Path() / "full";
   fs::create_directory(full);
@@ -329,6 +332,23 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
   EXPECT_EQ(Cli({"extract", folder / "FRESH.DAT", "--into", folder.Path().string()}).exit, 2);
   EXPECT_EQ(Cli({"extract", park, "--into", folder / "missing"}).exit, 2);
   EXPECT_EQ(Cli({"extract", "--help"}).exit, 0);
+}
+
+// Control characters in names reach no terminal: shown as '?' in the table and in
+// extract's lines, escaped by JSON's rules in JSON.
+TEST_F(CliParkTest, ControlCharactersInNamesAreShownSafely) {
+  const Bytes odd = KitObjectFile("A\x1B[2J", 3);
+  SavedGameSpec spec;
+  spec.packed = {odd};
+  spec.listSlots[0] = EntryOfObjectFile(odd);
+  const std::string park = files / "odd.sv6";
+  WriteFileBytes(park, BuildSavedGame(spec));
+  const ProgramRun table = Cli({"park", park});
+  EXPECT_EQ(table.out.find('\x1B'), std::string::npos);
+  EXPECT_NE(table.out.find("\nPacked  A?[2J  "), std::string::npos) << table.out;
+  EXPECT_EQ(NeedsByName(ParkJson({park})).count("A\x1B[2J"), 1u);
+  const ProgramRun extract = Cli({"extract", park, "--into", folder.Path().string()});
+  EXPECT_EQ(extract.out.substr(0, extract.out.find('\n')), "A?[2J: written as A_[2J.DAT");
 }
 
 }  // namespace
