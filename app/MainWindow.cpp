@@ -1,11 +1,12 @@
 #include "app/MainWindow.h"
 
-#include <cstring>
+#include <cstdint>
+#include <string>
 
 #include "app/ImageViewerFlow.h"
 #include "app/ObjectCommands.h"
 #include "app/UserPrompts.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
 #include "text/FormatText.h"
 
@@ -95,32 +96,31 @@ bool MainWindowController::AddDroppedFile(const char* path) {
   if (path == nullptr || *path == '\0') return true;
   if (closed_) return false;
 
+  // Named as the scan names its files: the folder as the system resolves it.
+  std::string resolved;
+  uint32_t ignored = 0;
+  if (!ResolvePath(path, resolved, ignored)) resolved = path;
+
   // A park, scenario or track design is told from an object file by its content.
-  ParkRead read = ReadParkFile(path, VerifyOptionsOf(AppSettings));
+  ParkRead read = ReadParkFile(resolved.c_str(), VerifyOptionsOf(AppSettings));
   switch (read.refusal) {
     case ParkRefusal::None:
-      if (ShowParkObjects(path, std::move(read.park))) return true;
+      if (ShowParkObjects(resolved.c_str(), std::move(read.park))) return true;
       break;
     case ParkRefusal::TrackDesignTd4:
     case ParkRefusal::EncryptedSea:
     case ParkRefusal::NewerOpenRct2:
     case ParkRefusal::Damaged:
-      ShowFailure(prompts_, FormatText("The dropped file \"%s\" cannot be read: %s", Utf8FromLocalText(path).c_str(),
-                                       read.message.c_str()));
+      ShowFailure(prompts_, FormatText("The dropped file \"%s\" cannot be read: %s",
+                                       Utf8FromLocalText(resolved).c_str(), read.message.c_str()));
       return true;
     default: break;  // an object file, or none of the kinds: the object check decides
   }
 
   ObjectEntry entry;
-  std::memset(&entry, 0, sizeof entry);
-  std::memcpy(entry.path, path, strnlen(path, sizeof entry.path - 1));
-  bool listed;
-  {
-    ExclusiveFile file;
-    if (!file.Open(entry.path)) return true;
-    listed = VerifyObjectFile(file, entry, VerifyOptionsOf(AppSettings));
-  }
-  if (!listed) {
+  const VerifyOutcome outcome = VerifyObjectPath(resolved.c_str(), entry, VerifyOptionsOf(AppSettings));
+  if (outcome == VerifyOutcome::CannotOpen || outcome == VerifyOutcome::PathTooLong) return true;
+  if (outcome != VerifyOutcome::Listed) {
     ShowFailure(prompts_, FormatText("Ignoring dropped file \"%s\".", Utf8FromLocalText(entry.path).c_str()));
     return true;
   }

@@ -1,6 +1,5 @@
 #include "app/ScanWorker.h"
 
-#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -87,13 +86,13 @@ void ProduceFolderEntries(const char* pattern, const VerifyOptions& options, Sca
   bool more = true;
   CheckFilesInOrder(
       DefaultScanJobs(), options,
-      [&](char (&path)[sizeof ObjectEntry::path]) {
+      [&](std::string& path) {
         if (!more || !sink.Wanted()) return false;
-        std::memcpy(path, search.Path(), strnlen(search.Path(), sizeof path - 1));
+        path = search.Path();
         more = search.Next();
         return true;
       },
-      [&](const CheckedFile& file) { return !file.listed || sink.Deliver(file.entry); });
+      [&](const CheckedFile& file) { return !file.Listed() || sink.Deliver(file.entry); });
 }
 
 bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern,

@@ -82,9 +82,10 @@ public:
 
 // Checks every file that matches `pattern` ("<folder>/*.DAT") with `options` in the order
 // the file system returns them and delivers each entry that is to be listed, in that order.
-// Files that cannot be opened exclusively, and files the check refuses, are skipped
-// without a word. The files are checked on several threads (CheckFilesInOrder), and
-// the entries still reach the sink one at a time, on the calling thread, in order.
+// Files that cannot be opened for reading, and files the check refuses, are skipped
+// without a word. The files are checked on several threads (CheckFilesInOrder, the scan
+// of quarvel-cli too), and the entries still reach the sink one at a time, on the calling
+// thread, in order.
 void ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink);
 
 // What a worker is started with; the worker keeps its own copy.

@@ -7,6 +7,7 @@
 
 #include "cli/InspectCommands.h"
 #include "cli/ParkCommands.h"
+#include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
 #include "platform/Terminal.h"
 
@@ -14,20 +15,27 @@ namespace quarvel {
 
 namespace {
 
-const char kUsage[] =
-    "Usage: quarvel-cli COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Commands:\n"
-    "  scan [OPTIONS] PATH...   check the object files (*.DAT) of folders or single files\n"
-    "  images FILE --out DIR    write every image of an object file as a PNG file into DIR\n"
-    "  info [--language N] FILE show an object file's properties\n"
-    "  park [--folder DIR] [--format table|tsv|json] FILE...\n"
-    "                           what saved games, scenarios, track designs and OpenRCT2\n"
-    "                           parks need, against the objects of DIR\n"
-    "  extract FILE --into DIR  write the objects FILE carries into DIR\n"
-    "  help                     show this text\n"
-    "\n"
-    "quarvel-cli scan --help, park --help and extract --help explain those commands.\n";
+std::string Usage() {
+  return "Usage: quarvel-cli COMMAND [ARGUMENTS]\n"
+         "\n"
+         "Commands:\n"
+         "  " + ScanSynopsis() + "\n"
+         "      check the object files (*.DAT) of folders or single files\n"
+         "  " + ImagesSynopsis() + "\n"
+         "      write every image of an object file as a PNG file into DIR\n"
+         "  " + InfoSynopsis() + "\n"
+         "      show an object file's properties\n"
+         "  " + ParkSynopsis() + "\n"
+         "      what saved games, scenarios, track designs and OpenRCT2 parks need\n"
+         "  " + ExtractSynopsis() + "\n"
+         "      write the objects a saved game, scenario or OpenRCT2 park carries into DIR\n"
+         "  help\n"
+         "      show this text\n"
+         "\n"
+         "quarvel-cli COMMAND --help explains a command's options. Exit status: 0 done, 1\n"
+         "problems found (see each command), 2 a usage error, a PATH or FILE that cannot be\n"
+         "read, or output that cannot be written.\n";
+}
 
 }  // namespace
 
@@ -36,7 +44,7 @@ int RunCliProgram(int argc, char** argv) {
   WriteStandardStreamsUnchanged();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
-    std::cerr << kUsage;
+    std::cerr << Usage();
     return 2;
   }
   const std::string command = args.front();
@@ -47,10 +55,11 @@ int RunCliProgram(int argc, char** argv) {
   if (command == "park") return RunParkCommand(args, std::cout, std::cerr);
   if (command == "extract") return RunExtractCommand(args, std::cout, std::cerr);
   if (command == "help" || command == "--help" || command == "-h") {
-    std::cout << kUsage;
-    return 0;
+    std::cout << Usage();
+    std::cout.flush();
+    return std::cout ? 0 : 2;
   }
-  std::cerr << "quarvel-cli: unknown command \"" << command << "\"\n\n" << kUsage;
+  std::cerr << "quarvel-cli: unknown command \"" << command << "\"\n\n" << Usage();
   return 2;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/FolderRows.h"
 
-#include "cli/ScanCommand.h"
+#include "cli/ScanChecks.h"
+#include "cli/ScanFiles.h"
 #include "platform/ErrorText.h"
 #include "platform/PathKind.h"
 
@@ -20,8 +21,8 @@ bool ReadFolderRows(const std::string& folder, std::vector<ObjectEntry>& rows, s
     return false;
   }
   rows.clear();
-  for (const ScanFile& file : CheckScanFiles(files, VerifyOptions{}))
-    if (file.listed) rows.push_back(file.entry);
+  for (const CheckedFile& file : CheckScanFiles(files, VerifyOptions{}))
+    if (file.Listed()) rows.push_back(file.entry);
   return true;
 }
 

@@ -1,40 +1,14 @@
-// quarvel-cli park [--folder DIR] [--format table|tsv|json] FILE...
+// quarvel-cli park [--folder DIR] [--format FORMAT] FILE...
 #include <optional>
 
+#include "cli/CommandOptions.h"
 #include "cli/FolderRows.h"
+#include "cli/OutputText.h"
 #include "cli/ParkCommands.h"
 #include "cli/ParkOutput.h"
 #include "park/MatchNeeds.h"
 
 namespace quarvel {
-
-const char kParkUsage[] =
-    "Usage: quarvel-cli park [--folder DIR] [--format table|tsv|json] FILE...\n"
-    "\n"
-    "Tells what RollerCoaster Tycoon 2 saved games (SV6), scenarios (SC6), track designs\n"
-    "(TD6) and OpenRCT2 parks (.park) need, each FILE told by its content. For each FILE:\n"
-    "its kind, its scenario's name, the objects it carries (packed), its checksum, and\n"
-    "one row per distinct object it needs, matched by the game's rule against the objects\n"
-    "of DIR (checked as scan checks them): present (a file of DIR is the object), packed\n"
-    "(not in DIR, but FILE carries it), otherVersion (DIR holds another object of its\n"
-    "name and type), missing; an OpenRCT2 identifier is openrct2, an object that comes\n"
-    "with OpenRCT2. Without --folder nothing counts as present. For an OpenRCT2 park each\n"
-    "row also says what OpenRCT2 does, which brings the game's and the expansions' objects\n"
-    "itself and finds a custom object by its name alone.\n"
-    "\n"
-    "Options:\n"
-    "  --folder DIR     the folder of objects to match against, usually ObjData\n"
-    "  --format FORMAT  table (default): a block per file for people;\n"
-    "                   tsv: a header line and one line per need, the file's fields on each;\n"
-    "                   json: {\"folder\": ..., \"files\": [...], \"unreadable\": [...]}\n"
-    "  -h, --help       show this text\n"
-    "\n"
-    "A need's flags and checksum are eight upper-case hexadecimal digits, its name the 8\n"
-    "bytes as UTF-8 from Windows-1252 with trailing blanks removed, type and source numbers.\n"
-    "\n"
-    "Exit status: 0 when every need is present, packed or OpenRCT2's own; 1 when one is\n"
-    "missing or another version; 2 for a usage error, a FILE that cannot be read or a\n"
-    "DIR that cannot be read.\n";
 
 namespace {
 
@@ -47,79 +21,88 @@ struct ParkOptions {
   std::vector<std::string> files;
 };
 
-bool ParseParkArguments(const std::vector<std::string>& args, ParkOptions& options, std::string& error) {
-  bool optionsEnd = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
-      options.files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    std::string name = arg, value;
-    bool hasValue = false;
-    if (const size_t eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      hasValue = true;
-    }
-    const auto takeValue = [&] {
-      if (hasValue) return true;
-      if (i + 1 >= args.size()) {
-        error = "option " + name + " needs a value";
-        return false;
-      }
-      value = args[++i];
-      return true;
-    };
-    if (name == "-h" || name == "--help") {
-      options.help = true;
-    } else if (name == "--folder") {
-      if (!takeValue()) return false;
-      options.folder = value;
-    } else if (name == "--format") {
-      if (!takeValue()) return false;
-      if (value == "table") options.format = ParkFormat::Table;
-      else if (value == "tsv") options.format = ParkFormat::Tsv;
-      else if (value == "json") options.format = ParkFormat::Json;
-      else {
-        error = "--format is table, tsv or json, not \"" + value + "\"";
-        return false;
-      }
-    } else {
-      error = "unknown option " + name;
-      return false;
-    }
-  }
-  if (!options.help && options.files.empty()) {
-    error = "no FILE given";
-    return false;
-  }
-  return true;
+std::vector<CommandOption> ParkOptionTable(ParkOptions& o) {
+  return {
+      {"--folder", nullptr, "DIR", "the folder of objects to match against, usually ObjData",
+       [&o](const std::string& value, std::string&) {
+         o.folder = value;
+         return true;
+       }},
+      {"--format", nullptr, "FORMAT",
+       "table (default): a block per file for people;\ntsv: a header line and one line per need, the file's "
+       "fields on each;\njson: {\"folder\": ..., \"files\": [...], \"unreadable\": [...]}",
+       [&o](const std::string& value, std::string& error) {
+         if (value == "table") o.format = ParkFormat::Table;
+         else if (value == "tsv") o.format = ParkFormat::Tsv;
+         else if (value == "json") o.format = ParkFormat::Json;
+         else {
+           error = "--format is table, tsv or json, not \"" + value + "\"";
+           return false;
+         }
+         return true;
+       }},
+      HelpOption(o.help),
+  };
 }
 
 }  // namespace
 
+std::string ParkSynopsis() {
+  ParkOptions unused;
+  return "park " + OptionsSynopsis(ParkOptionTable(unused)) + " FILE...";
+}
+
+std::string ParkUsage() {
+  ParkOptions unused;
+  return "Usage: quarvel-cli " + ParkSynopsis() +
+         "\n"
+         "\n"
+         "Tells what RollerCoaster Tycoon 2 saved games (SV6), scenarios (SC6), track designs\n"
+         "(TD6) and OpenRCT2 parks (.park) need, each FILE told by its content. For each FILE:\n"
+         "its kind, its scenario's name, the objects it carries (packed), its checksum, and\n"
+         "one row per distinct object it needs, matched by the game's rule against the objects\n"
+         "of DIR (checked as scan checks them): present (a file of DIR is the object), packed\n"
+         "(not in DIR, but FILE carries it), otherVersion (DIR holds another object of its\n"
+         "name and type), missing; an OpenRCT2 identifier is openrct2, an object that comes\n"
+         "with OpenRCT2. Without --folder nothing counts as present. For an OpenRCT2 park each\n"
+         "row also says what OpenRCT2 does, which brings the game's and the expansions' objects\n"
+         "itself and finds a custom object by its name alone.\n"
+         "\n"
+         "Options:\n" +
+         OptionsHelp(ParkOptionTable(unused)) +
+         "\n"
+         "A need's flags and checksum are eight upper-case hexadecimal digits, its name the 8\n"
+         "bytes as UTF-8 from Windows-1252 with trailing blanks removed, type and source numbers.\n"
+         "The table shows control characters as \\xNN; tsv escapes them as scan does.\n"
+         "\n"
+         "Exit status: 0 when every need is present, packed or OpenRCT2's own; 1 when one is\n"
+         "missing or another version; 2 for a usage error, a FILE that cannot be read, a DIR\n"
+         "that cannot be read, or a result that cannot be written.\n";
+}
+
 int RunParkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParkOptions options;
   std::string error;
-  if (!ParseParkArguments(args, options, error)) {
+  bool parsed = ParseCommandLine(ParkOptionTable(options), args, options.files, error);
+  if (options.help) {
+    out << ParkUsage();
+    out.flush();
+    return out ? 0 : 2;
+  }
+  if (parsed && options.files.empty()) {
+    error = "no FILE given";
+    parsed = false;
+  }
+  if (!parsed) {
     err << "quarvel-cli park: " << error << "\n(quarvel-cli park --help shows the usage)\n";
     return 2;
-  }
-  if (options.help) {
-    out << kParkUsage;
-    return 0;
   }
 
   ParkFolder folder;
   std::vector<ObjectEntry> rows;
   if (options.folder) {
     if (!ReadFolderRows(*options.folder, rows, error)) {
-      err << "quarvel-cli park: " << error << '\n';
+      err << "quarvel-cli park: " << VisibleText(error) << '\n';
       return 2;
     }
     folder.path = options.folder;
@@ -133,7 +116,7 @@ int RunParkCommand(const std::vector<std::string>& args, std::ostream& out, std:
   for (const std::string& file : options.files) {
     ParkRead read = ReadParkFile(file.c_str());
     if (!read.Ok()) {
-      err << "quarvel-cli park: cannot read \"" << file << "\": " << read.message << '\n';
+      err << "quarvel-cli park: cannot read \"" << VisibleText(file) << "\": " << read.message << '\n';
       unreadable.push_back({file, read.message});
       continue;
     }

@@ -5,19 +5,14 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/OutputText.h"
 #include "cli/ScanOutput.h"
 #include "park/ParkEntry.h"
 #include "park/ParkTexts.h"
-#include "platform/LocalText.h"
 
 namespace quarvel {
 
 namespace {
-
-// Characters on a terminal: UTF-8 lead bytes.
-size_t Width(std::string_view text) {
-  return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
-}
 
 bool IsPark(const ParkReport& report) { return report.park.kind == ParkKind::OpenRct2Park; }
 
@@ -30,27 +25,10 @@ std::string StatusFile(const NeedMatch& match, const FolderObjects& objects) {
 
 std::string FolderLine(const ParkFolder& folder) {
   if (!folder.path) return "none (no --folder): nothing counts as present";
-  return Utf8FromLocalText(*folder.path) + " (" + CountOf(folder.listed, "object", "objects") + " listed)";
+  return *folder.path + " (" + CountOf(folder.listed, "object", "objects") + " listed)";
 }
 
 }  // namespace
-
-std::string TerminalText(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<uint8_t>(text[i]);
-    if (c < 0x20 || c == 0x7F) {
-      out += '?';
-    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<uint8_t>(text[i + 1]) < 0xA0 &&
-               static_cast<uint8_t>(text[i + 1]) >= 0x80) {
-      out += '?';
-      ++i;
-    } else {
-      out += char(c);
-    }
-  }
-  return out;
-}
 
 const char* ChecksumResultKey(ChecksumResult result) {
   switch (result) {
@@ -63,14 +41,14 @@ const char* ChecksumResultKey(ChecksumResult result) {
 
 void WriteParkTable(std::ostream& out, const std::vector<ParkReport>& reports, const ParkFolder& folder,
                     const FolderObjects& objects) {
-  out << "Folder:    " << TerminalText(FolderLine(folder)) << '\n';
+  out << "Folder:    " << VisibleText(FolderLine(folder)) << '\n';
   for (const ParkReport& report : reports) {
     const ParkFile& park = report.park;
-    out << "\nFile:      " << TerminalText(Utf8FromLocalText(report.path)) << '\n'
+    out << "\nFile:      " << VisibleText(report.path) << '\n'
         << "Kind:      " << ParkKindDescription(park) << '\n';
-    if (!park.scenarioName.empty()) out << "Scenario:  " << TerminalText(ScenarioNameText(park)) << '\n';
+    if (!park.scenarioName.empty()) out << "Scenario:  " << VisibleText(ScenarioNameText(park)) << '\n';
     out << "Packed:    " << PackedCountText(park) << '\n' << "Checksum:  " << ChecksumResultText(park) << '\n';
-    for (const ParkProblem& problem : park.problems) out << "Problem:   " << TerminalText(problem.text) << '\n';
+    for (const ParkProblem& problem : park.problems) out << "Problem:   " << VisibleText(problem.text) << '\n';
     out << "Needs:     " << NeedCountsText(report.matches) << '\n';
     if (IsPark(report)) out << "OpenRCT2:  " << kOpenRct2Difference << '\n';
 
@@ -81,20 +59,20 @@ void WriteParkTable(std::ostream& out, const std::vector<ParkReport>& reports, c
     for (size_t i = 0; i < park.needs.size(); ++i) {
       const NeededObject& need = park.needs[i];
       const NeedMatch& match = report.matches[i];
-      rows.push_back({NeedStatusText(match.status), TerminalText(NeedNameText(need)), NeedTypeText(park, need),
-                      NeedSourceText(need, match), TerminalText(NeedFileText(match, objects))});
-      if (IsPark(report)) rows.back().push_back(TerminalText(OpenRct2OutcomeText(match, objects)));
-      rows.back().push_back(TerminalText(NeedDetailsText(park, need, match, objects)));
+      rows.push_back({NeedStatusText(match.status), VisibleText(NeedNameText(need)), NeedTypeText(park, need),
+                      NeedSourceText(need, match), VisibleText(NeedFileText(match, objects))});
+      if (IsPark(report)) rows.back().push_back(VisibleText(OpenRct2OutcomeText(match, objects)));
+      rows.back().push_back(VisibleText(NeedDetailsText(park, need, match, objects)));
     }
     std::vector<size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows)
-      for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
+      for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));
     out << '\n';
     for (const auto& row : rows) {
       std::string line;
       for (size_t c = 0; c < row.size(); ++c) {
         line += row[c];
-        if (c + 1 < row.size()) line += std::string(widths[c] - Width(row[c]) + 2, ' ');
+        if (c + 1 < row.size()) line += std::string(widths[c] - DisplayWidth(row[c]) + 2, ' ');
       }
       while (!line.empty() && line.back() == ' ') line.pop_back();
       out << line << '\n';

@@ -4,7 +4,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "park/FolderObjects.h"
@@ -26,21 +25,18 @@ struct ParkFolder {
   size_t listed = 0;
 };
 
-// A text for the terminal: control characters (C0, DEL and, in UTF-8, C1) shown as '?'.
-std::string TerminalText(std::string_view text);
-
 // "valid", "invalid", "notChecked".
 const char* ChecksumResultKey(ChecksumResult result);
 
 // For each file: File, Kind, Scenario (when it has one), Packed, Checksum, Problems (when
 // there are any), Needs and, for an OpenRCT2 park, what OpenRCT2 does differently; then a
 // table of its needs (Status, Name, Type, Source, File, In OpenRCT2 for an OpenRCT2 park,
-// Details). A line on the folder comes first. Control characters are shown as '?'.
+// Details). A line on the folder comes first. Texts are shown by VisibleText.
 void WriteParkTable(std::ostream& out, const std::vector<ParkReport>& reports, const ParkFolder& folder,
                     const FolderObjects& objects);
 
 // The column names of the tab-separated form, in order: one line per need, the file's own
-// fields repeated on each.
+// fields repeated on each, texts escaped by EscapeTsv.
 extern const char* const kParkTsvColumns[];
 extern const size_t kParkTsvColumnCount;
 void WriteParkTsv(std::ostream& out, const std::vector<ParkReport>& reports, const FolderObjects& objects);

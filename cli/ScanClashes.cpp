@@ -4,10 +4,10 @@
 
 namespace quarvel {
 
-void WarnOfNameClashes(std::vector<ScanFile>& files) {
+void WarnOfNameClashes(std::vector<CheckedFile>& files) {
   std::vector<ObjectEntry*> listed;
-  for (ScanFile& file : files)
-    if (file.listed) listed.push_back(&file.entry);
+  for (CheckedFile& file : files)
+    if (file.Listed()) listed.push_back(&file.entry);
   const std::vector<const ObjectEntry*> rows(listed.begin(), listed.end());
   for (const RowClashWarning& warning : FindRowNameClashes(rows))
     AddProblem(*listed[warning.row], warning.text.c_str(), Warning);

@@ -3,12 +3,12 @@
 // as another listed file of that folder.
 #include <vector>
 
-#include "cli/ScanCommand.h"
+#include "objfile/ParallelScan.h"
 
 namespace quarvel {
 
 // Adds "Duplicate of X.DAT" or "Same object name as X.DAT" as a Warning to each listed
 // file whose name another listed file of its folder has too (FindRowNameClashes).
-void WarnOfNameClashes(std::vector<ScanFile>& files);
+void WarnOfNameClashes(std::vector<CheckedFile>& files);
 
 }  // namespace quarvel

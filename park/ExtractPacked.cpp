@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "park/ParkEntry.h"
-#include "platform/ErrorText.h"
 #include "platform/FolderSearch.h"
 #include "platform/NewFile.h"
 #include "platform/PathKind.h"
@@ -112,12 +111,12 @@ private:
     }
     NewFile file;
     if (!file.Create(path.c_str())) {
-      error = LastSystemError();
+      error = file.LastError();
       if (Exists(path)) return std::nullopt;  // taken meanwhile
       return ExtractOutcome::CannotCreate;
     }
     if (!file.Write(packed.bytes.data(), packed.bytes.size()) || !file.Finish()) {
-      error = LastSystemError();
+      error = file.LastError();
       file.Discard();  // nothing half-written stays
       return ExtractOutcome::WriteFailed;
     }

@@ -211,7 +211,7 @@ TEST_F(CliParkTest, UsageErrorsAndUnreadableFiles) {
   EXPECT_NE(missingFolder.err.find("cannot read folder"), std::string::npos) << missingFolder.err;
   const ProgramRun help = Cli({"park", "--help"});
   EXPECT_EQ(help.exit, 0);
-  EXPECT_EQ(help.out.rfind("Usage: quarvel-cli park [--folder DIR] [--format table|tsv|json] FILE...\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: quarvel-cli park [--folder DIR] [--format FORMAT] FILE...\n", 0), 0u);
 
   // An object file is not a park; the files that can be read are still reported.
   int exit = -1;
@@ -332,9 +332,11 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
   EXPECT_EQ(Cli({"extract", folder / "FRESH.DAT", "--into", folder.Path().string()}).exit, 2);
   EXPECT_EQ(Cli({"extract", park, "--into", folder / "missing"}).exit, 2);
   EXPECT_EQ(Cli({"extract", "--help"}).exit, 0);
+  EXPECT_EQ(Cli({"extract", park, single, "--into", folder.Path().string()}).exit, 2) << "one FILE only";
+  EXPECT_EQ(Cli({"extract", "--into", folder.Path().string(), park}).exit, 1) << "BROKEN again";
 }
 
-// Control characters in names reach no terminal: shown as '?' in the table and in
+// Control characters in names reach no terminal: shown as \xNN in the table and in
 // extract's lines, escaped by JSON's rules in JSON.
 TEST_F(CliParkTest, ControlCharactersInNamesAreShownSafely) {
   const Bytes odd = KitObjectFile("A\x1B[2J", 3);
@@ -345,10 +347,12 @@ TEST_F(CliParkTest, ControlCharactersInNamesAreShownSafely) {
   WriteFileBytes(park, BuildSavedGame(spec));
   const ProgramRun table = Cli({"park", park});
   EXPECT_EQ(table.out.find('\x1B'), std::string::npos);
-  EXPECT_NE(table.out.find("\nPacked  A?[2J  "), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("\nPacked  A\\x1B[2J  "), std::string::npos) << table.out;
   EXPECT_EQ(NeedsByName(ParkJson({park})).count("A\x1B[2J"), 1u);
   const ProgramRun extract = Cli({"extract", park, "--into", folder.Path().string()});
-  EXPECT_EQ(extract.out.substr(0, extract.out.find('\n')), "A?[2J: written as A_[2J.DAT");
+  EXPECT_EQ(extract.out.substr(0, extract.out.find('\n')), "A\\x1B[2J: written as A_[2J.DAT");
+  const ProgramRun tsv = Cli({"park", "--format", "tsv", park});
+  EXPECT_EQ(tsv.out.find('\x1B'), std::string::npos);
 }
 
 }  // namespace
