@@ -37,6 +37,34 @@ void WriteObjectFiles(const std::filesystem::path& folder, int count) {
   }
 }
 
+std::vector<ClashExpectation> WriteClashFolder(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  const auto object = [](uint8_t type, const std::string& name, int images, uint8_t encoding) {
+    ObjectFileSpec spec;
+    spec.flagsByte0 = FlagsByte(type, kSourceCodeCustom);
+    spec.name = PadName(name);
+    spec.decoded = BuildObjectData(SampleObject(type, "Object " + name, images));
+    spec.encoding = encoding;
+    return BuildObjectFile(spec);
+  };
+  WriteFileBytes(folder / "ALONE.DAT", object(1, "ALONE", 1, 1));
+  WriteFileBytes(folder / "BANNER.DAT", object(4, "CROSS", 1, 1));
+  WriteFileBytes(folder / "COPY_A.DAT", object(1, "TWIN", 1, 1));
+  WriteFileBytes(folder / "COPY_B.DAT", object(1, "TWIN", 1, 3));
+  WriteFileBytes(folder / "COPY_C.DAT", object(1, "TWIN", 2, 1));
+  WriteFileBytes(folder / "LOWER.DAT", object(3, "cross", 1, 1));
+  WriteFileBytes(folder / "WALL.DAT", object(3, "CROSS", 1, 1));
+  return {
+      {"ALONE.DAT", ""},
+      {"BANNER.DAT", "Same object name as WALL.DAT"},
+      {"COPY_A.DAT", "Duplicate of COPY_B.DAT"},
+      {"COPY_B.DAT", "Duplicate of COPY_A.DAT"},
+      {"COPY_C.DAT", "Same object name as COPY_A.DAT"},
+      {"LOWER.DAT", ""},
+      {"WALL.DAT", "Same object name as BANNER.DAT"},
+  };
+}
+
 std::vector<ObjectEntry> CoreRows(const std::filesystem::path& folder) {
   std::vector<ObjectEntry> rows;
   FolderSearch search;

@@ -19,6 +19,17 @@ std::vector<uint8_t> ImageObjectFile(const std::string& name, const std::vector<
                                      const std::string& text);
 // Writes `count` small object files named OBJ00000.DAT, ... into `folder`.
 void WriteObjectFiles(const std::filesystem::path& folder, int count);
+// Writes a folder whose objects clash by name: TWIN as COPY_A.DAT and again, in another
+// encoding, as COPY_B.DAT (the same object), another version of TWIN as COPY_C.DAT,
+// CROSS as a wall (WALL.DAT) and as a banner (BANNER.DAT), "cross" in small letters
+// (LOWER.DAT, no clash) and ALONE.DAT. Returns each file, in path order, with the warning
+// a scan of the folder gives it ("" for none).
+struct ClashExpectation {
+  std::string fileName;
+  std::string warning;
+};
+std::vector<ClashExpectation> WriteClashFolder(const std::filesystem::path& folder);
+
 // The rows the core check makes of the *.DAT files of `folder`, in folder order.
 std::vector<ObjectEntry> CoreRows(const std::filesystem::path& folder);
 // The entries of every file under `folder`, sub-folders included, that the check lists.
