@@ -28,16 +28,33 @@ using NextScanPath = std::function<bool(std::string& path)>;
 using TakeCheckedFile = std::function<bool(const CheckedFile& file)>;
 
 // The scan of quarvel-cli and of the window's worker: checks the files that `next` names
-// (each with VerifyObjectPath) on up to `jobs` threads, never more than DefaultScanJobs(),
-// and hands each result to `take`, in order. With one job everything runs on the
-// caller's thread and no thread is started. At most kScanSlotsPerJob results per thread
-// wait for their turn, whatever the number of files (a slot is one CheckedFile, about
-// 1 KB); each thread keeps its own working buffers (VerifyObjectFile tells how much), so
-// the scan's memory is bounded by the machine's threads, not by the number asked for nor
-// by any file. The slots let the other threads run on past a large file at the head of
-// the line. Returns once the last result is taken (or `take` said stop) and every started
-// thread has ended.
-constexpr size_t kScanSlotsPerJob = 64;
+// on up to `jobs` threads, never more than DefaultScanJobs(), and hands each result to
+// `take`, in order; each entry is exactly what VerifyObjectPath gives for its path. With
+// one job everything runs on the caller's thread and no thread is started.
+//
+// Each thread checks its files in batches: it reads a file, decodes it into the batch's
+// area, walks and sums the data while it is in the cache, and goes on with the next one;
+// once the batch holds kScanBatchFiles files, or the area cannot take the next file's
+// data, or no file waits to be claimed, the MD5 digests of all the batch's data are
+// computed at once (Md5Many, several messages side by side in vector lanes), the
+// catalogue is asked where it must be, and the batch's results are ready together.
+//
+// Memory: per thread, at most
+//   kScanBatchBytes (32 MiB)      the batch's decoded data,
+//   16 MiB                        the file being read (a chunk is read whole up to the
+//                                 longest a run-length encoding can decode; only an
+//                                 Uncompressed chunk can be longer, and it is read 1 MiB
+//                                 at a time and hashed on its own),
+//   8 MiB                         the run-length pass of a RleRepeat chunk,
+//   kScanSlotsPerJob results      waiting for their turn (a slot is one CheckedFile,
+//                                 about 1 KB with its path: 256 KB),
+// about 57 MiB in all, whatever the files; and the threads never outnumber the
+// processors, whatever `jobs` says. The slots let the other threads run on past a large
+// file or a batch at the head of the line. Returns once the last result is taken (or
+// `take` said stop) and every started thread has ended.
+constexpr size_t kScanBatchFiles = 512;
+constexpr size_t kScanBatchBytes = size_t(32) << 20;
+constexpr size_t kScanSlotsPerJob = 2 * kScanBatchFiles;
 void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScanPath& next,
                        const TakeCheckedFile& take);
 

@@ -1,0 +1,62 @@
+#include "objfile/CheckBatch.h"
+
+#include <utility>
+
+namespace quarvel {
+
+namespace {
+
+// Each file's data starts on a cache line of its own.
+constexpr size_t kLine = 64;
+constexpr size_t RoundUp(size_t size) { return (size + kLine - 1) / kLine * kLine; }
+
+static_assert(kScanBatchBytes >= kLongestRunLengthChunk, "any file's data fits an empty area");
+
+}  // namespace
+
+CheckBatch::CheckBatch(const VerifyOptions& options, Finished finished)
+    : options_(options), finished_(std::move(finished)) {
+  files_.reserve(kScanBatchFiles);
+  rests_.reserve(kScanBatchFiles);
+  messages_.reserve(kScanBatchFiles);
+  digests_.reserve(kScanBatchFiles);
+}
+
+CheckBatch::~CheckBatch() = default;
+
+uint8_t* CheckBatch::Room(size_t most) {
+  if (used_ + most > kScanBatchBytes) Finish();
+  // Left uninitialised on purpose: the pages are written before they are read.
+  if (!area_) area_.reset(new uint8_t[kScanBatchBytes + kDecodeSlack]);
+  return area_.get() + used_;
+}
+
+void CheckBatch::Add(CheckedFile& file) {
+  DigestToCome rest;
+  file.outcome = CheckPathUntilDigest(file.path.c_str(), file.entry, options_, *this, rest);
+  if (file.outcome == VerifyOutcome::Listed && !rest.complete) {
+    // The data stays where it was decoded until the batch is finished.
+    used_ = RoundUp(size_t(rest.data.data() + rest.data.size() - area_.get()));
+  } else {
+    rest.complete = true;
+  }
+  files_.push_back(&file);
+  rests_.push_back(rest);
+}
+
+void CheckBatch::Finish() {
+  messages_.clear();
+  for (const DigestToCome& rest : rests_)
+    if (!rest.complete) messages_.push_back(rest.data);
+  digests_.resize(messages_.size());
+  Md5Many(messages_, digests_);
+  size_t next = 0;
+  for (size_t i = 0; i < files_.size(); ++i)
+    if (!rests_[i].complete) FinishCheck(files_[i]->entry, digests_[next++], rests_[i].compare);
+  if (!files_.empty()) finished_(files_);
+  files_.clear();
+  rests_.clear();
+  used_ = 0;
+}
+
+}  // namespace quarvel
