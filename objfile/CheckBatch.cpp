@@ -2,9 +2,18 @@
 
 #include <utility>
 
+#include "platform/ThreadStorage.h"
+
 namespace quarvel {
 
 namespace {
+
+// The area of the thread's last batch, kept for its next one (a thread that scans again,
+// the window's worker or a test, takes no new pages). A batch borrows it while it lives,
+// so that two at once on one thread never share it.
+struct KeptArea {
+  std::unique_ptr<uint8_t[]> bytes;
+};
 
 // Each file's data starts on a cache line of its own.
 constexpr size_t kLine = 64;
@@ -15,14 +24,17 @@ static_assert(kScanBatchBytes >= kLongestRunLengthChunk, "any file's data fits a
 }  // namespace
 
 CheckBatch::CheckBatch(const VerifyOptions& options, Finished finished)
-    : options_(options), finished_(std::move(finished)) {
+    : options_(options), finished_(std::move(finished)), area_(std::move(ThreadOwned<KeptArea>().bytes)) {
   files_.reserve(kScanBatchFiles);
   rests_.reserve(kScanBatchFiles);
   messages_.reserve(kScanBatchFiles);
   digests_.reserve(kScanBatchFiles);
 }
 
-CheckBatch::~CheckBatch() = default;
+CheckBatch::~CheckBatch() {
+  KeptArea& kept = ThreadOwned<KeptArea>();
+  if (!kept.bytes) kept.bytes = std::move(area_);
+}
 
 uint8_t* CheckBatch::Room(size_t most) {
   if (used_ + most > kScanBatchBytes) Finish();

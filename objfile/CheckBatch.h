@@ -46,6 +46,7 @@ private:
   const VerifyOptions options_;
   const Finished finished_;
   std::unique_ptr<uint8_t[]> area_;  // kScanBatchBytes and the decoder's slack, made on first use
+                                     // or kept from the thread's last batch
   size_t used_ = 0;
   std::vector<CheckedFile*> files_;
   std::vector<DigestToCome> rests_;
