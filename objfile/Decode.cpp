@@ -91,6 +91,18 @@ bool DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t& pro
   return true;
 }
 
+// The thread's working areas as the room for a result: the repeat pass's for RleRepeat
+// (whose codes are in the other one), the run-length area for the rest.
+class WorkAreaRoom final : public DecodeTarget {
+public:
+  explicit WorkAreaRoom(uint8_t encoding) : encoding_(encoding) {}
+  uint8_t* Room(size_t) override { return encoding_ == RleRepeat ? ThreadAreas().repeat.Get() : ThreadAreas().rle.Get(); }
+
+private:
+  uint8_t encoding_;
+};
+static_assert(kAreaSlack >= kDecodeSlack);
+
 // The most that the run-length pass can make of `length` chunk bytes: a run code and its
 // byte give 127 bytes, a literal fewer than it takes; and less than kDecodeLimit. Its
 // block stores write at most 128 bytes past the current end, within kDecodeSlack.
@@ -125,42 +137,6 @@ bool ChunkLengthDecodable(uint8_t encoding, uint32_t length) {
     case RleRepeat: return length <= kLongestRunLengthChunk;
     case Rotate: return length < kDecodeLimit;
     default: return false;
-  }
-}
-
-bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::span<const uint8_t>& decoded) {
-  decoded = {};
-  if (length == 0 || !chunk) return false;
-  switch (encoding) {
-    case Uncompressed:
-      decoded = {chunk, length};
-      return true;
-    case Rle: {
-      uint8_t* work = ThreadAreas().rle.Get();
-      size_t size = 0;
-      if (!DecodeRle(chunk, length, work, size)) return false;
-      decoded = {work, size};
-      return true;
-    }
-    case RleRepeat: {
-      uint8_t* codes = ThreadAreas().rle.Get();
-      size_t codeSize = 0;
-      if (!DecodeRle(chunk, length, codes, codeSize)) return false;
-      uint8_t* work = ThreadAreas().repeat.Get();
-      size_t size = 0;
-      if (!DecodeRepeatPass(codes, codeSize, work, size)) return false;
-      decoded = {work, size};
-      return true;
-    }
-    case Rotate: {
-      if (length >= kDecodeLimit) return false;
-      uint8_t* work = ThreadAreas().rle.Get();
-      DecodeRotate(chunk, length, work);
-      decoded = {work, length};
-      return true;
-    }
-    default:
-      return false;
   }
 }
 
@@ -202,6 +178,17 @@ bool DecodeChunkInto(uint8_t encoding, const uint8_t* chunk, uint32_t length, De
     default:
       return false;
   }
+}
+
+bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::span<const uint8_t>& decoded) {
+  if (encoding == Uncompressed) {
+    decoded = {};
+    if (length == 0 || !chunk) return false;
+    decoded = {chunk, length};
+    return true;
+  }
+  WorkAreaRoom room(encoding);
+  return DecodeChunkInto(encoding, chunk, length, room, decoded);
 }
 
 bool DecodeChunk(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::vector<uint8_t>& out) {

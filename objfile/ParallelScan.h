@@ -46,10 +46,11 @@ using TakeCheckedFile = std::function<bool(const CheckedFile& file)>;
 //                                 Uncompressed chunk can be longer, and it is read 1 MiB
 //                                 at a time and hashed on its own),
 //   8 MiB                         the run-length pass of a RleRepeat chunk,
-//   kScanSlotsPerJob results      waiting for their turn (a slot is one CheckedFile,
-//                                 about 1 KB with its path: 256 KB),
-// about 57 MiB in all, whatever the files; and the threads never outnumber the
-// processors, whatever `jobs` says. The slots let the other threads run on past a large
+//   kScanSlotsPerJob results      in flight or waiting for their turn (a slot is one
+//                                 CheckedFile, about 1 KB with its path: 1 MiB),
+// about 57 MiB in all, whatever the files (the decoder's second working area, which the
+// check of a single file uses, is never taken by a scan); and the threads never
+// outnumber the processors, whatever `jobs` says. The slots let the other threads run on past a large
 // file or a batch at the head of the line. Returns once the last result is taken (or
 // `take` said stop) and every started thread has ended.
 constexpr size_t kScanBatchFiles = 512;
