@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -534,11 +535,17 @@ const ScanReferences& ScanReferencesOnce() {
 }
 
 // The whole scan as the programs run it: the folder search, then every file opened,
-// checked and handed over in folder order, on `jobs` threads.
-void BM_ScanFolder(benchmark::State& state) {
+// checked and handed over in folder order, on `jobs` threads; with `path`, the batches'
+// MD5 forced onto that path.
+void BM_ScanFolder(benchmark::State& state, std::optional<Md5Path> path) {
+  if (path && !Md5PathAvailable(*path)) {
+    state.SkipWithError("this processor has no such path");
+    return;
+  }
   const ScanFolder& folder = ScanFolder::Get();
   const ScanReferences& references = ScanReferencesOnce();
   const size_t jobs = size_t(state.range(0));
+  ForceMd5Path(path);
   const VerifyOptions options;
   size_t listed = 0, okCount = 0;
   const LoopTimer timer;
@@ -561,6 +568,7 @@ void BM_ScanFolder(benchmark::State& state) {
         });
   }
   const double ours = timer.PerIteration(state);
+  ForceMd5Path(std::nullopt);
   if (listed != folder.Paths().size() || okCount != listed) state.SkipWithError("not every object was checked as Ok");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(folder.FileBytes()));
   state.counters["decoded_bytes_per_second"] =
@@ -649,10 +657,19 @@ void RegisterAll() {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->ArgName("jobs");
-  auto* scan = benchmark::RegisterBenchmark("ScanFolder", BM_ScanFolder);
+  auto* scan = benchmark::RegisterBenchmark("ScanFolder", BM_ScanFolder, std::nullopt);
   for (int64_t jobs : {int64_t(1), int64_t(2), int64_t(4), int64_t(8)})
     if (jobs < kCores) scan->Arg(jobs);
   scan->Arg(kCores)->ArgName("jobs")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+  // One thread on each MD5 path: what the lanes bring to the scan.
+  for (Md5Path path : {Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2})
+    benchmark::RegisterBenchmark((std::string("ScanFolder/md5:") + Md5PathName(path)).c_str(), BM_ScanFolder,
+                                 std::optional<Md5Path>(path))
+        ->Arg(1)
+        ->ArgName("jobs")
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
 }
 
 }  // namespace
