@@ -43,6 +43,11 @@ uint8_t* CheckBatch::Room(size_t most) {
   return area_.get() + used_;
 }
 
+bool CheckBatch::Due() const {
+  return files_.size() >= kScanBatchFiles ||
+         (!files_.empty() && std::chrono::steady_clock::now() - opened_ >= kScanBatchWait);
+}
+
 void CheckBatch::Add(CheckedFile& file) {
   DigestToCome rest;
   file.outcome = CheckPathUntilDigest(file.path.c_str(), file.entry, options_, *this, rest);
@@ -52,6 +57,7 @@ void CheckBatch::Add(CheckedFile& file) {
   } else {
     rest.complete = true;
   }
+  if (files_.empty()) opened_ = std::chrono::steady_clock::now();
   files_.push_back(&file);
   rests_.push_back(rest);
 }

@@ -4,6 +4,7 @@
 // memory: each file is read, decoded into the batch's area, walked and summed right away
 // (the data still in the cache), and the batch's digests and the catalogue comparisons
 // that need them follow together. Used by ParallelScan.cpp only.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,7 +37,9 @@ public:
   void Finish();
 
   bool Empty() const { return files_.empty(); }
-  bool Full() const { return files_.size() >= kScanBatchFiles; }
+  // Holds kScanBatchFiles files, or has been open for kScanBatchWait: files that come
+  // slowly (from a slow disk, say) are not held back for long.
+  bool Due() const;
 
   // DecodeTarget: the room after the data already held, once the files before are
   // finished when it is not enough.
@@ -48,6 +51,7 @@ private:
   std::unique_ptr<uint8_t[]> area_;  // kScanBatchBytes and the decoder's slack, made on first use
                                      // or kept from the thread's last batch
   size_t used_ = 0;
+  std::chrono::steady_clock::time_point opened_;  // when the first file came
   std::vector<CheckedFile*> files_;
   std::vector<DigestToCome> rests_;
   // Md5Many's lists, kept to spare allocations.

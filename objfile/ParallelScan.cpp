@@ -107,7 +107,7 @@ private:
         sequence = claimed_++;
       }
       batch.Add(slots_[sequence % slots_.size()]);
-      if (batch.Full()) batch.Finish();
+      if (batch.Due()) batch.Finish();
     }
   }
 
@@ -144,7 +144,7 @@ void CheckInline(const VerifyOptions& options, const NextScanPath& next, const T
     CheckedFile& slot = slots[sequence % slots.size()];
     if (!NextInto(next, slot)) break;
     batch.Add(slot);
-    if (batch.Full()) batch.Finish();
+    if (batch.Due()) batch.Finish();
   }
   if (!stopped) batch.Finish();
 }

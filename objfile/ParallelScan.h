@@ -1,6 +1,7 @@
 #pragma once
 // Checking many object files on several threads while their results still come out one
 // at a time, in the order of the files, on the caller's thread.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -35,9 +36,11 @@ using TakeCheckedFile = std::function<bool(const CheckedFile& file)>;
 // Each thread checks its files in batches: it reads a file, decodes it into the batch's
 // area, walks and sums the data while it is in the cache, and goes on with the next one;
 // once the batch holds kScanBatchFiles files, or the area cannot take the next file's
-// data, or no file waits to be claimed, the MD5 digests of all the batch's data are
-// computed at once (Md5Many, several messages side by side in vector lanes), the
-// catalogue is asked where it must be, and the batch's results are ready together.
+// data, or no file waits to be claimed, or the batch has been open for kScanBatchWait
+// (so that results keep coming when files are read slowly), the MD5 digests of all the
+// batch's data are computed at once (Md5Many, several messages side by side in vector
+// lanes), the catalogue is asked where it must be, and the batch's results are ready
+// together.
 //
 // Memory: per thread, at most
 //   kScanBatchBytes (32 MiB)      the batch's decoded data,
@@ -54,6 +57,7 @@ using TakeCheckedFile = std::function<bool(const CheckedFile& file)>;
 // file or a batch at the head of the line. Returns once the last result is taken (or
 // `take` said stop) and every started thread has ended.
 constexpr size_t kScanBatchFiles = 512;
+constexpr std::chrono::milliseconds kScanBatchWait{100};
 constexpr size_t kScanBatchBytes = size_t(32) << 20;
 constexpr size_t kScanSlotsPerJob = 2 * kScanBatchFiles;
 void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScanPath& next,

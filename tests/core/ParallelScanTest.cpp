@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -254,6 +255,32 @@ TEST(ParallelScan, StopsWhenTheTakerSaysSoAndStaysWithinItsSlots) {
     EXPECT_LE(mostAhead, std::max<size_t>(1, jobs * kScanSlotsPerJob)) << jobs << " jobs";
     EXPECT_LE(asked, 700 + jobs * kScanSlotsPerJob) << jobs << " jobs";
   }
+}
+
+// Files that come slowly are not held back until a batch is full: with every read taking
+// at least 3 ms, the first result comes long before the last file is asked for.
+TEST(ParallelScan, SlowFilesAreHandedOverWithoutWaitingForAFullBatch) {
+  TempFolder folder("quarvel-parallel-");
+  const std::vector<std::string> matches = SampleMatches(folder);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 3; ++i) paths.insert(paths.end(), matches.begin(), matches.end());
+  SetInputReadHook([](const InputFile&, uint64_t, size_t) { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+  size_t asked = 0, askedAtFirst = 0, taken = 0;
+  CheckFilesInOrder(
+      1, VerifyOptions{},
+      [&](std::string& path) {
+        if (asked == paths.size()) return false;
+        path = paths[asked++];
+        return true;
+      },
+      [&](const CheckedFile&) {
+        if (taken++ == 0) askedAtFirst = asked;
+        return true;
+      });
+  SetInputReadHook({});
+  EXPECT_EQ(taken, paths.size());
+  ASSERT_GT(paths.size() * 3, 2 * size_t(kScanBatchWait.count()));
+  EXPECT_LT(askedAtFirst, paths.size());
 }
 
 // A path too long for the entry is checked as nothing else: it keeps its place, whole.
