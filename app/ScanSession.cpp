@@ -9,6 +9,7 @@
 #include "app/UserPrompts.h"
 #include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
+#include "platform/PathCompare.h"
 
 namespace quarvel {
 
@@ -36,15 +37,36 @@ bool ScanSession::StartScan(std::string_view folderText, const VerifyOptions& op
     return false;
   }
   rows_.Clear();
+  // The clashes are found once all rows are there.
+  rows_.HoldNameClashes();
   scanning_ = true;
   ++scanGeneration_;
   if (!StartScanWorker(scanGeneration_, channel_, pattern.c_str(), options)) {
     scanning_ = false;
+    rows_.CheckNameClashes();
     // Another start claimed the worker in between.
     if (IsScanWorkerRunning()) prompts_.Beep();
     return false;
   }
+  // The folder as the search names its files: the pattern made absolute, cut before its
+  // last separator.
+  char full[kMaxPath];
+  scannedFolder_ = FullPathName(pattern.c_str(), full, sizeof full) ? std::string(full) : pattern;
+  scannedFolder_.resize(scannedFolder_.size() - FileNamePart(scannedFolder_).size());
+  if (!scannedFolder_.empty() && IsPathSeparator(scannedFolder_.back()) && scannedFolder_.size() > 1)
+    scannedFolder_.pop_back();
   return true;
+}
+
+bool ScanSession::InScannedFolder(const ObjectEntry& row) const {
+  return !scannedFolder_.empty() && IsFileOfFolder(std::string(FieldView(row.path)).c_str(), scannedFolder_);
+}
+
+bool IsFileOfFolder(const char* path, const std::string& folder) {
+  const std::string_view text(path);
+  std::string part(text.substr(0, text.size() - FileNamePart(text).size()));
+  if (part.size() > 1 && IsPathSeparator(part.back())) part.pop_back();
+  return SameFilePath(part.c_str(), folder.c_str());
 }
 
 // A closed window counts as gone: what was still on its way is dropped.
@@ -56,6 +78,7 @@ void ScanSession::OnResult(int32_t generation, const ObjectEntry& entry) {
 bool ScanSession::OnDone(int32_t generation) {
   if (generation != scanGeneration_ || closed_) return false;
   scanning_ = false;
+  rows_.CheckNameClashes();
   return true;
 }
 

@@ -4,6 +4,7 @@
 // Runs on the window thread; the worker reaches it only through ScanChannel.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/ScanWorker.h"
@@ -12,6 +13,10 @@ namespace quarvel {
 
 class ObjectRows;
 class UserPrompts;
+
+// True when the file at `path` (a full path) lies in `folder` (a full path without a
+// final separator), the folders compared as SameFilePath compares paths.
+bool IsFileOfFolder(const char* path, const std::string& folder);
 
 class ScanSession {
 public:
@@ -35,7 +40,8 @@ public:
   // still open; dropped otherwise.
   void OnResult(int32_t generation, const ObjectEntry& entry);
   // A delivered end: true when it ends the current scan (the front end then fits the
-  // columns); an end of an older generation changes nothing.
+  // columns); the rows' name clashes are then found (ObjectRows::CheckNameClashes). An
+  // end of an older generation changes nothing.
   bool OnDone(int32_t generation);
 
   // The window goes: nothing delivered from now on is taken, a waiting worker ends.
@@ -43,6 +49,12 @@ public:
 
   // Check is enabled exactly when no scan runs and the path box holds text.
   bool CheckEnabled(bool pathBoxHasText) const { return !scanning_ && pathBoxHasText; }
+
+  // The folder of the last scan that started, as its rows' paths name it (the system's
+  // 8-bit text, absolute, without a final separator); empty before the first.
+  const std::string& ScannedFolder() const { return scannedFolder_; }
+  // True when the file of `row` lies in that folder.
+  bool InScannedFolder(const ObjectEntry& row) const;
 
   int32_t Generation() const { return scanGeneration_; }
   bool IsScanning() const { return scanning_; }
@@ -52,6 +64,7 @@ private:
   ObjectRows& rows_;
   UserPrompts& prompts_;
   std::shared_ptr<ScanChannel> channel_;
+  std::string scannedFolder_;
   int32_t scanGeneration_ = 0;
   bool scanning_ = false;
   bool closed_ = false;

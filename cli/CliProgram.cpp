@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/InspectCommands.h"
+#include "cli/ParkCommands.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
 #include "platform/Terminal.h"
@@ -24,6 +25,10 @@ std::string Usage() {
          "      write every image of an object file as a PNG file into DIR\n"
          "  " + InfoSynopsis() + "\n"
          "      show an object file's properties\n"
+         "  " + ParkSynopsis() + "\n"
+         "      what saved games, scenarios, track designs and OpenRCT2 parks need\n"
+         "  " + ExtractSynopsis() + "\n"
+         "      write the objects a saved game, scenario or OpenRCT2 park carries into DIR\n"
          "  help\n"
          "      show this text\n"
          "\n"
@@ -47,6 +52,8 @@ int RunCliProgram(int argc, char** argv) {
   if (command == "scan") return RunScanCommand(args, std::cout, std::cerr);
   if (command == "images") return RunImagesCommand(args, std::cout, std::cerr);
   if (command == "info") return RunInfoCommand(args, std::cout, std::cerr);
+  if (command == "park") return RunParkCommand(args, std::cout, std::cerr);
+  if (command == "extract") return RunExtractCommand(args, std::cout, std::cerr);
   if (command == "help" || command == "--help" || command == "-h") {
     std::cout << Usage();
     std::cout.flush();

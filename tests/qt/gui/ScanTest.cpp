@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include <QCoreApplication>
@@ -80,8 +82,9 @@ protected:
 TEST_F(ScanTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndFlags) {
   TempFolder folder;
   const std::vector<SampleExpectation> written = WriteSampleFolder(folder.Path());
-  const std::vector<ObjectEntry> expected = CoreRows(folder.Path());
+  std::vector<ObjectEntry> expected = CoreRows(folder.Path());
   ASSERT_FALSE(expected.empty());
+  AddSampleClashes(expected, written);
 
   Check(folder.Path());
   EXPECT_EQ(dialog->ScanGeneration(), 1);
@@ -252,6 +255,31 @@ TEST_F(ScanTest, StartingDialogShowsTheRememberedFolder) {
   EXPECT_EQ(dialog->PathBox()->text(), "/games/ObjData");
   EXPECT_TRUE(dialog->CheckButton()->isEnabled());
   EXPECT_EQ(dialog->Model()->Count(), 0) << "no scan starts by itself";
+}
+
+// The clash warnings come at the scan's end: the list is told of each row that changes
+// and shows its new details and flag.
+TEST_F(ScanTest, ClashWarningsReachTheListAtTheScansEnd) {
+  TempFolder folder;
+  std::map<QString, QString> expected;
+  for (const ClashExpectation& e : WriteClashFolder(folder.Path()))
+    expected[QString::fromStdString(e.fileName)] = QString::fromStdString(e.warning);
+  std::set<int> changed;
+  QObject::connect(dialog->Model(), &QAbstractItemModel::dataChanged, dialog.get(),
+          [&](const QModelIndex& first, const QModelIndex& last) {
+            for (int row = first.row(); row <= last.row(); ++row) changed.insert(row);
+          });
+  Check(folder.Path());
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+  ASSERT_EQ(dialog->Model()->Count(), int(expected.size()));
+  for (int row = 0; row < dialog->Model()->Count(); ++row) {
+    const QString warning = expected[Cell(row, 2)];
+    SCOPED_TRACE(Cell(row, 2).toStdString());
+    EXPECT_EQ(Cell(row, 7), warning);
+    EXPECT_EQ(changed.count(row), warning.isEmpty() ? 0u : 1u) << "the view hears of the rows that changed";
+    const QVariant icon = dialog->Model()->index(row, 0).data(Qt::DecorationRole);
+    EXPECT_EQ(icon.value<QPixmap>().toImage(), FlagIcon(warning.isEmpty() ? Ok : Warning).toImage());
+  }
 }
 
 }  // namespace

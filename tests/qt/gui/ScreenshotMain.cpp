@@ -2,7 +2,9 @@
 //   quarvel-screenshot OUT.png [FOLDER]     the main window
 //   quarvel-screenshot --all OUTDIR [FOLDER] the main window, the image viewer, Properties,
 //                                           the clone dialog and the About box, one PNG each
-// FOLDER (default: a temporary folder) receives the sample objects first.
+// FOLDER (default: a temporary folder) receives the sample objects first. And the Park
+// Objects dialog of a file dropped after a Check of a folder of objects as it is:
+//   quarvel-screenshot --park OUT.png FILE FOLDER   (FOLDER "-": no Check before the drop)
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QTimer>
 #include <QTreeView>
 
 #include "qt/AboutDlg.h"
@@ -41,15 +44,50 @@ bool Save(QWidget& window, const fs::path& file) {
   return false;
 }
 
+// Checks `folder` in the dialog and waits for the end of the scan.
+void CheckFolder(CMainDlg& dialog, const fs::path& folder) {
+  dialog.PathBox()->setText(QString::fromStdString(folder.string()));
+  dialog.StartScan();
+  QElapsedTimer clock;
+  clock.start();
+  while ((dialog.IsScanning() || IsScanWorkerRunning()) && clock.elapsed() < 30000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+}
+
+// The Park Objects dialog that dropping `file` opens, pictured while it is open.
+int SaveParkObjects(const fs::path& out, const fs::path& file, const std::string& folder) {
+  ResetAppSettings();
+  CMainDlg dialog;
+  dialog.resize(1100, 560);
+  CenterWindow(&dialog);
+  dialog.show();
+  if (folder != "-") CheckFolder(dialog, folder);
+  bool saved = false, opened = false;
+  QTimer::singleShot(200, [&] {
+    QWidget* shown = QApplication::activeModalWidget();
+    if (shown == nullptr || shown == &dialog) return;
+    opened = true;
+    saved = Save(*shown, out);
+    shown->close();
+  });
+  dialog.AddDroppedFile(file.string().c_str());
+  if (!opened) std::fprintf(stderr, "dropping %s opened no dialog\n", file.string().c_str());
+  return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  if (argc == 5 && std::strcmp(argv[1], "--park") == 0) return SaveParkObjects(argv[2], argv[3], argv[4]);
   const bool all = argc > 1 && std::strcmp(argv[1], "--all") == 0;
   const int first = all ? 2 : 1;
   if (argc <= first) {
-    std::fprintf(stderr, "usage: quarvel-screenshot OUT.png [FOLDER]\n       quarvel-screenshot --all OUTDIR [FOLDER]\n");
+    std::fprintf(stderr,
+                 "usage: quarvel-screenshot OUT.png [FOLDER]\n       quarvel-screenshot --all OUTDIR [FOLDER]\n"
+                 "       quarvel-screenshot --park OUT.png FILE FOLDER\n");
     return 2;
   }
   const fs::path out = argv[first];
@@ -61,14 +99,8 @@ int main(int argc, char** argv) {
   CMainDlg dialog;
   dialog.resize(1100, 560);
   CenterWindow(&dialog);
-  dialog.PathBox()->setText(QString::fromStdString(folder.string()));
   dialog.show();
-  dialog.StartScan();
-  QElapsedTimer clock;
-  clock.start();
-  while ((dialog.IsScanning() || IsScanWorkerRunning()) && clock.elapsed() < 30000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
+  CheckFolder(dialog, folder);
   // Sorted by status, a row selected, as a collector would look at it.
   dialog.SortObjectList(StatusColumn);
   dialog.SelectObjectRow(2);
