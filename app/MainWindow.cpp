@@ -22,8 +22,14 @@ MainWindowController::MainWindowController(MainWindowView& view, UserPrompts& pr
     : view_(view), prompts_(prompts), scan_(rows_, prompts, mailbox) {}
 
 void MainWindowController::StartScan() {
-  scan_.StartScan(view_.PathText(), VerifyOptionsOf(AppSettings));
+  if (scan_.StartScan(view_.PathText(), VerifyOptionsOf(AppSettings))) view_.ShowScanStatus("");
   UpdateCheck();
+}
+
+void MainWindowController::CheckFolder(const std::string& folder) {
+  if (folder.empty()) return;
+  view_.SetPathText(folder);
+  StartScan();
 }
 
 void MainWindowController::UpdateCheck() { view_.EnableCheck(scan_.CheckEnabled(!view_.PathText().empty())); }
@@ -32,9 +38,10 @@ void MainWindowController::OnScanResult(int32_t generation, const ObjectEntry& e
   scan_.OnResult(generation, entry);
 }
 
-void MainWindowController::OnScanDone(int32_t generation) {
-  if (!scan_.OnDone(generation)) return;
+void MainWindowController::OnScanDone(int32_t generation, uint32_t checkedFiles) {
+  if (!scan_.OnDone(generation, checkedFiles)) return;
   view_.FitColumns();
+  view_.ShowScanStatus(ScanStatusText(scan_.Counts()));
   UpdateCheck();
 }
 

@@ -4,6 +4,7 @@
 // Runs on the window thread; the worker reaches it only through ScanChannel.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/ScanWorker.h"
@@ -12,6 +13,17 @@ namespace quarvel {
 
 class ObjectRows;
 class UserPrompts;
+
+// What one scan found: the files it checked, and the rows it listed, by status.
+struct ScanCounts {
+  uint32_t checked = 0, listed = 0, ok = 0, warnings = 0, errors = 0;
+  bool operator==(const ScanCounts&) const = default;
+};
+
+// The window's status line after a scan, for example
+// "1,204 files checked, 1,198 listed: 1,180 Ok, 15 Warning, 3 Error" (numbers grouped as
+// the list groups sizes; "1 file checked" for one).
+std::string ScanStatusText(const ScanCounts& counts);
 
 class ScanSession {
 public:
@@ -31,12 +43,17 @@ public:
   // `options`. True when a scan started.
   bool StartScan(std::string_view folderText, const VerifyOptions& options);
 
-  // A delivered result: listed when it is of the current generation and the window is
-  // still open; dropped otherwise.
+  // A delivered result: listed (and counted) when it is of the current generation and
+  // the window is still open; dropped otherwise.
   void OnResult(int32_t generation, const ObjectEntry& entry);
-  // A delivered end: true when it ends the current scan (the front end then fits the
-  // columns); an end of an older generation changes nothing.
-  bool OnDone(int32_t generation);
+  // A delivered end with the number of files the worker checked: true when it ends the
+  // current scan (the front end then fits the columns and shows Counts()); an end of an
+  // older generation changes nothing.
+  bool OnDone(int32_t generation, uint32_t checkedFiles);
+
+  // What the current scan has found so far; complete once it has ended. Zero before the
+  // first scan and from the start of each scan.
+  const ScanCounts& Counts() const { return counts_; }
 
   // The window goes: nothing delivered from now on is taken, a waiting worker ends.
   void Close();
@@ -53,6 +70,7 @@ private:
   UserPrompts& prompts_;
   std::shared_ptr<ScanChannel> channel_;
   int32_t scanGeneration_ = 0;
+  ScanCounts counts_;
   bool scanning_ = false;
   bool closed_ = false;
 };

@@ -10,9 +10,10 @@ namespace quarvel {
 class CMainDlg;
 class UserPrompts;
 
-// `argv[0]` is the program; every further argument is offered as an option. `shown`, when
-// given, runs once the dialog is shown (tests drive the dialog from there). Messages go to
-// `prompts` (the Qt ones when null).
+// `argv[0]` is the program; every further argument is offered as an option, and a folder
+// among them is put into the path box and checked once the dialog is shown. `shown`, when
+// given, runs then (tests drive the dialog from there). Messages go to `prompts` (the Qt
+// ones when null).
 int RunWindowProgram(int argc, const char* const* argv,
                      const std::function<void(CMainDlg&)>& shown = nullptr, UserPrompts* prompts = nullptr);
 

@@ -178,10 +178,11 @@ TEST(StartUp, LoadsBeforeTheWindowAppliesTheOptionsAndSavesAfterIt) {
                       "<ObjDataPath>/games/RCT2/ObjData</ObjDataPath></Options></QUARVEL>");
   CSettingsStore store("Quarvel", file.string());
   ScriptedPrompts prompts;
-  const char* const argv[] = {"quarvel", "-custom", "/language:0x0C", "custom", "-nogrid"};
+  const char* const argv[] = {"quarvel", "-custom", "-language:0x0C", "/games/RCT2/More ObjData", "-nogrid"};
   bool ran = false;
-  const int code = RunStartUpSequence(int(std::size(argv)), argv, prompts, store, [&] {
+  const int code = RunStartUpSequence(int(std::size(argv)), argv, prompts, store, [&](const std::string& folder) {
     ran = true;
+    EXPECT_EQ(folder, "/games/RCT2/More ObjData") << "the folder to check at once";
     EXPECT_EQ(AppSettings.WindowPos, Rect(50, 30, 750, 430)) << "stored as top left bottom right";
     EXPECT_STREQ(AppSettings.ObjDataPath, "/games/RCT2/ObjData");
     EXPECT_TRUE(AppSettings.custom);

@@ -30,6 +30,7 @@ public:
   void SetPathText(const std::string& text) override { path = text; }
   void EnableCheck(bool enabled) override { checkEnabled = enabled; }
   void FitColumns() override { ++fits; }
+  void ShowScanStatus(const std::string& text) override { statusLines.push_back(text); }
   void ShowSortArrows() override { ++arrowUpdates; }
   void OpenImageViewer(const ObjectEntry& entry) override { viewed.push_back(entry.path); }
   void OpenProperties(const ObjectEntry& entry) override { shownProperties.push_back(entry.path); }
@@ -44,6 +45,7 @@ public:
   std::string path;
   bool checkEnabled = false;
   int fits = 0, arrowUpdates = 0;
+  std::vector<std::string> statusLines;
   std::vector<std::string> viewed, shownProperties, cloned;
   bool cloneAnswer = false;
   SettingsRect rect = Rect(60, 40, 760, 460);
@@ -71,7 +73,7 @@ protected:
     ASSERT_TRUE(HandOnUntil(
         mailbox,
         [&](const QueueMailbox::Delivery& d) {
-          if (d.done) controller->OnScanDone(d.generation);
+          if (d.done) controller->OnScanDone(d.generation, d.checkedFiles);
           else controller->OnScanResult(d.generation, d.entry);
         },
         [&] { return !controller->Scan().IsScanning() && !IsScanWorkerRunning() && mailbox.Waiting() == 0; }));
@@ -103,6 +105,40 @@ TEST_F(MainWindowTest, CheckIsEnabledOnlyWithAPathAndNoScanRunning) {
   RunToTheEnd();
   EXPECT_TRUE(view.checkEnabled);
   EXPECT_EQ(view.fits, 1) << "the scan's end fits the columns";
+}
+
+TEST_F(MainWindowTest, StatusLineIsEmptyDuringAScanAndTellsItsCountsAtTheEnd) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  WriteFileBytes(folder / "SHORT.DAT", std::vector<uint8_t>{1, 2, 3});
+  view.path = folder.Path().string();
+  controller->StartScan();
+  EXPECT_EQ(view.statusLines, std::vector<std::string>{""}) << "cleared when the scan starts";
+  RunToTheEnd();
+  EXPECT_EQ(view.statusLines, (std::vector<std::string>{"", "4 files checked, 3 listed: 3 Ok, 0 Warning, 0 Error"}));
+
+  // A Check that starts nothing leaves the line as it is.
+  TempFolder empty;
+  view.path = empty.Path().string();
+  controller->StartScan();
+  EXPECT_EQ(view.statusLines.size(), 2u);
+}
+
+TEST_F(MainWindowTest, AFolderFromTheCommandLineIsPutInThePathBoxAndChecked) {
+  controller->CheckFolder("");
+  EXPECT_EQ(view.path, "");
+  EXPECT_FALSE(controller->Scan().IsScanning());
+  EXPECT_TRUE(prompts.messages.empty()) << "no folder, no Check";
+
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 2);
+  view.path = "/somewhere/else";
+  controller->CheckFolder(folder.Path().string());
+  EXPECT_EQ(view.path, folder.Path().string());
+  EXPECT_TRUE(controller->Scan().IsScanning());
+  RunToTheEnd();
+  EXPECT_EQ(controller->Rows().Count(), 2);
+  EXPECT_EQ(std::string(AppSettings.ObjDataPath), folder.Path().string());
 }
 
 TEST_F(MainWindowTest, CommandsWithoutASelectedRowSayNoObjectSelected) {
@@ -251,7 +287,7 @@ TEST_F(MainWindowTest, CloseStoresTheRectangleFreesTheRowsAndGivesTheExitCodeOnc
   EXPECT_EQ(controller->Rows().Count(), 0);
   EXPECT_TRUE(WaitForNoWorker());
   mailbox.HandOn([&](const QueueMailbox::Delivery& d) {
-    if (d.done) controller->OnScanDone(d.generation);
+    if (d.done) controller->OnScanDone(d.generation, d.checkedFiles);
     else controller->OnScanResult(d.generation, d.entry);
   });
   EXPECT_EQ(controller->Rows().Count(), 0) << "no row arrives after closing";

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTreeView>
 
 #include "GuiTestSupport.h"
@@ -110,6 +111,8 @@ TEST_F(ScanTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndFlags) {
     if (e.status >= 0 && e.status < 3) seen[e.status] = true;
   }
   EXPECT_TRUE(seen[Error] && seen[Warning] && seen[Ok]) << "the sample shows every flag";
+  EXPECT_EQ(dialog->StatusLine()->currentMessage().toStdString(), ScanStatusText(dialog->Controller().Scan().Counts()));
+  EXPECT_EQ(dialog->Controller().Scan().Counts().listed, expected.size());
 
   // The end of the scan fitted the columns to their widest cells.
   const QFontMetrics metrics(dialog->ObjectList()->font());
@@ -136,7 +139,7 @@ TEST_F(ScanTest, ResultsAndEndOfAnOlderGenerationChangeNothing) {
   ASSERT_EQ(dialog->ScanGeneration(), 2);
   ScanResultEvent old(1, stray);
   QCoreApplication::sendEvent(dialog.get(), &old);
-  ScanDoneEvent oldDone(1);
+  ScanDoneEvent oldDone(1, 0);
   QCoreApplication::sendEvent(dialog.get(), &oldDone);
   EXPECT_TRUE(dialog->IsScanning()) << "the end of generation 1 does not end generation 2";
   ASSERT_TRUE(WaitForScanEnd(*dialog));

@@ -3,6 +3,10 @@
 //   quarvel-screenshot --all OUTDIR [FOLDER] the main window, the image viewer, Properties,
 //                                           the clone dialog and the About box, one PNG each
 // FOLDER (default: a temporary folder) receives the sample objects first.
+//   quarvel-screenshot --first-run OUTDIR FOLDER
+// checks FOLDER as it stands (nothing is written into it) in a main window that opens as
+// on a first run, with nothing remembered: FirstRun.png after the Check, then
+// FirstRunWider.png once the window has been made larger, and the dialogs as --all does.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QTreeView>
 
@@ -43,50 +48,38 @@ bool Save(QWidget& window, const fs::path& file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  const bool all = argc > 1 && std::strcmp(argv[1], "--all") == 0;
-  const int first = all ? 2 : 1;
-  if (argc <= first) {
-    std::fprintf(stderr, "usage: quarvel-screenshot OUT.png [FOLDER]\n       quarvel-screenshot --all OUTDIR [FOLDER]\n");
-    return 2;
-  }
-  const fs::path out = argv[first];
-  const fs::path folder =
-      argc > first + 1 ? fs::path(argv[first + 1]) : fs::temp_directory_path() / "quarvel-screenshot" / "ObjData";
-  WriteSampleFolder(folder);
-
-  ResetAppSettings();
-  CMainDlg dialog;
-  dialog.resize(1100, 560);
-  CenterWindow(&dialog);
-  dialog.PathBox()->setText(QString::fromStdString(folder.string()));
-  dialog.show();
-  dialog.StartScan();
+bool WaitForScan(CMainDlg& dialog) {
   QElapsedTimer clock;
   clock.start();
   while ((dialog.IsScanning() || IsScanWorkerRunning()) && clock.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
-  // Sorted by status, a row selected, as a collector would look at it.
-  dialog.SortObjectList(StatusColumn);
-  dialog.SelectObjectRow(2);
-  dialog.ObjectList()->setFocus();
-  QCoreApplication::processEvents();
-  if (!all) return Save(dialog, out) ? 0 : 1;
+  return !dialog.IsScanning();
+}
 
-  fs::create_directories(out);
-  bool ok = Save(dialog, out / "MainDlg.png");
-  // The first row with images and a text, as the dialogs are usually opened.
+// The columns' right edge against the list's visible width, to see at a glance that
+// every column is whole.
+void TellColumns(CMainDlg& dialog, const char* when) {
+  QHeaderView* header = dialog.ObjectList()->header();
+  std::printf("%s: window %d x %d, columns end at %d of %d visible (", when, dialog.width(), dialog.height(),
+              header->sectionPosition(DetailsColumn) + header->sectionSize(DetailsColumn),
+              dialog.ObjectList()->viewport()->width());
+  for (int column = 0; column < kObjectColumnCount; ++column) std::printf(column ? " %d" : "%d", header->sectionSize(column));
+  std::printf(")\n");
+}
+
+// The image viewer, Properties and the clone dialog over the first row with images and
+// a text, as they are usually opened, and the About box.
+bool SaveDialogs(CMainDlg& dialog, const fs::path& out) {
+  bool ok = true;
   const ObjectEntry* shown = nullptr;
   for (int row = 0; row < dialog.Model()->Count() && shown == nullptr; ++row) {
     const ObjectEntry* entry = dialog.Model()->EntryAt(row);
     if (entry->imageCount > 0 && entry->stringText[0] != '\0') shown = entry;
   }
   if (shown == nullptr) {
-    std::fprintf(stderr, "no object with images in %s\n", folder.string().c_str());
-    return 1;
+    std::fprintf(stderr, "no object with images and a text in the folder\n");
+    return false;
   }
   const ObjectEntry entry = *shown;
   {
@@ -107,5 +100,59 @@ int main(int argc, char** argv) {
     CAboutDlg about(&dialog);
     ok = Save(about, out / "AboutDlg.png") && ok;
   }
-  return ok ? 0 : 1;
+  return ok;
+}
+
+int FirstRun(const fs::path& out, const fs::path& folder) {
+  ResetAppSettings();
+  CMainDlg dialog;
+  dialog.PathBox()->setText(QString::fromStdString(folder.string()));
+  dialog.show();
+  dialog.StartScan();
+  if (!WaitForScan(dialog)) return 1;
+  fs::create_directories(out);
+  TellColumns(dialog, "first run");
+  bool ok = Save(dialog, out / "FirstRun.png");
+  dialog.resize(dialog.size() + QSize(dialog.width() / 3, dialog.height() / 4));
+  QCoreApplication::processEvents();
+  TellColumns(dialog, "made larger");
+  ok = Save(dialog, out / "FirstRunWider.png") && ok;
+  return SaveDialogs(dialog, out) && ok ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  if (argc == 4 && std::strcmp(argv[1], "--first-run") == 0) return FirstRun(argv[2], argv[3]);
+  const bool all = argc > 1 && std::strcmp(argv[1], "--all") == 0;
+  const int first = all ? 2 : 1;
+  if (argc <= first) {
+    std::fprintf(stderr,
+                 "usage: quarvel-screenshot OUT.png [FOLDER]\n       quarvel-screenshot --all OUTDIR [FOLDER]\n"
+                 "       quarvel-screenshot --first-run OUTDIR FOLDER\n");
+    return 2;
+  }
+  const fs::path out = argv[first];
+  const fs::path folder =
+      argc > first + 1 ? fs::path(argv[first + 1]) : fs::temp_directory_path() / "quarvel-screenshot" / "ObjData";
+  WriteSampleFolder(folder);
+
+  ResetAppSettings();
+  CMainDlg dialog;
+  dialog.resize(1100, 560);
+  CenterWindow(&dialog);
+  dialog.PathBox()->setText(QString::fromStdString(folder.string()));
+  dialog.show();
+  dialog.StartScan();
+  WaitForScan(dialog);
+  // Sorted by status, a row selected, as a collector would look at it.
+  dialog.SortObjectList(StatusColumn);
+  dialog.SelectObjectRow(2);
+  dialog.ObjectList()->setFocus();
+  QCoreApplication::processEvents();
+  if (!all) return Save(dialog, out) ? 0 : 1;
+
+  fs::create_directories(out);
+  bool ok = Save(dialog, out / "MainDlg.png");
+  return SaveDialogs(dialog, out) && ok ? 0 : 1;
 }
