@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/InspectCommands.h"
+#include "app/ProgramVersion.h"
 #include "cli/ScanCommand.h"
 #include "platform/Terminal.h"
 
@@ -17,10 +18,11 @@ const char kUsage[] =
     "Usage: quarvel-cli COMMAND [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
-    "  scan [OPTIONS] PATH...   check the object files (*.DAT) of folders or single files\n"
-    "  images FILE --out DIR    write every image of an object file as a PNG file into DIR\n"
-    "  info [--language N] FILE show an object file's properties\n"
-    "  help                     show this text\n"
+    "  scan [OPTIONS] PATH...      check the object files (*.DAT) of folders or single files\n"
+    "  images FILE --out DIR       write every image of an object file as a PNG file into DIR\n"
+    "  info [--language N] FILE    show an object file's properties\n"
+    "  help                        show this text\n"
+    "  version                     show the program's version\n"
     "\n"
     "quarvel-cli scan --help explains the options of scan.\n";
 
@@ -41,6 +43,10 @@ int RunCliProgram(int argc, char** argv) {
   if (command == "info") return RunInfoCommand(args, std::cout, std::cerr);
   if (command == "help" || command == "--help" || command == "-h") {
     std::cout << kUsage;
+    return 0;
+  }
+  if (command == "version" || command == "--version") {
+    std::cout << "quarvel-cli " << ProgramVersion() << '\n';
     return 0;
   }
   std::cerr << "quarvel-cli: unknown command \"" << command << "\"\n\n" << kUsage;

@@ -1,0 +1,45 @@
+# Writes quarvel-cli's manual page with help2man:
+#   cmake -DCLI=quarvel-cli -DHELP2MAN=help2man -DOUT=quarvel-cli.1 -P ManPage.cmake
+# The page holds what the program says to --help and --version, and a section for each
+# command that the --help text lists, with what that command says to --help.
+foreach(variable CLI HELP2MAN OUT)
+  if(NOT ${variable})
+    message(FATAL_ERROR "ManPage.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE usage RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${CLI} --help failed")
+endif()
+
+# The commands: the lines "  NAME ..." under "Commands:".
+string(REGEX MATCH "Commands:\n(  [^\n]*\n)+" listed "${usage}")
+string(REGEX MATCHALL "\n  [a-z]+" names "${listed}")
+set(include_text "")
+foreach(name ${names})
+  string(STRIP "${name}" name)
+  if(name STREQUAL "help" OR name STREQUAL "version")
+    continue()
+  endif()
+  execute_process(COMMAND ${CLI} ${name} --help OUTPUT_VARIABLE text RESULT_VARIABLE status ERROR_QUIET)
+  if(NOT status EQUAL 0 OR text STREQUAL "")
+    continue()  # a command that tells no more than the list says
+  endif()
+  # The text as it stands: no filling, backslashes and leading dots kept literal.
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" text "${text}")
+  string(TOUPPER "${name}" title)
+  string(APPEND include_text "[COMMAND ${title}]\n.nf\n${text}.fi\n\n")
+endforeach()
+get_filename_component(folder "${OUT}" DIRECTORY)
+set(include_file "${folder}/quarvel-cli.h2m")
+file(WRITE "${include_file}" "${include_text}")
+
+execute_process(
+  COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1
+          "--name=check RollerCoaster Tycoon 2 object files" "--include=${include_file}" --output=${OUT} ${CLI}
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "help2man failed for ${CLI}")
+endif()
