@@ -96,9 +96,10 @@ void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompt
   prompts.ShowMessage(failure, kArchiveFailedCaption, MessageIcon::Error, MessageButtons::Ok);
 }
 
-bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, UserPrompts& prompts) {
+bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, UserPrompts& prompts,
+                     const CloneStepHook& hook) {
   const char* message = nullptr;
-  switch (WriteObjectClone(entry, newName, flags)) {
+  switch (WriteObjectClone(entry, newName, flags, hook)) {
     case CloneResult::Written: return true;
     case CloneResult::SameName: message = kSameName; break;
     case CloneResult::InvalidName: message = kInvalidName; break;

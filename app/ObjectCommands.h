@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/ObjectRows.h"
+#include "ops/CloneObject.h"
 #include "ops/Zip.h"
 
 namespace quarvel {
@@ -37,7 +38,8 @@ void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompt
                    ObjectRowOwner& rows, const ArchiveStepHook& hook = {});
 
 // Writes the clone (WriteObjectClone). True when the copy was written; on false the
-// reason has been shown under "Copy Failed".
-bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, UserPrompts& prompts);
+// reason has been shown under "Copy Failed". `hook` sees each step of the write.
+bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, UserPrompts& prompts,
+                     const CloneStepHook& hook = {});
 
 }  // namespace quarvel

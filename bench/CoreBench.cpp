@@ -276,6 +276,44 @@ void BM_Md5(benchmark::State& state) {
   SetRatio(state, "x_openssl", oursSeconds, openssl);
 }
 
+// state.range(1) messages at once on `path`: all of one size (state.range(0) bytes), or,
+// with size 0, sizes spread evenly from 64 KB to 1 MB. The reference is OpenSSL's MD5 of
+// the same messages one after the other.
+void BM_Md5Many(benchmark::State& state, Md5Path path) {
+  if (!Md5PathAvailable(path)) {
+    state.SkipWithError("this processor has no such path");
+    return;
+  }
+  const size_t size = size_t(state.range(0));
+  const size_t kMessages = size_t(state.range(1));
+  const Bytes& data = RandomData(18 << 20);
+  std::vector<std::span<const uint8_t>> messages;
+  size_t at = 0, total = 0;
+  for (size_t i = 0; i < kMessages; ++i) {
+    const size_t length = size ? size : (64 << 10) + i * ((1 << 20) - (64 << 10)) / (kMessages - 1);
+    messages.emplace_back(data.data() + at, length);
+    at += length + 64 * 1024 + 13;  // apart, and never at the same offset in a page
+    total += length;
+  }
+  std::vector<Md5Digest> ours(kMessages), theirs(kMessages);
+  const LoopTimer timer;
+  for (auto _ : state) {
+    Md5Many(messages, ours, path);
+    benchmark::DoNotOptimize(ours.data());
+  }
+  const double oursSeconds = timer.PerIteration(state);
+  const double openssl = SecondsPerCall([&] {
+    for (size_t i = 0; i < kMessages; ++i) {
+      unsigned length = 0;
+      EVP_Digest(messages[i].data(), messages[i].size(), theirs[i].data(), &length, EVP_md5(), nullptr);
+    }
+    benchmark::DoNotOptimize(theirs.data());
+  });
+  if (ours != theirs) state.SkipWithError("digests differ");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(total));
+  SetRatio(state, "x_openssl", oursSeconds, openssl);
+}
+
 // ---- objects and files ----------------------------------------------------------------
 
 // An object of `type` whose images hold about `size` bytes of sprite-shaped data.
@@ -568,7 +606,8 @@ void RegisterAll() {
   const DecodeCase kDecodeCases[] = {
       {Rle, "Rle", Shape::Runs},           {Rle, "Rle", Shape::Sprites},
       {Rle, "Rle", Shape::Literals},       {RleRepeat, "RleRepeat", Shape::Repeats},
-      {RleRepeat, "RleRepeat", Shape::Sprites}, {Rotate, "Rotate", Shape::Sprites},
+      {RleRepeat, "RleRepeat", Shape::Sprites}, {RleRepeat, "RleRepeat", Shape::Runs},
+      {Rotate, "Rotate", Shape::Sprites},
       {Uncompressed, "Uncompressed", Shape::Sprites},
   };
   for (const DecodeCase& c : kDecodeCases) {
@@ -582,6 +621,16 @@ void RegisterAll() {
   }
   benchmark::RegisterBenchmark("ObjectChecksum", BM_ObjectChecksum)->Arg(64 << 10)->Arg(6 << 20);
   benchmark::RegisterBenchmark("Md5", BM_Md5)->Arg(64 << 10)->Arg(6 << 20);
+  for (Md5Path path : {Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2}) {
+    // Size 0: sizes from 64 KB to 1 MB.
+    benchmark::RegisterBenchmark((std::string("Md5Many/") + Md5PathName(path)).c_str(), BM_Md5Many, path)
+        ->ArgNames({"size", "messages"})
+        ->Args({64 << 10, 8})
+        ->Args({1 << 20, 8})
+        ->Args({0, 8})
+        ->Args({1 << 20, 16})
+        ->Unit(benchmark::kMicrosecond);
+  }
   benchmark::RegisterBenchmark("ScanObjectLayout", BM_ScanObjectLayout)->Arg(200 << 10)->Arg(5 << 20);
   for (uint8_t encoding : {Uncompressed, Rle, RleRepeat, Rotate}) {
     const char* names[] = {"Uncompressed", "Rle", "RleRepeat", "Rotate"};

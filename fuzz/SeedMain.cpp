@@ -3,7 +3,9 @@
 // OUT/<target>/ receives seeds made from the test kit's sample folder and from the object
 // files (*.DAT, any case) of each FOLDER: whole files, chunks, decoded data and image
 // buffers, each cut to at most kMaxSeed bytes; hand-made settings documents and command
-// lines. Seeds are named by their content, so writing twice changes nothing.
+// lines; park, scenario and track design files (*.SV6, *.SC6, *.TD6, *.TD4, *.PARK, *.SEA) of
+// each FOLDER whole, and ones the test kit makes. Seeds are named by their content, so
+// writing twice changes nothing.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -16,6 +18,9 @@
 
 #include "kit/ChunkEncoder.h"
 #include "kit/ObjectFileBuilder.h"
+#ifdef QUARVEL_PARK_SEEDS
+#include "kit/ParkFileBuilder.h"
+#endif
 #include "kit/SampleFolder.h"
 #include "objfile/ObjectLayout.h"
 #include "objfile/ObjectFile.h"
@@ -114,19 +119,74 @@ void AddObjectFile(SeedWriter& seeds, const Bytes& file) {
       seeds.Add("decode-chunk", Prefixed({encoding}, EncodeChunk(encoding, small)));
 }
 
-bool IsObjectFileName(const fs::path& path) {
+std::string UpperExtension(const fs::path& path) {
   std::string extension = path.extension().string();
   for (char& c : extension) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return extension == ".DAT";
+  return extension;
+}
+
+bool IsParkFileName(const fs::path& path) {
+  const std::string extension = UpperExtension(path);
+  for (const char* park : {".SV6", ".SC6", ".TD6", ".TD4", ".PARK", ".SEA"})
+    if (extension == park) return true;
+  return false;
 }
 
 void AddFolder(SeedWriter& seeds, const fs::path& folder) {
   std::vector<fs::path> files;
   for (const fs::directory_entry& item : fs::directory_iterator(folder))
-    if (item.is_regular_file() && IsObjectFileName(item.path())) files.push_back(item.path());
+    if (item.is_regular_file()) files.push_back(item.path());
   std::sort(files.begin(), files.end());
-  for (const fs::path& path : files) AddObjectFile(seeds, ReadFileBytes(path));
+  for (const fs::path& path : files) {
+    if (UpperExtension(path) == ".DAT") AddObjectFile(seeds, ReadFileBytes(path));
+    if (IsParkFileName(path)) seeds.Add("park-file", ReadFileBytes(path));
+  }
 }
+
+#ifdef QUARVEL_PARK_SEEDS
+// Parks of every kind with packed objects in every encoding, one damaged and one with a
+// wrong checksum among them.
+void AddParks(SeedWriter& seeds, const std::vector<Bytes>& objects) {
+  std::vector<Bytes> packed;
+  for (uint8_t encoding = 0; encoding <= 3; ++encoding)
+    packed.push_back(KitObjectFile("SEED" + std::to_string(encoding), encoding, 0x01, encoding));
+  Bytes wrongChecksum = KitObjectFile("SEEDCRC", 9);
+  wrongChecksum[12] ^= 1;
+  packed.push_back(wrongChecksum);
+  Bytes damaged = KitObjectFile("SEEDBAD", 8);
+  damaged[21] = 0x80;
+  packed.push_back(damaged);
+  for (const bool scenario : {false, true}) {
+    SavedGameSpec spec;
+    spec.scenario = scenario;
+    spec.packed = packed;
+    for (size_t i = 0; i < objects.size() && i < 40; ++i) spec.slots[128 + i] = EntryOfObjectFile(objects[i]);
+    for (size_t i = 0; i < packed.size(); ++i) spec.slots[i] = EntryOfObjectFile(packed[i]);
+    spec.slots[720] = MakeKitEntry(0x8A, "STEX01", 1);
+    for (uint8_t encoding = 0; encoding <= 3; ++encoding) {
+      spec.headerEncoding = spec.infoEncoding = spec.listEncoding = spec.stateEncoding = encoding;
+      seeds.Add("park-file", BuildSavedGame(spec));
+    }
+  }
+  for (const uint8_t version : {uint8_t(2), uint8_t(3)})
+    for (const bool maze : {false, true}) {
+      TrackDesignSpec spec;
+      spec.version = version;
+      spec.maze = maze;
+      for (size_t i = 0; i < objects.size() && i < 12; ++i) spec.scenery.push_back(EntryOfObjectFile(objects[i % 4]));
+      seeds.Add("park-file", BuildTrackDesign(spec));
+    }
+  for (uint32_t compression = 0; compression <= 2; ++compression) {
+    OpenRct2ParkSpec spec;
+    spec.compression = compression;
+    spec.lists = {{0, {{KitParkItem::Dat, EntryOfObjectFile(packed[0]), "", ""}, {}}},
+                  {15, {{KitParkItem::Json, {}, "rct2.footpath_surface.ash", "1.0.0"}}}};
+    for (const Bytes& file : packed) spec.packed.push_back({true, {}, "", file});
+    spec.packed.push_back({false, {}, "seed.ride.train", Bytes{1, 2, 3}});
+    seeds.Add("park-file", BuildOpenRct2Park(spec));
+  }
+}
+#endif
 
 void AddSettings(SeedWriter& seeds) {
   const char* kDocuments[] = {
@@ -163,8 +223,15 @@ int main(int argc, char** argv) {
   }
   try {
     SeedWriter seeds{fs::path(argv[1])};
+    std::vector<Bytes> sampleObjects;
     for (const SampleItem& item : BuildSampleFolder())
-      if (item.expected.kind == SampleKind::ObjectFile) AddObjectFile(seeds, item.bytes);
+      if (item.expected.kind == SampleKind::ObjectFile) {
+        AddObjectFile(seeds, item.bytes);
+        if (item.expected.listed) sampleObjects.push_back(item.bytes);
+      }
+#ifdef QUARVEL_PARK_SEEDS
+    AddParks(seeds, sampleObjects);
+#endif
     for (int i = 2; i < argc; ++i)
       if (fs::is_directory(argv[i])) AddFolder(seeds, argv[i]);
     AddSettings(seeds);

@@ -2,14 +2,15 @@
 // bytes (and a little slack), set aside at its first decode and reused afterwards.
 //
 // The passes are straight loops over the codes: literals and runs are written as whole
-// 16-byte blocks where the chunk and the area leave room, and a repeat is one 8-byte
-// store whatever its distance. Bytes written past the current end of the output are
-// scratch: the next code overwrites them, and nothing reads them before that.
-#include <bit>
+// 16-byte blocks where the chunk and the area leave room, and a repeat (DecodeRepeat.cpp)
+// is one 8-byte store whatever its distance. Bytes written past the current end of the
+// output are scratch: the next code overwrites them, and nothing reads them before that.
 #include <cstring>
 #include <memory>
 
+#include "objfile/DecodeRepeat.h"
 #include "objfile/ObjectFile.h"
+#include "objfile/UnalignedWords.h"
 
 namespace quarvel {
 
@@ -17,6 +18,7 @@ namespace {
 
 // Room past kDecodeLimit for the block stores near the end of the output.
 constexpr size_t kAreaSlack = 256;
+static_assert(kAreaSlack >= kRepeatPassSlack);
 
 struct WorkArea {
   std::unique_ptr<uint8_t[]> bytes;
@@ -28,14 +30,8 @@ struct WorkArea {
 };
 
 thread_local WorkArea tRleArea;     // the run-length output (and the Rotate output)
-thread_local WorkArea tRepeatArea;  // the repeat pass's result
+thread_local WorkArea tRepeatArea;  // the repeat pass's result (DecodeRepeat.cpp)
 
-inline uint64_t Load64(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-inline void Store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 inline void Copy16(uint8_t* dst, const uint8_t* src) {
   uint8_t block[16];
   std::memcpy(block, src, 16);
@@ -89,64 +85,6 @@ bool DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t& pro
   return true;
 }
 
-// For a repeat of distance d, the 8 bytes it writes are source byte i % d for i = 0..7:
-// the first d source bytes, kept by the mask and copied up the word by the multiplier.
-// From distance 8 on, the 8 source bytes are all before the output's end and are taken
-// as they are.
-struct RepeatSpread {
-  uint64_t mask;
-  uint64_t multiplier;
-};
-constexpr RepeatSpread MakeSpread(unsigned d) {
-  if (d >= 8) return {~0ull, 1};
-  uint64_t multiplier = 0;
-  for (unsigned at = 0; at < 8; at += d) multiplier |= 1ull << (8 * at);
-  return {(1ull << (8 * d)) - 1, multiplier};
-}
-constexpr auto kSpreads = [] {
-  struct Table { RepeatSpread by[33]; } table{};
-  for (unsigned d = 0; d <= 32; ++d) table.by[d] = MakeSpread(d == 0 ? 8 : d);
-  return table;
-}();
-
-// The repeat pass over the run-length output `codes` into `work` (kDecodeLimit bytes and
-// the slack); a result of exactly kDecodeLimit bytes is accepted.
-//
-// The last 8 bytes of the result are also kept in a register (the newest in its top
-// byte), so that a repeat from at most 8 bytes back takes them from there: reading them
-// back from memory right after they were stored would wait for the stores to settle.
-bool DecodeRepeat(const uint8_t* codes, size_t size, uint8_t* work, size_t& produced) {
-  size_t in = 0, out = 0;
-  uint64_t last = 0;
-  while (in < size) {
-    const uint8_t code = codes[in++];
-    if (code == 0xFF) {
-      if (in >= size || out >= kDecodeLimit) return false;
-      const uint8_t byte = codes[in++];
-      work[out++] = byte;
-      last = (last >> 8) | (uint64_t(byte) << 56);
-      continue;
-    }
-    const size_t count = size_t(code & 7) + 1;
-    const size_t distance = 32 - size_t(code >> 3);
-    if (out < distance || out + count > kDecodeLimit) return false;
-    uint8_t* dst = work + out;
-    if constexpr (std::endian::native == std::endian::little) {
-      const uint64_t source = distance <= 8 ? last >> (8 * (8 - distance)) : Load64(dst - distance);
-      const RepeatSpread spread = kSpreads.by[distance];
-      const uint64_t bytes = (source & spread.mask) * spread.multiplier;
-      Store64(dst, bytes);
-      const unsigned shift = unsigned(8 * count);  // 8 to 64
-      last = ((last >> (shift - 1)) >> 1) | (bytes << (64 - shift));
-    } else {
-      for (size_t i = 0; i < count; ++i) dst[i] = work[out + i - distance];  // ascending: may re-read its own output
-    }
-    out += count;
-  }
-  produced = out;
-  return true;
-}
-
 // Byte i rotated right by 1, 3, 5, 7, 1, ... bits. Four bytes per step with constant
 // counts: plain enough for the compiler to spread over vector registers.
 void DecodeRotate(const uint8_t* chunk, uint32_t length, uint8_t* out) {
@@ -183,7 +121,7 @@ bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, st
       if (!DecodeRle(chunk, length, codes, codeSize)) return false;
       uint8_t* work = tRepeatArea.Get();
       size_t size = 0;
-      if (!DecodeRepeat(codes, codeSize, work, size)) return false;
+      if (!DecodeRepeatPass(codes, codeSize, work, size)) return false;
       decoded = {work, size};
       return true;
     }

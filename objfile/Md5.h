@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace quarvel {
 
@@ -22,6 +23,32 @@ private:
 };
 
 Md5Digest Md5Of(const uint8_t* data, size_t size);
+
+// The ways Md5Many can run: one message after the other, or side by side in the 32-bit
+// lanes of the processor's vector registers, four to a register with SSE2, eight with
+// AVX2, and two registers' worth at once (8 or 16 messages) while there are enough.
+enum class Md5Path { Scalar, Sse2, Avx2 };
+
+// Whether this build and this processor can run `path`; Scalar always. Sse2 on every
+// x86-64 build; Avx2 where the processor has it, decided at run time.
+bool Md5PathAvailable(Md5Path path);
+// The widest path available: what Md5Many takes unless told otherwise.
+Md5Path BestMd5Path();
+// The most messages hashed side by side: 1, 8 or 16.
+size_t Md5PathLanes(Md5Path path);
+// "scalar", "sse2", "avx2".
+const char* Md5PathName(Md5Path path);
+
+// The digest of each message into the digest of the same index, each exactly what
+// Md5Of gives for the same bytes. The messages may have any lengths (also 0, and the
+// same bytes more than once); a lane that finishes its message takes the next, longest
+// first, so that the lanes run out of work at about the same time. Only the first
+// min(messages.size(), digests.size()) messages are hashed. Keeps no state between
+// calls and may run on several threads at once.
+void Md5Many(std::span<const std::span<const uint8_t>> messages, std::span<Md5Digest> digests);
+// The same on a path of the caller's choice (for tests and benchmarks). A path the
+// processor lacks runs as the widest available one below it.
+void Md5Many(std::span<const std::span<const uint8_t>> messages, std::span<Md5Digest> digests, Md5Path path);
 
 // Four groups of eight lowercase hexadecimal digits, each group followed by one blank:
 // 36 characters and a terminating zero, in the caller's storage.

@@ -69,20 +69,14 @@ void AddProblem(ObjectEntry& entry, const char* message, int32_t level) {
   entry.status = std::min(entry.status, level);
 }
 
-bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options) {
-  entry.status = Ok;
+namespace {
 
-  // The bytes come from a read; a mapping only for a file too large to read whole.
-  FileBytesScope bytesScope;
-  FileView view;
-  FileBuffer& buffer = tFileBytes;
-  if (!buffer.Read(file, kFirstRead)) return Refuse(entry, "File mapping error.");
-  const uint64_t fileSize = buffer.FileSize();
-  entry.fileSize = uint32_t(std::min<uint64_t>(fileSize, UINT32_MAX));
-
-  ObjectHeader header;
-  ChunkHeader chunk;
-  if (fileSize < kFileHeaderSize || !ReadFileHeaders(buffer.Bytes(), header, chunk))
+// The steps that need only the header: sizes, source, the custom option, type. `head`
+// holds the file's first bytes (at least 21 when the file has them), `fileSize` the
+// file's length. False when the file is refused or left unlisted.
+bool CheckHeaders(std::span<const uint8_t> head, uint64_t fileSize, ObjectEntry& entry,
+                  const VerifyOptions& options, ObjectHeader& header, ChunkHeader& chunk) {
+  if (fileSize < kFileHeaderSize || !ReadFileHeaders(head, header, chunk))
     return Refuse(entry, "File size too small.");
   const uint64_t needed = uint64_t(kFileHeaderSize) + chunk.length;
   if (fileSize < needed) return Refuse(entry, "File size too small.");
@@ -100,22 +94,12 @@ bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const Verif
 
   if (header.TypeBits() >= kObjectTypeCount) return Refuse(entry, "Invalid object type.");
   entry.type = header.TypeBits();
+  return true;
+}
 
-  // The whole chunk: read on, or for a very large file map it (the check then sees the
-  // file as the mapping shows it, as it always did).
-  std::span<const uint8_t> bytes = buffer.Bytes();
-  if (bytes.size() < needed) {
-    if (needed <= kReadLimit) {
-      if (!buffer.Extend(file, needed)) return Refuse(entry, "File mapping error.");
-      bytes = buffer.Bytes();
-    } else {
-      if (!view.Map(file)) return Refuse(entry, "File mapping error.");
-      bytes = view.Bytes();
-    }
-    // Shortened since its length was told.
-    if (bytes.size() < needed) return Refuse(entry, "File size too small.");
-  }
-
+// The steps from decoding on, over bytes that hold the whole chunk.
+bool CheckChunk(std::span<const uint8_t> bytes, const ObjectHeader& header, const ChunkHeader& chunk,
+                ObjectEntry& entry, const VerifyOptions& options) {
   std::span<const uint8_t> decoded;
   if (!DecodeChunkView(chunk.encoding, bytes.data() + kFileHeaderSize, chunk.length, decoded))
     return Refuse(entry, "Decompression failed");
@@ -140,6 +124,50 @@ bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const Verif
 
   if (options.verify && IsShippedSource(entry.source)) CompareWithCatalogue(entry);
   return true;
+}
+
+}  // namespace
+
+bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options) {
+  entry.status = Ok;
+
+  // The bytes come from a read; a mapping only for a file too large to read whole.
+  FileBytesScope bytesScope;
+  FileView view;
+  FileBuffer& buffer = tFileBytes;
+  if (!buffer.Read(file, kFirstRead)) return Refuse(entry, "File mapping error.");
+  const uint64_t fileSize = buffer.FileSize();
+  entry.fileSize = uint32_t(std::min<uint64_t>(fileSize, UINT32_MAX));
+
+  ObjectHeader header;
+  ChunkHeader chunk;
+  if (!CheckHeaders(buffer.Bytes(), fileSize, entry, options, header, chunk)) return false;
+  const uint64_t needed = uint64_t(kFileHeaderSize) + chunk.length;
+
+  // The whole chunk: read on, or for a very large file map it (the check then sees the
+  // file as the mapping shows it, as it always did).
+  std::span<const uint8_t> bytes = buffer.Bytes();
+  if (bytes.size() < needed) {
+    if (needed <= kReadLimit) {
+      if (!buffer.Extend(file, needed)) return Refuse(entry, "File mapping error.");
+      bytes = buffer.Bytes();
+    } else {
+      if (!view.Map(file)) return Refuse(entry, "File mapping error.");
+      bytes = view.Bytes();
+    }
+    // Shortened since its length was told.
+    if (bytes.size() < needed) return Refuse(entry, "File size too small.");
+  }
+  return CheckChunk(bytes, header, chunk, entry, options);
+}
+
+bool VerifyObjectBytes(std::span<const uint8_t> fileBytes, ObjectEntry& entry, const VerifyOptions& options) {
+  entry.status = Ok;
+  entry.fileSize = uint32_t(std::min<uint64_t>(fileBytes.size(), UINT32_MAX));
+  ObjectHeader header;
+  ChunkHeader chunk;
+  if (!CheckHeaders(fileBytes, fileBytes.size(), entry, options, header, chunk)) return false;
+  return CheckChunk(fileBytes, header, chunk, entry, options);
 }
 
 bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options) {

@@ -2,6 +2,7 @@
 // The check of one object file, and the record it fills.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "objfile/Md5.h"
@@ -55,6 +56,11 @@ struct VerifyOptions {
 // entry is to be listed; then it is complete. False when the file is refused; the entry
 // then holds what was found up to the refusal and the caller discards it.
 bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options);
+
+// The same check over an object file's bytes in memory (an object carried inside another
+// file, say): `fileBytes` stands for the whole file. The caller zeroes `entry` and sets
+// its path as for a file.
+bool VerifyObjectBytes(std::span<const uint8_t> fileBytes, ObjectEntry& entry, const VerifyOptions& options);
 
 // Opens `path` without sharing and checks it into a freshly zeroed `entry`.
 // False when the file cannot be opened or is refused.

@@ -12,7 +12,8 @@
 
 namespace quarvel {
 
-CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags) {
+CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags,
+                             const CloneStepHook& hook) {
   const std::string_view current = TrimTrailingSpace(FieldView(entry.name));
   const std::string name(TrimTrailingSpace(newName != nullptr ? newName : ""));
   if (name == current) return CloneResult::SameName;
@@ -46,9 +47,11 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
   const std::string newPath = std::string(folder) + name + ".DAT";
   if (newPath.size() >= kMaxPath) return CloneResult::PathTooLong;
 
+  auto step = [&](CloneStep done) { return !hook || hook(done); };
   NewFile copy;
   if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
-  if (!copy.Write(header, sizeof header) || !copy.Write(chunkBytes, chunk.length) || !copy.Finish()) {
+  if (!step(CloneStep::CopyCreated) || !copy.Write(header, sizeof header) || !step(CloneStep::HeaderWritten) ||
+      !copy.Write(chunkBytes, chunk.length) || !step(CloneStep::ChunkWritten) || !copy.Finish()) {
     copy.Discard();  // a copy that is not complete does not stay
     return CloneResult::CannotCreate;
   }

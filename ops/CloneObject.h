@@ -2,6 +2,7 @@
 // Cloning: a copy of an object file under a new object name, in the same folder,
 // optionally marked as a custom object.
 #include <cstdint>
+#include <functional>
 
 namespace quarvel {
 
@@ -21,12 +22,22 @@ enum class CloneResult {
   CannotCreate,  // the new file exists already, cannot be created or cannot be written whole
 };
 
+// The steps of writing the copy, reported to a hook for fault tests.
+enum class CloneStep {
+  CopyCreated,    // the new file exists, still empty
+  HeaderWritten,  // the header with the new name written
+  ChunkWritten,   // the chunk written
+};
+// Returns false to make the step fail there.
+using CloneStepHook = std::function<bool(CloneStep step)>;
+
 // Writes the copy of the entry's file as "<folder of path><new name>.DAT": the existing
 // header with the new name (blank-padded, letter case as given, trailing white space
 // removed), byte 0 with the source cleared when `flags` asks for it, and the checksum
 // for both, followed by the existing chunk byte for byte (bytes after the chunk are not
 // copied). Never overwrites an existing file, and a copy that could not be written
-// completely is removed again.
-CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags);
+// completely is removed again. `hook` sees each step of the write (fault tests).
+CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags,
+                             const CloneStepHook& hook = {});
 
 }  // namespace quarvel

@@ -38,7 +38,7 @@ FREE = ("tests", "bench", "fuzz")
 # Where a window system may be included.
 QT_PLACES = ("qt/", "tests/qt/", "bench/ObjectListBench.cpp")
 # (and the check that the application layer compiles beside windows.h)
-WINDOWS_PLACES = ("win32/", "tests/core/WindowsNamesTest.cpp")
+WINDOWS_PLACES = ("win32/", "tests/windows/", "tests/win32/", "tests/core/WindowsNamesTest.cpp")
 WINDOWS_TWIN = re.compile(r"(^|/)[A-Za-z0-9]+_win\.cpp$")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)

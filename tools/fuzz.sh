@@ -5,8 +5,9 @@
 # BUILD_DIR (default build-fuzz) is the build folder. JOBS limits the compile jobs
 # (default: the number of processors) and the targets that run at once (default 4).
 # TARGETS (default: all) is a blank-separated list such as "decode-chunk verify-object".
-# Seeds come from the test kit's sample folder and from the object files in CORPUS_DIR
-# (default ../shared/corpus beside the repository, when it exists); they are written into
+# Seeds come from the test kit's sample folder and parks, from the object files in
+# CORPUS_DIR (default ../shared/corpus beside the repository, when it exists) and from the
+# park files in PARKS_DIR (default ../shared/parks); they are written into
 # BUILD_DIR/fuzz-corpus/seeds, and what the runs find that is new is kept in
 # BUILD_DIR/fuzz-corpus/work for the next run. A crash, leak, time-out or sanitizer report
 # ends the run with a non-zero status; the input that shows it is written to
@@ -18,7 +19,8 @@ seconds=${1:-60}
 jobs=${JOBS:-4}
 build_jobs=${JOBS:-$(nproc)}
 corpus_dir=${CORPUS_DIR:-$top/../shared/corpus}
-all_targets="decode-chunk verify-object object-layout object-images render-image settings command-line"
+parks_dir=${PARKS_DIR:-$top/../shared/parks}
+all_targets="decode-chunk verify-object object-layout object-images render-image settings command-line park-file"
 targets=${TARGETS:-$all_targets}
 
 # The fuzzing tool chain: clang with its libFuzzer and sanitizer run-time libraries.
@@ -37,6 +39,9 @@ folders=()
 if [[ -d "$corpus_dir" ]]; then
   folders+=("$corpus_dir")
   for sub in "$corpus_dir"/*/; do [[ -d "$sub" ]] && folders+=("$sub"); done
+fi
+if [[ -d "$parks_dir" ]]; then
+  for sub in "$parks_dir"/*/; do [[ -d "$sub" ]] && folders+=("$sub"); done
 fi
 "$build/fuzz/quarvel-fuzz-seeds" "$seeds" "${folders[@]}"
 

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates python3
-  libicu-dev zlib1g-dev libminizip-dev libpugixml-dev
+  libicu-dev zlib1g-dev libzstd-dev libminizip-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # the benchmarks' MD5 reference only; the programs never link it
   nlohmann-json3-dev libpng-dev qt6-base-dev

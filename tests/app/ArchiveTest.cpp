@@ -4,13 +4,12 @@
 // an update.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <deque>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "ArchiveStepTool.h"
 #include "OpsTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
 #include "app/ObjectCommands.h"
@@ -48,9 +47,21 @@ time_t KnownLocalTime() {
 constexpr uint32_t kKnownDosDate = ((2021u - 1980u) << 25) | (3u << 21) | (4u << 16) | (5u << 11) | (6u << 5) | 4u;
 
 void SetWriteTime(const fs::path& path, time_t when) {
-  struct timespec times[2] = {{when, 0}, {when, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  std::error_code error;
+  fs::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(when)), error);
+  ASSERT_FALSE(error) << error.message();
 }
+
+// An entry's external attributes for a writable regular file, as each system keeps them:
+// on POSIX the file type and permission bits in the upper 16 bits; on Windows the file's
+// attributes, where a file written here has the archive attribute alone.
+#ifdef _WIN32
+constexpr uint32_t kMadeBySystem = 0;  // MS-DOS and Windows
+uint32_t WritableFileAttributes(fs::perms) { return 0x20; }  // FILE_ATTRIBUTE_ARCHIVE
+#else
+constexpr uint32_t kMadeBySystem = 3;  // Unix
+uint32_t WritableFileAttributes(fs::perms permissions) { return uint32_t(S_IFREG | uint32_t(permissions)) << 16; }
+#endif
 
 class ArchiveTest : public testing::Test {
 protected:
@@ -71,7 +82,7 @@ protected:
   }
 
   void Archive(const ObjectEntry& entry, const ArchiveStepHook& hook = {}) {
-    ArchiveObject(entry, archive.c_str(), prompts, rows, hook);
+    ArchiveObject(entry, archive.string().c_str(), prompts, rows, hook);
   }
 
   std::vector<ZipItem> Entries() {
@@ -114,8 +125,8 @@ TEST_F(ArchiveTest, FirstObjectCreatesTheArchiveNextOneIsAdded) {
   EXPECT_EQ(items[0].dosDate, kKnownDosDate);
   EXPECT_EQ(items[0].method, 8);
   EXPECT_EQ(items[0].flag & 0x6u, 0u) << "the default deflate level";
-  EXPECT_EQ(items[0].madeBy >> 8, 3u) << "Unix attributes";
-  EXPECT_EQ(items[0].externalAttributes >> 16, uint32_t(S_IFREG | 0640));
+  EXPECT_EQ(items[0].madeBy >> 8, kMadeBySystem) << "this system's attributes";
+  EXPECT_EQ(items[0].externalAttributes, WritableFileAttributes(fs::perms(0640)));
 
   // Blanks around the file name are not part of the entry name.
   const ObjectEntry second = MakeObject("  QVARCB.DAT");
@@ -128,7 +139,7 @@ TEST_F(ArchiveTest, FirstObjectCreatesTheArchiveNextOneIsAdded) {
   EXPECT_EQ(items[0].name, "QVARCA.DAT");
   EXPECT_EQ(items[0].data, firstBytes);
   EXPECT_EQ(items[0].dosDate, kKnownDosDate);
-  EXPECT_EQ(items[0].externalAttributes >> 16, uint32_t(S_IFREG | 0640));
+  EXPECT_EQ(items[0].externalAttributes, WritableFileAttributes(fs::perms(0640)));
   EXPECT_EQ(items[1].name, "QVARCB.DAT");
   EXPECT_EQ(items[1].data, secondBytes);
   EXPECT_TRUE(NothingLeftBeside());
@@ -141,7 +152,7 @@ TEST_F(ArchiveTest, ReadOnlyFileIsArchivedWritableAndStaysWhenItCannotBeDeleted)
 
   std::vector<ZipItem> items = Entries();
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].externalAttributes >> 16, uint32_t(S_IFREG | 0644)) << "read-only cleared";
+  EXPECT_EQ(items[0].externalAttributes, WritableFileAttributes(fs::perms(0644))) << "read-only cleared";
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].caption, "Quarvel");
   EXPECT_EQ(prompts.messages[0].text, std::string("Could not delete ") + entry.path + ".");
@@ -174,7 +185,7 @@ TEST_F(ArchiveTest, GamesObjectsAreArchivedOnlyAfterYes) {
     const ObjectEntry entry = HandEntry(objData / "QVASK.DAT", "QVOBJ   ", c.source);
     ScriptedPrompts asked(c.answers);
     RecordingRows removed;
-    ArchiveObject(entry, archive.c_str(), asked, removed);
+    ArchiveObject(entry, archive.string().c_str(), asked, removed);
 
     ASSERT_EQ(asked.questions.size(), c.asked ? 1u : 0u);
     if (c.asked) {
@@ -197,7 +208,7 @@ TEST_F(ArchiveTest, NameArchivedAlreadyInAnyCaseOrFolderIsDeletedWithoutTouching
     const std::vector<uint8_t> before = ReadFileBytes(archive);
     ScriptedPrompts quiet;
     RecordingRows removed;
-    ArchiveObject(entry, archive.c_str(), quiet, removed);
+    ArchiveObject(entry, archive.string().c_str(), quiet, removed);
 
     EXPECT_TRUE(quiet.messages.empty());
     EXPECT_FALSE(Exists(entry.path));
@@ -233,7 +244,7 @@ TEST_F(ArchiveTest, FailingAddKeepsFileRowAndArchive) {
     ASSERT_TRUE(scanner.Open(entry.path));
     ScriptedPrompts seen;
     RecordingRows removed;
-    ArchiveObject(entry, archive.c_str(), seen, removed);
+    ArchiveObject(entry, archive.string().c_str(), seen, removed);
 
     ASSERT_EQ(seen.messages.size(), 1u);
     EXPECT_EQ(seen.messages[0].caption, "Archive Failed!");
@@ -270,19 +281,20 @@ TEST_F(ArchiveTest, ArchiveThatCannotBeReadIsLeftAsItIs) {
   };
   for (const DamageCase& c : kCases) {
     SCOPED_TRACE(c.label);
+    if (c.kind == Kind::Pipe && !FoldersHoldNamedPipes()) continue;
     fs::remove_all(archive);
     if (c.kind == Kind::Folder) {
       fs::create_directory(archive);
       WriteFileBytes(archive / "inside", std::vector<uint8_t>{1});
     } else if (c.kind == Kind::Pipe) {
-      ASSERT_EQ(mkfifo(archive.c_str(), 0644), 0);
+      ASSERT_TRUE(MakeNamedPipe(archive.string()));
     } else {
       WriteFileBytes(archive, c.bytes);
     }
     const ObjectEntry entry = MakeObject("QVKEEP.DAT");
     ScriptedPrompts seen;
     RecordingRows removed;
-    ArchiveObject(entry, archive.c_str(), seen, removed);
+    ArchiveObject(entry, archive.string().c_str(), seen, removed);
 
     ASSERT_EQ(seen.messages.size(), 1u);
     EXPECT_EQ(seen.messages[0].caption, "Archive Failed!");
@@ -306,12 +318,13 @@ TEST_F(ArchiveTest, UpdateKeepsPermissionsAndLinksAndLeavesAReadOnlyArchiveAlone
     SCOPED_TRACE("private archive");
     WriteZip(archive, old);
     fs::permissions(archive, fs::perms(0600));
+    const fs::perms before = fs::status(archive).permissions() & fs::perms::all;
     Archive(MakeObject("QVPERM.DAT"));
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(Entries().size(), 2u);
-    EXPECT_EQ(fs::status(archive).permissions() & fs::perms::all, fs::perms(0600));
+    EXPECT_EQ(fs::status(archive).permissions() & fs::perms::all, before);
   }
-  {
+  if (UsersMakeFileLinks()) {
     SCOPED_TRACE("archive behind a link");
     const fs::path real = folder.Path() / "kept" / "real.zip";
     fs::create_directories(real.parent_path());
@@ -320,7 +333,7 @@ TEST_F(ArchiveTest, UpdateKeepsPermissionsAndLinksAndLeavesAReadOnlyArchiveAlone
     fs::create_symlink(real, archive);
     ScriptedPrompts seen;
     RecordingRows removed;
-    ArchiveObject(MakeObject("QVLINK.DAT"), archive.c_str(), seen, removed);
+    ArchiveObject(MakeObject("QVLINK.DAT"), archive.string().c_str(), seen, removed);
     EXPECT_TRUE(seen.messages.empty());
     EXPECT_TRUE(fs::is_symlink(archive)) << "the link stays a link";
     std::vector<ZipItem> items;
@@ -338,7 +351,7 @@ TEST_F(ArchiveTest, UpdateKeepsPermissionsAndLinksAndLeavesAReadOnlyArchiveAlone
     const ObjectEntry entry = MakeObject("QVRDONLY.DAT");
     ScriptedPrompts seen;
     RecordingRows removed;
-    ArchiveObject(entry, archive.c_str(), seen, removed);
+    ArchiveObject(entry, archive.string().c_str(), seen, removed);
     ASSERT_EQ(seen.messages.size(), 1u);
     EXPECT_EQ(seen.messages[0].text, "Could not create archive file \"" + archive.string() + "\".");
     EXPECT_EQ(ReadFileBytes(archive), before);
@@ -398,7 +411,7 @@ protected:
     int steps = 0;
     ScriptedPrompts quiet;
     RecordingRows removed;
-    ArchiveObject(entry, archive.c_str(), quiet, removed, [&](ArchiveStep, uint64_t) {
+    ArchiveObject(entry, archive.string().c_str(), quiet, removed, [&](ArchiveStep, uint64_t) {
       ++steps;
       return true;
     });
@@ -421,7 +434,7 @@ TEST_F(ArchiveUpdateTest, FailureAtAnyStepKeepsTheObjectAndAWholeArchive) {
     int step = 0;
     ScriptedPrompts seen;
     RecordingRows removed;
-    ArchiveObject(entry, archive.c_str(), seen, removed, [&](ArchiveStep, uint64_t) { return step++ != failAt; });
+    ArchiveObject(entry, archive.string().c_str(), seen, removed, [&](ArchiveStep, uint64_t) { return step++ != failAt; });
 
     ASSERT_EQ(seen.messages.size(), 1u);
     EXPECT_EQ(seen.messages[0].caption, "Archive Failed!");
@@ -440,23 +453,10 @@ TEST_F(ArchiveUpdateTest, ProcessDeathAtAnyStepLosesNothingAndTheNextTryComplete
   for (int dieAt = 0; dieAt < steps; ++dieAt) {
     SCOPED_TRACE("dying at step " + std::to_string(dieAt));
     Prepare();
-    fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-      int step = 0;
-      ScriptedPrompts quiet;
-      RecordingRows removed;
-      ArchiveObject(entry, archive.c_str(), quiet, removed, [&](ArchiveStep, uint64_t) {
-        if (step++ == dieAt) _exit(42);
-        return true;
-      });
-      _exit(1);  // the step was never reached
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 42);
+    // Another process archives the object and is killed at that step.
+    const ProgramRun child =
+        RunProgram(QUARVEL_ARCHIVE_STEP_TOOL, {archive.string(), entry.path, std::to_string(dieAt)});
+    ASSERT_EQ(child.exit, kArchiveStepToolKilled) << child.err;
 
     bool isNew = false;
     EXPECT_TRUE(ArchiveIsOldOrComplete(isNew));
@@ -465,7 +465,7 @@ TEST_F(ArchiveUpdateTest, ProcessDeathAtAnyStepLosesNothingAndTheNextTryComplete
     // The next Archive of the same object finishes the work, whatever was left behind.
     ScriptedPrompts again;
     RecordingRows removed;
-    ArchiveObject(entry, archive.c_str(), again, removed);
+    ArchiveObject(entry, archive.string().c_str(), again, removed);
     EXPECT_TRUE(again.messages.empty()) << (again.messages.empty() ? "" : again.messages[0].text);
     EXPECT_FALSE(Exists(entry.path));
     EXPECT_TRUE(ArchiveIsOldOrComplete(isNew));
@@ -480,13 +480,13 @@ TEST_F(ArchiveTest, WriterNeverStartsOverAnArchiveOrBesideAnotherWriter) {
   const ObjectEntry entry = MakeObject("QVW.DAT");
 
   CArchiveWriter fresh;
-  EXPECT_FALSE(fresh.Open(archive.c_str(), false)) << "an existing archive is never replaced by an empty one";
+  EXPECT_FALSE(fresh.Open(archive.string().c_str(), false)) << "an existing archive is never replaced by an empty one";
   EXPECT_EQ(fresh.LastFailure(), CArchiveWriter::Failure::CannotCreate);
 
   CArchiveWriter first;
-  ASSERT_TRUE(first.Open(archive.c_str(), true));
+  ASSERT_TRUE(first.Open(archive.string().c_str(), true));
   CArchiveWriter second;
-  EXPECT_FALSE(second.Open(archive.c_str(), true)) << "one writer at a time";
+  EXPECT_FALSE(second.Open(archive.string().c_str(), true)) << "one writer at a time";
   EXPECT_EQ(ReadFileBytes(archive), before);
 
   ASSERT_TRUE(first.Add(entry.path));

@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "OpsTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
@@ -39,11 +41,20 @@ struct CopyCase {
   int32_t sourceAfter;
 };
 
+// A name with a blank and a symbol inside. The name rule lets '|' through, but Windows
+// refuses it in file names: there such a clone fails to create its file (see kFailures).
+#ifdef _WIN32
+#define QV_SYMBOL_NAME "A B+C"
+#else
+#define QV_SYMBOL_NAME "A B|C"
+#endif
+
 constexpr CopyCase kCopies[] = {
     {"game kept", kSourceCodeGame, 1, 0, "QVCOPY", "QVCOPY.DAT", "QVCOPY  ", kSourceCodeGame, Game},
     {"game marked custom", kSourceCodeGame, 2, kCloneMarkCustom, "QvCopy \t ", "QvCopy.DAT", "QvCopy  ",
      kSourceCodeCustom, Custom},
-    {"expansion marked custom", kSourceCodeWW, 3, kCloneMarkCustom, "A B|C", "A B|C.DAT", "A B|C   ",
+    {"expansion marked custom", kSourceCodeWW, 3, kCloneMarkCustom, QV_SYMBOL_NAME, QV_SYMBOL_NAME ".DAT",
+     QV_SYMBOL_NAME "   ",
      kSourceCodeCustom, Custom},
     {"custom kept, eight letters", kSourceCodeCustom, 0, 0, "ABCDEFGH", "ABCDEFGH.DAT", "ABCDEFGH",
      kSourceCodeCustom, Custom},
@@ -161,6 +172,9 @@ const FailureCase kFailures[] = {
        return Original(f);
      },
      "QVCOPY", "Could not create the new .DAT file."},
+#ifdef _WIN32
+    {"a character Windows refuses in file names", Original, "A|B", "Could not create the new .DAT file."},
+#endif
     {"a folder has the new name",
      [](const TempFolder& f) {
        std::filesystem::create_directory(f / "QVCOPY.DAT");
@@ -222,6 +236,7 @@ TEST_F(CloneTest, FileHeldByAnotherOpenerCannotBeRead) {
   EXPECT_FALSE(Exists(folder / "QVCOPY.DAT"));
 }
 
+#ifndef _WIN32
 // Writes fail beyond `limit` bytes per file while it lives (SIGXFSZ ignored meanwhile).
 class FileSizeLimit {
 public:
@@ -241,18 +256,42 @@ private:
   rlimit saved_{};
   void (*oldHandler_)(int) = nullptr;
 };
+#endif
 
+// A copy that fails at any step of its writing: the system refusing a write (on POSIX,
+// through a file size limit), or a step made to fail.
 TEST_F(CloneTest, CopyThatCannotBeWrittenWholeIsRemoved) {
-  const ObjectEntry entry = Original(folder);
-  bool cloned = true;
-  {
-    FileSizeLimit limit(kFileHeaderSize + 4);  // the header fits, the chunk does not
-    cloned = CloneObjectFile(entry, "QVCOPY", 0, prompts);
+  struct WriteCase {
+    const char* label;
+    std::function<bool(const ObjectEntry&, ScriptedPrompts&)> clone;
+  };
+  auto failingAt = [](CloneStep failing) {
+    return [failing](const ObjectEntry& entry, ScriptedPrompts& seen) {
+      return CloneObjectFile(entry, "QVCOPY", 0, seen, [failing](CloneStep step) { return step != failing; });
+    };
+  };
+  std::vector<WriteCase> cases = {
+      {"failing once created", failingAt(CloneStep::CopyCreated)},
+      {"failing after the header", failingAt(CloneStep::HeaderWritten)},
+      {"failing after the chunk", failingAt(CloneStep::ChunkWritten)},
+  };
+#ifndef _WIN32
+  cases.push_back({"the header fits the file size limit, the chunk does not", [](const ObjectEntry& entry,
+                                                                                  ScriptedPrompts& seen) {
+                     FileSizeLimit limit(kFileHeaderSize + 4);
+                     return CloneObjectFile(entry, "QVCOPY", 0, seen);
+                   }});
+#endif
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder caseFolder;
+    const ObjectEntry entry = Original(caseFolder);
+    ScriptedPrompts seen;
+    EXPECT_FALSE(c.clone(entry, seen));
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].text, "Could not create the new .DAT file.");
+    EXPECT_FALSE(Exists(caseFolder / "QVCOPY.DAT")) << "the partial copy is gone";
   }
-  EXPECT_FALSE(cloned);
-  ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_EQ(prompts.messages[0].text, "Could not create the new .DAT file.");
-  EXPECT_FALSE(Exists(folder / "QVCOPY.DAT")) << "the partial copy is gone";
 }
 
 }  // namespace

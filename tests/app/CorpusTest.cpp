@@ -76,7 +76,7 @@ TEST(Corpus, ABatchOfFilesGoesIntoOneArchiveByteForByte) {
     ObjectEntry entry = HandEntry(path, "", Custom);
     ScriptedPrompts prompts;
     RecordingRows rows;
-    ArchiveObject(entry, archive.c_str(), prompts, rows);
+    ArchiveObject(entry, archive.string().c_str(), prompts, rows);
     ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].text;
     EXPECT_FALSE(Exists(path));
     expected.emplace_back(file.filename().string(), bytes);

@@ -81,7 +81,7 @@ const UndeletableCase kUndeletable[] = {
      [](const std::filesystem::path& p) -> std::shared_ptr<void> {
        WriteObject(p, 1, kSourceCodeCustom, "QVDEL");
        auto holder = std::make_shared<ExclusiveFile>();
-       EXPECT_TRUE(holder->Open(p.c_str()));
+       EXPECT_TRUE(holder->Open(p.string().c_str()));
        return holder;
      }},
     {"read-only",

@@ -45,13 +45,13 @@ std::vector<uint8_t> WriteObject(const std::filesystem::path& path, uint8_t type
 ObjectEntry CheckedEntry(const std::filesystem::path& path) {
   ObjectEntry entry{};
   VerifyOptions options;
-  EXPECT_TRUE(VerifyObjectPath(path.c_str(), entry, options)) << path << ": " << entry.details;
+  EXPECT_TRUE(VerifyObjectPath(path.string().c_str(), entry, options)) << path << ": " << entry.details;
   return entry;
 }
 
 ObjectEntry HandEntry(const std::filesystem::path& path, const std::string& name, int32_t source) {
   ObjectEntry entry{};
-  std::strncpy(entry.path, path.c_str(), sizeof entry.path - 1);
+  std::strncpy(entry.path, path.string().c_str(), sizeof entry.path - 1);
   std::strncpy(entry.name, name.c_str(), sizeof entry.name - 1);
   entry.source = source;
   return entry;
@@ -66,7 +66,7 @@ bool Exists(const std::filesystem::path& path) {
 #include <minizip/zip.h>
 
 void WriteZip(const std::filesystem::path& path, const std::vector<ZipItem>& items, const std::string& comment) {
-  zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+  zipFile zip = zipOpen(path.string().c_str(), APPEND_STATUS_CREATE);
   ASSERT_NE(zip, nullptr) << path;
   for (const ZipItem& item : items) {
     zip_fileinfo info{};
@@ -87,7 +87,7 @@ bool ReadZip(const std::filesystem::path& path, std::vector<ZipItem>& items, std
   items.clear();
   std::string ignored;
   std::string& why = problem != nullptr ? *problem : ignored;
-  unzFile unz = unzOpen(path.c_str());
+  unzFile unz = unzOpen(path.string().c_str());
   if (unz == nullptr) {
     why = "not a readable zip archive";
     return false;

@@ -13,6 +13,7 @@
 #include "AppTestSupport.h"
 #include "app/SettingsStore.h"
 #include "kit/TestSystem.h"
+#include "platform/LocalText.h"
 
 using namespace quarvel;
 
@@ -76,12 +77,13 @@ TEST_F(SettingsStoreTest, FirstRunUsesDefaultsAndWritesTheFourKeysInOrder) {
 }
 
 TEST_F(SettingsStoreTest, RoundTripsTheStoredFieldsButNotTheOptions) {
-  const char* const path = "/games/RCT2 <&> \"ObjData\" \xC3\xA9";
+  // The field holds the system's 8-bit text; the file holds UTF-8.
+  const std::string path = LocalTextFromUtf8("/games/RCT2 <&> \"ObjData\" \xC3\xA9");
   Run([&] {
     AppSettings.WindowPos = Rect(20, 10, 40, 30);
     AppSettings.ObjInfoPos = Rect(-100, -50, 300, 400);
     AppSettings.ObjViewPos = Rect(1, 2, 3, 4);
-    std::strcpy(AppSettings.ObjDataPath, path);
+    std::strcpy(AppSettings.ObjDataPath, path.c_str());
     AppSettings.custom = true;
     AppSettings.grid = false;
     AppSettings.language = 9;
@@ -97,7 +99,7 @@ TEST_F(SettingsStoreTest, RoundTripsTheStoredFieldsButNotTheOptions) {
   EXPECT_EQ(AppSettings.WindowPos, Rect(20, 10, 40, 30));
   EXPECT_EQ(AppSettings.ObjInfoPos, Rect(-100, -50, 300, 400));
   EXPECT_EQ(AppSettings.ObjViewPos, Rect(1, 2, 3, 4));
-  EXPECT_STREQ(AppSettings.ObjDataPath, path);
+  EXPECT_EQ(AppSettings.ObjDataPath, path);
   EXPECT_FALSE(AppSettings.custom);
   EXPECT_TRUE(AppSettings.grid);
   EXPECT_EQ(AppSettings.language, 0);
@@ -210,11 +212,19 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverWritten) {
 
 TEST_F(SettingsStoreTest, CutsLongPathsAtACharacterBoundary) {
   struct Case { std::string stored; size_t expectedLength; };
+  // What stays of 258 and of 257 letters followed by an e with acute accent.
+#ifdef _WIN32
+  // The ANSI code page gives it one byte: both fit whole.
+  constexpr size_t k258AndAccented = 259, k257AndAccented = 258;
+#else
+  // UTF-8 gives it two bytes, which never part: after 258 letters it does not fit.
+  constexpr size_t k258AndAccented = 258, k257AndAccented = 259;
+#endif
   const Case kCases[] = {
       {std::string(259, 'a'), 259},
       {std::string(300, 'b'), 259},
-      {std::string(258, 'c') + "\xC3\xA9", 258},  // the two-byte letter does not fit
-      {std::string(257, 'd') + "\xC3\xA9", 259},
+      {std::string(258, 'c') + LocalTextFromUtf8("\xC3\xA9"), k258AndAccented},
+      {std::string(257, 'd') + LocalTextFromUtf8("\xC3\xA9"), k257AndAccented},
   };
   for (const auto& c : kCases) {
     // Written directly: the field itself holds at most 259 bytes.
@@ -290,9 +300,11 @@ TEST_F(SettingsStoreTest, APathReadsBackUnchangedAfterASave) {
   for (const auto& c : kCases) {
     WriteFile(c.file);
     Run([] {});
-    EXPECT_STREQ(AppSettings.ObjDataPath, c.path) << c.file;
+    // The field holds the path in the system's 8-bit text.
+    const std::string expected = LocalTextFromUtf8(c.path);
+    EXPECT_EQ(AppSettings.ObjDataPath, expected) << c.file;
     Load();
-    EXPECT_STREQ(AppSettings.ObjDataPath, c.path) << "after the save: " << c.file;
+    EXPECT_EQ(AppSettings.ObjDataPath, expected) << "after the save: " << c.file;
   }
 }
 
@@ -393,7 +405,7 @@ TEST(SettingsStoreFixtures, FilesOfTheEarlierStoreReadTheSameAndKeepTheirContent
       const size_t equals = line.find('=');
       ASSERT_NE(equals, std::string::npos) << line;
       const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
-      if (key == "ObjDataPath") EXPECT_EQ(std::string(AppSettings.ObjDataPath), value);
+      if (key == "ObjDataPath") EXPECT_EQ(std::string(AppSettings.ObjDataPath), LocalTextFromUtf8(value));
       else if (key == "WindowPos") EXPECT_EQ(AppSettings.WindowPos, RectFromStoredText(value));
       else if (key == "ObjInfoPos") EXPECT_EQ(AppSettings.ObjInfoPos, RectFromStoredText(value));
       else if (key == "ObjViewPos") EXPECT_EQ(AppSettings.ObjViewPos, RectFromStoredText(value));

@@ -203,6 +203,164 @@ TEST(FastDecode, MatchesThePlainDecoderAtTheLimit) {
   }
 }
 
+// ---- repeat pass: codes made directly --------------------------------------------
+
+// Second-pass codes for the repeat pass tests: literals and repeats as they come.
+class RepeatCodes {
+public:
+  RepeatCodes& Literal(uint8_t byte) {
+    codes_.insert(codes_.end(), {0xFF, byte});
+    ++produced_;
+    return *this;
+  }
+  RepeatCodes& Literals(size_t count, uint8_t byte) {
+    for (size_t i = 0; i < count; ++i) Literal(uint8_t(byte + i));
+    return *this;
+  }
+  // Distance 1 and count 8 would be code 0xFF, the literal code: that one becomes count 7.
+  RepeatCodes& Repeat(unsigned distance, unsigned count) {
+    if (distance == 1 && count == 8) count = 7;
+    codes_.push_back(uint8_t(((32 - distance) << 3) | (count - 1)));
+    produced_ += count;
+    return *this;
+  }
+  const Bytes& Codes() const { return codes_; }
+  size_t Produced() const { return produced_; }
+  Bytes Chunk() const { return EncodeRle(codes_); }
+
+private:
+  Bytes codes_;
+  size_t produced_ = 0;
+};
+
+// Literal-heavy codes of every mix: rows of literals of any length between repeats (also
+// rows that span many 64-byte blocks), literal bytes that are 0xFF themselves from never
+// to always, so that rows of 0xFF bytes of every length and parity fall anywhere, every
+// repeat code, and long stretches of repeats only. In some rounds a repeat may reach
+// back farther than the result early on, with many codes after it.
+TEST(FastDecode, MatchesThePlainDecoderOnLiteralHeavyCodes) {
+  std::mt19937 rng(31);
+  for (int round = 0; round < 400; ++round) {
+    const unsigned ffShare = round % 5;  // 0, 1/4, 1/2, 3/4 or all of the literal bytes 0xFF
+    const bool farEarly = round % 7 == 0;
+    RepeatCodes codes;
+    codes.Literals(rng() % 70, 'a');     // the first codes, before the block loop, differ in length
+    const size_t target = 200 + rng() % 6000;
+    while (codes.Codes().size() < target) {
+      const size_t row = rng() % 8 == 0 ? rng() % 300 : rng() % 20;
+      for (size_t i = 0; i < row; ++i) codes.Literal(rng() % 4 < ffShare ? 0xFF : uint8_t(rng()));
+      const unsigned repeats = rng() % 10 == 0 ? 60 + rng() % 140 : 1 + rng() % 3;
+      for (unsigned n = repeats; n > 0 && (farEarly || codes.Produced() >= 32); --n)
+        codes.Repeat(1 + rng() % 32, 1 + rng() % 8);
+    }
+    ExpectSameAsPlain(RleRepeat, codes.Chunk(), "round " + std::to_string(round));
+  }
+}
+
+// A repeat that reaches back farther than the result after a few literals, with many
+// codes after it: the whole chunk fails, as early in the result as anywhere.
+TEST(FastDecode, MatchesThePlainDecoderOnRepeatsFartherBackThanTheResult) {
+  for (size_t literals = 0; literals < 32; ++literals) {
+    for (unsigned distance = unsigned(literals) + 1; distance <= 32; ++distance) {
+      RepeatCodes codes;
+      codes.Literals(literals, 'a').Repeat(distance, 1).Literals(100, 'b').Repeat(1, 8).Literals(60, 'c');
+      ExpectSameAsPlain(RleRepeat, codes.Chunk(),
+                        std::to_string(literals) + " literals, distance " + std::to_string(distance));
+    }
+  }
+}
+
+// A row of literal 0xFF bytes (code and byte both 0xFF) of every length, starting at
+// every offset against the 64-byte blocks, ended by a repeat or by a literal code whose
+// byte is not 0xFF.
+TEST(FastDecode, MatchesThePlainDecoderOnRowsOfFfAtEveryOffset) {
+  for (size_t offset = 0; offset < 64; ++offset) {
+    for (size_t row = 0; row <= 70; ++row) {
+      for (bool endWithRepeat : {false, true}) {
+        RepeatCodes codes;
+        codes.Literals(40, 'a').Repeat(7, 3).Literals(offset / 2, 'A');
+        if (offset % 2) codes.Repeat(2, 5);  // one code byte: odd offsets too
+        for (size_t i = 0; i < row; ++i) codes.Literal(0xFF);
+        if (endWithRepeat) {
+          codes.Repeat(1, 4);
+        } else {
+          codes.Literal(0x42);
+        }
+        codes.Repeat(9, 8).Literals(60, 'x').Repeat(32, 8).Literals(40, 'y');
+        ExpectSameAsPlain(RleRepeat, codes.Chunk(),
+                          "offset " + std::to_string(offset) + " row " + std::to_string(row));
+      }
+    }
+  }
+}
+
+// Stretches of repeats with a literal here and there next to stretches of literals, the
+// change between them at every offset against the 64-byte blocks, either way round.
+TEST(FastDecode, MatchesThePlainDecoderBetweenRepeatsAndLiterals) {
+  for (size_t shift = 0; shift < 130; ++shift) {
+    RepeatCodes codes;
+    codes.Literals(40, 'a');
+    for (size_t i = 0; i < 70 + shift; ++i) codes.Repeat(1 + i % 9, 1 + i % 7);  // a block and more
+    codes.Literal(0xFF).Literals(70, 'b');                                       // into literals
+    for (size_t i = 0; i < 150; ++i) codes.Repeat(2 + i % 5, 3);             // back to repeats
+    codes.Literal(0x42).Repeat(4, 4).Literal(0xFF).Literals(3, 'c');         // a few literals among them
+    for (size_t i = 0; i < 140; ++i) codes.Repeat(1, 7);
+    codes.Literals(60, 'd').Repeat(16, 8).Literals(50, 'e');
+    ExpectSameAsPlain(RleRepeat, codes.Chunk(), "shift " + std::to_string(shift));
+  }
+}
+
+// Literal-heavy results that end at the limit: exactly 0x800000 bytes (by a literal or
+// by a repeat) are accepted; one literal more, or a repeat one byte too long, fails, and
+// so does a literal code as the very last byte.
+TEST(FastDecode, MatchesThePlainDecoderAtTheLimitWithLiterals) {
+  // Six literals and a repeat of 8: 14 result bytes from 13 code bytes.
+  RepeatCodes body;
+  body.Literals(40, 'a');
+  std::mt19937 rng(37);
+  while (body.Produced() + 14 < kDecodeLimit - 100) {
+    for (int i = 0; i < 6; ++i) body.Literal(uint8_t(rng()));
+    body.Repeat(1 + rng() % 32, 8);
+  }
+  struct Ending {
+    const char* what;
+    bool byRepeat;  // reach the limit with a repeat of 3, else with a literal
+    int extra;      // 0: end there; 1: one literal more; 2: the repeat one byte longer; 3: a bare literal code
+  };
+  const Ending kEndings[] = {
+      {"literal to the limit", false, 0}, {"repeat to the limit", true, 0},
+      {"literal past the limit", false, 1}, {"repeat past the limit", true, 2},
+      {"literal code last", false, 3},
+  };
+  for (const Ending& ending : kEndings) {
+    RepeatCodes codes = body;
+    const size_t stop = kDecodeLimit - (ending.byRepeat ? 3 : 0);
+    while (codes.Produced() < stop) codes.Literal(uint8_t(codes.Produced()));
+    if (ending.byRepeat) codes.Repeat(5, ending.extra == 2 ? 4 : 3);
+    ASSERT_EQ(codes.Produced(), kDecodeLimit + (ending.extra == 2 ? 1 : 0)) << ending.what;
+    Bytes codeBytes = codes.Codes();
+    if (ending.extra == 1) codeBytes.insert(codeBytes.end(), {0xFF, 0x55});
+    if (ending.extra == 3) codeBytes.push_back(0xFF);
+    ExpectSameAsPlain(RleRepeat, EncodeRle(codeBytes), ending.what);
+    // Past the limit with many codes still to come, literals or repeats.
+    if (ending.extra == 1 || ending.extra == 2) {
+      for (const Bytes& more : {Bytes(300, 0xFE), RepeatCodes().Literals(150, 'z').Codes()}) {
+        Bytes longer = codeBytes;
+        longer.insert(longer.end(), more.begin(), more.end());
+        ExpectSameAsPlain(RleRepeat, EncodeRle(longer), std::string(ending.what) + " and more codes");
+      }
+    }
+  }
+  // Repeats of 7 from a little before the limit: each code byte adds 7 result bytes, so
+  // the limit is passed within a few dozen codes.
+  for (size_t before : {1u, 100u, 300u}) {
+    RepeatCodes codes = body;
+    while (codes.Produced() < kDecodeLimit - before) codes.Literal(uint8_t(codes.Produced()));
+    for (int i = 0; i < 200; ++i) codes.Repeat(1, 7);
+    ExpectSameAsPlain(RleRepeat, codes.Chunk(), "repeats from " + std::to_string(before) + " before the limit");
+  }
+}
+
 // ---- checksum ---------------------------------------------------------------------
 
 uint32_t PlainChecksum(uint8_t byte0, const char* name, const uint8_t* data, size_t size) {

@@ -1,5 +1,5 @@
 #pragma once
-// The real object files of the shared corpus, for tests that read them.
+// The real files of the shared folder (object corpus, parks), for tests that read them.
 #include <filesystem>
 #include <string>
 
@@ -10,5 +10,8 @@ namespace quarvel {
 // other processes that read the same real files at the same moment would otherwise be
 // refused them. Empty when there is no corpus beside the project.
 const std::filesystem::path& CorpusCopy(const std::string& sharedDir);
+
+// The same for any folder `name` of `sharedDir` ("parks", say).
+const std::filesystem::path& SharedFolderCopy(const std::string& sharedDir, const std::string& name);
 
 }  // namespace quarvel

@@ -46,9 +46,14 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
 bool FoldersHoldNamedPipes();
 bool MakeNamedPipe(const std::string& path);
 
-// Whether any user may make a symbolic link to a folder: POSIX systems, not Windows
-// (where it takes a privilege or developer mode).
+// Whether any user may make a symbolic link to a folder, or to a file: POSIX systems, not
+// Windows (where it takes a privilege or developer mode).
 bool UsersMakeFolderLinks();
+bool UsersMakeFileLinks();
+
+// Ends this process at once with exit status `code`, as a kill would: no destructors, no
+// exit handlers, no flushing; the system closes its files.
+[[noreturn]] void EndProcessAbruptly(int code);
 
 // Runs `check` on a fresh thread while the locale named `name` ("tr_TR", "da_DK") is the
 // user's locale as far as this system lets a process change it: the environment, the C

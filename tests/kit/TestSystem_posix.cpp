@@ -69,6 +69,10 @@ bool FoldersHoldNamedPipes() { return true; }
 
 bool UsersMakeFolderLinks() { return true; }
 
+bool UsersMakeFileLinks() { return true; }
+
+void EndProcessAbruptly(int code) { _exit(code); }
+
 bool MakeNamedPipe(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
 
 namespace {

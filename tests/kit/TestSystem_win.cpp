@@ -92,6 +92,13 @@ bool FoldersHoldNamedPipes() { return false; }
 
 bool UsersMakeFolderLinks() { return false; }
 
+bool UsersMakeFileLinks() { return false; }
+
+void EndProcessAbruptly(int code) {
+  TerminateProcess(GetCurrentProcess(), UINT(code));
+  ExitProcess(UINT(code));  // not reached
+}
+
 bool MakeNamedPipe(const std::string&) { return false; }
 
 void RunInLocale(const char* name, const std::function<void()>& check) {

@@ -1,0 +1,50 @@
+# Fails when a Windows program of the build imports a DLL that is not part of Windows:
+#   cmake -DOBJDUMP=<objdump> -DFOLDER=<build folder> -P cmake/CheckSystemImports.cmake
+# Every library is linked statically, so each .exe may import only the system's own DLLs
+# (those below); a DLL of a library (zlib1.dll, libstdc++-6.dll, libwinpthread-1.dll)
+# would be missing on a Windows machine and the program would not start there.
+cmake_minimum_required(VERSION 3.25)
+set(_system_dlls
+  kernel32 user32 gdi32 comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 advapi32 uxtheme
+  version winmm ws2_32 bcrypt ntdll msvcrt ucrtbase)
+# The Universal C Runtime's API sets.
+set(_system_pattern "^api-ms-win-[a-z0-9-]+$")
+
+if(NOT OBJDUMP OR NOT FOLDER)
+  message(FATAL_ERROR "usage: cmake -DOBJDUMP=<objdump> -DFOLDER=<build folder> -P CheckSystemImports.cmake")
+endif()
+file(GLOB_RECURSE _programs LIST_DIRECTORIES false "${FOLDER}/*.exe")
+list(FILTER _programs EXCLUDE REGEX "/CMakeFiles/")
+if(NOT _programs)
+  message(FATAL_ERROR "no .exe in ${FOLDER}")
+endif()
+
+set(_failed 0)
+foreach(_program IN LISTS _programs)
+  execute_process(COMMAND ${OBJDUMP} -p ${_program} OUTPUT_VARIABLE _dump RESULT_VARIABLE _status)
+  if(NOT _status EQUAL 0)
+    message(SEND_ERROR "${OBJDUMP} -p ${_program} failed")
+    set(_failed 1)
+    continue()
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\r\n]+" _imports "${_dump}")
+  set(_names)
+  foreach(_import IN LISTS _imports)
+    string(REGEX REPLACE "^DLL Name: " "" _dll "${_import}")
+    string(STRIP "${_dll}" _dll)
+    string(TOLOWER "${_dll}" _dll)
+    string(REGEX REPLACE "\\.dll$" "" _name "${_dll}")
+    list(APPEND _names ${_name})
+    if(NOT _name IN_LIST _system_dlls AND NOT _name MATCHES "${_system_pattern}")
+      message(SEND_ERROR "${_program} imports ${_dll}, which is not a system DLL")
+      set(_failed 1)
+    endif()
+  endforeach()
+  list(JOIN _names " " _names)
+  message(STATUS "${_program}: ${_names}")
+endforeach()
+list(LENGTH _programs _count)
+if(_failed)
+  message(FATAL_ERROR "a program needs a DLL that Windows does not have")
+endif()
+message(STATUS "${_count} programs import only system DLLs")

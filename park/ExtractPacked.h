@@ -1,0 +1,53 @@
+#pragma once
+// Writing the objects a park carries into a folder as .DAT files, with the guarantees of
+// every file Quarvel writes: a new file is created new and never overwrites anything, a
+// file that could not be written completely is removed, an identical object already in
+// the folder is not written again, and another object of the same name is never
+// replaced: the new file gets a free name by the game's own naming rule.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "park/FolderObjects.h"
+#include "park/ParkFile.h"
+
+namespace quarvel {
+
+enum class ExtractOutcome {
+  Written,       // written as `fileName`
+  AlreadyThere,  // the folder holds the same object as `fileName`: not written
+  NotAnObject,   // the carried .DAT does not decode: not written
+  NotADatFile,   // an OpenRCT2 object file (.parkobj): not written
+  NoFreeName,    // every file name the naming rule gives is taken
+  PathTooLong,   // the new file's path would be too long
+  CannotCreate,  // the folder refused the new file (missing, read-only, ...)
+  WriteFailed,   // writing failed; what was written has been removed
+};
+// "written", "alreadyThere", "notAnObject", "notADatFile", "noFreeName", "pathTooLong",
+// "cannotCreate", "writeFailed".
+const char* ExtractOutcomeKey(ExtractOutcome outcome);
+
+struct ExtractResult {
+  size_t packed = 0;  // the index in park.packed
+  ExtractOutcome outcome = ExtractOutcome::NotAnObject;
+  std::string fileName;               // Written: the new file; AlreadyThere: the file that is the object
+  std::vector<std::string> sameName;  // files of the folder that hold another object of its name
+};
+
+// Writes every packed object of `park` into `folder` (a folder path, with or without its
+// final separator), one result per packed object in order. `objects` are the folder's
+// rows as a scan found them; they tell which objects are there already. Files the scan
+// did not list are never overwritten either: a name that is taken is skipped (and a file
+// there that is the same object counts as AlreadyThere).
+std::vector<ExtractResult> ExtractPackedObjects(const ParkFile& park, const std::string& folder, FolderObjects& objects);
+
+// The game's file name for an object it installs, without ".DAT": the name up to its
+// first blank, in upper case. Characters that cannot stand in a file name become '_';
+// an empty result is "00000000".
+std::string InstalledFileStem(const char* name);
+// The next name to try when `stem` is taken: its last character counts up through 0-9
+// then A-Z, wrapping to 0 and carrying into the character before it (a character outside
+// 0-9 A-Z counts as coming before 0). False when the carry runs past the first character.
+bool NextFileStem(std::string& stem);
+
+}  // namespace quarvel

@@ -1,0 +1,104 @@
+#include "park/FolderObjects.h"
+
+#include <cstring>
+
+#include "park/ParkEntry.h"
+#include "platform/ExclusiveFile.h"
+#include "platform/FolderSearch.h"
+
+namespace quarvel {
+
+namespace {
+
+std::string NameKey(const char* name) { return std::string(name, kObjectNameLength); }
+
+// The source code that gives the row's source back.
+uint32_t SourceCodeOf(int32_t source) {
+  switch (source) {
+    case Game: return 8;
+    case ExpansionWW: return 1;
+    case ExpansionTT: return 2;
+    case Custom: return 0;
+    default: return 0x0F;
+  }
+}
+
+}  // namespace
+
+std::optional<ObjectHeader> ReadStoredHeader(const ObjectEntry& row) {
+  ExclusiveFile file;
+  uint8_t bytes[kEntrySize];
+  if (!file.Open(row.path) || file.ReadAt(0, bytes, sizeof bytes) != int64_t(sizeof bytes)) return std::nullopt;
+  return EntryAt(bytes);
+}
+
+bool ReadObjectIdentity(const char* path, ObjectIdentity& identity) {
+  ExclusiveFile file;
+  FileBuffer buffer;
+  if (!file.Open(path) || !buffer.Read(file)) return false;
+  const std::span<const uint8_t> bytes = buffer.Bytes();
+  ChunkHeader chunk;
+  if (!ReadFileHeaders(bytes, identity.header, chunk) || bytes.size() - kFileHeaderSize < chunk.length) return false;
+  std::span<const uint8_t> decoded;
+  if (!DecodeChunkView(chunk.encoding, bytes.data() + kFileHeaderSize, chunk.length, decoded)) return false;
+  identity.md5 = Md5Of(decoded.data(), decoded.size());
+  return true;
+}
+
+bool SameIdentity(const ObjectIdentity& a, const ObjectIdentity& b) {
+  return SameEntry(a.header, b.header) && a.md5 == b.md5;
+}
+
+FolderObjects::FolderObjects(std::span<const ObjectEntry> rows, StoredHeaderReader reader)
+    : rows_(rows), reader_(std::move(reader)), headers_(rows.size()) {
+  for (size_t row = 0; row < rows_.size(); ++row) {
+    std::vector<size_t>& named = byName_[NameKey(rows_[row].name)];
+    if (named.empty()) groupOrder_.push_back(row);
+    named.push_back(row);
+  }
+}
+
+std::span<const size_t> FolderObjects::Named(const char* name) const {
+  const auto found = byName_.find(NameKey(name));
+  if (found == byName_.end()) return {};
+  return found->second;
+}
+
+std::vector<std::span<const size_t>> FolderObjects::SharedNames() const {
+  std::vector<std::span<const size_t>> groups;
+  for (size_t first : groupOrder_) {
+    const std::span<const size_t> named = Named(rows_[first].name);
+    if (named.size() >= 2) groups.push_back(named);
+  }
+  return groups;
+}
+
+const ObjectHeader& FolderObjects::Header(size_t row) {
+  std::optional<ObjectHeader>& header = headers_[row];
+  if (!header) {
+    const ObjectEntry& entry = rows_[row];
+    header = reader_ ? reader_(entry) : std::nullopt;
+    if (!header) {
+      header.emplace();
+      header->flags = (SourceCodeOf(entry.source) << 4) | (entry.type & 0x0F);
+      header->checksum = entry.checksum;
+    }
+    // The rows are grouped by the names the scan found: the header keeps that name, also
+    // for a file changed since.
+    std::memcpy(header->name, entry.name, kObjectNameLength);
+  }
+  return *header;
+}
+
+ObjectIdentity FolderObjects::Identity(size_t row) {
+  ObjectIdentity identity;
+  identity.header = Header(row);
+  std::memcpy(identity.md5.data(), rows_[row].md5, identity.md5.size());
+  return identity;
+}
+
+std::string FolderObjects::FileName(size_t row) const {
+  return std::string(FileNamePart(FieldView(rows_[row].path)));
+}
+
+}  // namespace quarvel
