@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CollectionCommands.h"
 #include "cli/InspectCommands.h"
 #include "app/ProgramVersion.h"
 #include "cli/ScanCommand.h"
@@ -21,10 +22,18 @@ const char kUsage[] =
     "  scan [OPTIONS] PATH...      check the object files (*.DAT) of folders or single files\n"
     "  images FILE --out DIR       write every image of an object file as a PNG file into DIR\n"
     "  info [--language N] FILE    show an object file's properties\n"
+#if QUARVEL_CLI_COLLECTION_COMMANDS
+    "  clone FILE NEWNAME          write a copy of an object file under a new object name\n"
+    "  archive FILE...             move object files into a zip archive\n"
+#endif
     "  help                        show this text\n"
     "  version                     show the program's version\n"
     "\n"
+#if QUARVEL_CLI_COLLECTION_COMMANDS
+    "quarvel-cli scan --help, clone --help and archive --help explain those commands.\n";
+#else
     "quarvel-cli scan --help explains the options of scan.\n";
+#endif
 
 }  // namespace
 
@@ -41,6 +50,10 @@ int RunCliProgram(int argc, char** argv) {
   if (command == "scan") return RunScanCommand(args, std::cout, std::cerr);
   if (command == "images") return RunImagesCommand(args, std::cout, std::cerr);
   if (command == "info") return RunInfoCommand(args, std::cout, std::cerr);
+#if QUARVEL_CLI_COLLECTION_COMMANDS
+  if (command == "clone") return RunCloneCommand(args, std::cout, std::cerr);
+  if (command == "archive") return RunArchiveCommand(args, std::cout, std::cerr);
+#endif
   if (command == "help" || command == "--help" || command == "-h") {
     std::cout << kUsage;
     return 0;

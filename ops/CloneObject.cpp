@@ -12,6 +12,12 @@
 
 namespace quarvel {
 
+std::string ClonePath(std::string_view path, std::string_view newName) {
+  // The folder of the existing file keeps its separator; the new path is never cut short.
+  const std::string_view folder = path.substr(0, path.size() - FileNamePart(path).size());
+  return std::string(folder) + std::string(TrimTrailingSpace(newName)) + ".DAT";
+}
+
 CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags,
                              const CloneStepHook& hook) {
   const std::string_view current = TrimTrailingSpace(FieldView(entry.name));
@@ -42,9 +48,7 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
   uint8_t header[kFileHeaderSize];
   WriteFileHeaders(object, chunk, header);
 
-  // The folder of the existing file keeps its separator; the new path is never cut short.
-  const std::string_view folder = path.substr(0, path.size() - FileNamePart(path).size());
-  const std::string newPath = std::string(folder) + name + ".DAT";
+  const std::string newPath = ClonePath(path, name);
   if (newPath.size() >= kMaxPath) return CloneResult::PathTooLong;
 
   auto step = [&](CloneStep done) { return !hook || hook(done); };
