@@ -18,7 +18,10 @@ int RunWindowProgram(int argc, const char* const* argv,
                      const std::function<void(CMainDlg&)>& shown = nullptr, UserPrompts* prompts = nullptr);
 
 // The whole window program: the QApplication, the "PANIC!" report in a message box,
-// RunWindowProgram, and no worker left behind. The exit code of the process.
+// RunWindowProgram, and no worker left behind. The exit code of the process. For tests of
+// an installed program, QUARVEL_QUIT_WHEN_DONE=1 closes the window by itself, as Escape
+// would, once it is shown and the scan of a folder named on the command line has ended,
+// after writing the status line to stdout.
 int RunQtProgram(int argc, char** argv);
 
 }  // namespace quarvel
