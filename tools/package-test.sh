@@ -15,7 +15,8 @@
 # BUILD_DIR/package-test/, so that a second run needs the network only for apt's lists.
 # Exit status 77 (the test suite's "skipped") with a message where no fresh root can be
 # made: not root, no debootstrap, no mirror reached. Where CI is set that is a failure.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "package test FAILED: line $LINENO: $BASH_COMMAND exited $?"' ERR
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-${BUILD_DIR:-$top/build}}" && pwd)
 work=$build/package-test
@@ -43,8 +44,8 @@ if ! command -v debootstrap >/dev/null; then
 fi
 
 # The Debian mirror this machine uses.
-mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
-[[ -n "$mirror" ]] || mirror=$(awk '$1 == "deb" && $3 ~ /^bookworm/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
+mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1 || true)
+[[ -n "$mirror" ]] || mirror=$(awk '$1 == "deb" && $3 ~ /^bookworm/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null || true)
 [[ -n "$mirror" ]] || mirror=http://deb.debian.org/debian
 
 mkdir -p "$work/archives"
