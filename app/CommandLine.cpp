@@ -1,13 +1,12 @@
 #include "app/CommandLine.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "app/AppSettings.h"
 #include "platform/FolderSearch.h"
+#include "text/NumberText.h"
 #include "text/Utility.h"
 
 namespace quarvel {
@@ -87,18 +86,12 @@ struct FillSink {
   void End() { *out++ = '\0'; }
 };
 
-int32_t ClampToInt32(long long value) {
-  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
-}
-
 // The number of a language value: base 16 when the value compares equal to "0x" (which
 // an empty value or a lone "0" also does), else base 10, by strtol's rules.
 int32_t LanguageNumber(const char* value) {
   if (value == nullptr) return 0;
   const int base = ComparePrefix(value, "0x") == 2 ? 16 : 10;
-  return ClampToInt32(std::strtoll(value, nullptr, base));
+  return ClampToInt32(ReadNumber(value, base).value);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "app/MainWindow.h"
 
-#include <cstring>
+#include <cstdint>
+#include <string>
 
 #include "app/ImageViewerFlow.h"
 #include "app/ObjectCommands.h"
 #include "app/UserPrompts.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
 #include "text/FormatText.h"
 
@@ -101,16 +102,14 @@ bool MainWindowController::AddDroppedFile(const char* path) {
   if (path == nullptr || *path == '\0') return true;
   if (closed_) return false;
 
+  // Named as the scan names its files: the folder as the system resolves it.
+  std::string resolved;
+  uint32_t ignored = 0;
+  if (!ResolvePath(path, resolved, ignored)) resolved = path;
   ObjectEntry entry;
-  std::memset(&entry, 0, sizeof entry);
-  std::memcpy(entry.path, path, strnlen(path, sizeof entry.path - 1));
-  bool listed;
-  {
-    ExclusiveFile file;
-    if (!file.Open(entry.path)) return true;
-    listed = VerifyObjectFile(file, entry, VerifyOptionsOf(AppSettings));
-  }
-  if (!listed) {
+  const VerifyOutcome outcome = VerifyObjectPath(resolved.c_str(), entry, VerifyOptionsOf(AppSettings));
+  if (outcome == VerifyOutcome::CannotOpen || outcome == VerifyOutcome::PathTooLong) return true;
+  if (outcome != VerifyOutcome::Listed) {
     ShowFailure(prompts_, FormatText("Ignoring dropped file \"%s\".", Utf8FromLocalText(entry.path).c_str()));
     return true;
   }

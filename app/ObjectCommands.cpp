@@ -47,10 +47,6 @@ constexpr const char* kPathTooLong =
 
 }  // namespace
 
-bool IsShippedObject(const ObjectEntry& entry) {
-  return entry.source == Game || entry.source == ExpansionWW || entry.source == ExpansionTT;
-}
-
 bool DeleteObjectFile(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowOwner& rows) {
   const std::string path(FieldView(entry.path));
   if (!DeleteFileAt(path.c_str())) {
@@ -64,7 +60,7 @@ bool DeleteObjectFile(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowO
 void DeleteObject(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowOwner& rows) {
   const std::string path = Utf8FromLocalText(FieldView(entry.path));
   if (!AskYesNo(prompts, kConfirmDeleteCaption, FormatText(kConfirmDelete, path.c_str()))) return;
-  if (IsShippedObject(entry) && !AskYesNo(prompts, kConfirmDeleteCaption, kConfirmGameDelete)) return;
+  if (IsGameOrExpansion(entry.source) && !AskYesNo(prompts, kConfirmDeleteCaption, kConfirmGameDelete)) return;
   DeleteObjectFile(entry, prompts, rows);
 }
 
@@ -73,7 +69,7 @@ void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompt
   const std::string path(FieldView(entry.path));
   const std::string fileName = Utf8FromLocalText(FileNamePart(path));
   const std::string archive = Utf8FromLocalText(archiveName != nullptr ? archiveName : "");
-  if (IsShippedObject(entry) &&
+  if (IsGameOrExpansion(entry.source) &&
       !AskYesNo(prompts, kConfirmArchiveCaption, FormatText(kConfirmArchive, fileName.c_str())))
     return;
 

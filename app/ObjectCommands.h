@@ -16,9 +16,6 @@ constexpr const char* kArchiveName = "Quarvel Archive.zip";
 // The caption of every message of CloneObjectFile.
 constexpr const char* kCopyFailedCaption = "Copy Failed";
 
-// Whether the entry claims to come from the game or one of its expansion packs.
-bool IsShippedObject(const ObjectEntry& entry);
-
 // Deletes the file at the entry's path, then removes the entry's row (which frees the
 // entry). When the file cannot be deleted (read-only, held open, not a file, gone) the
 // message "Could not delete <path>." is shown and the row stays. True when deleted.

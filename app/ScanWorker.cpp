@@ -1,6 +1,5 @@
 #include "app/ScanWorker.h"
 
-#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -88,15 +87,15 @@ uint32_t ProduceFolderEntries(const char* pattern, const VerifyOptions& options,
   uint32_t checked = 0;
   CheckFilesInOrder(
       DefaultScanJobs(), options,
-      [&](char (&path)[sizeof ObjectEntry::path]) {
+      [&](std::string& path) {
         if (!more || !sink.Wanted()) return false;
-        std::memcpy(path, search.Path(), strnlen(search.Path(), sizeof path - 1));
+        path = search.Path();
         more = search.Next();
         return true;
       },
       [&](const CheckedFile& file) {
         ++checked;
-        return !file.listed || sink.Deliver(file.entry);
+        return !file.Listed() || sink.Deliver(file.entry);
       });
   return checked;
 }

@@ -82,11 +82,11 @@ public:
 
 // Checks every file that matches `pattern` ("<folder>/*.DAT") with `options` in the order
 // the file system returns them and delivers each entry that is to be listed, in that order.
-// Files that cannot be opened exclusively, and files the check refuses, are skipped
-// without a word. The files are checked on several threads (CheckFilesInOrder), and
-// the entries still reach the sink one at a time, on the calling thread, in order.
-// Returns the number of files checked: every match the scan came to, listed or not
-// (also one that could not be opened).
+// Files that cannot be opened for reading, and files the check refuses, are skipped
+// without a word. The files are checked on several threads (CheckFilesInOrder, the scan
+// of quarvel-cli too), and the entries still reach the sink one at a time, on the calling
+// thread, in order. Returns the number of files checked: every match the scan came to,
+// listed or not (also one that could not be opened).
 uint32_t ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink);
 
 // What a worker is started with; the worker keeps its own copy.

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -14,6 +13,7 @@
 #include "platform/NewFile.h"
 #include "platform/UserDataFolder.h"
 #include "platform/Utf8Text.h"
+#include "text/NumberText.h"
 
 namespace quarvel {
 
@@ -111,23 +111,16 @@ void ReplaceContent(pugi::xml_node element, const std::string& text) {
   element.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
-int32_t ClampToInt32(long long value) {
-  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
-}
-
 // Reads up to four whitespace-separated signed decimal numbers into top, left, bottom
 // and right; stops at the first item that is not a number.
 void ParseRect(const std::string& text, SettingsRect& rect) {
   int32_t* const fields[] = {&rect.top, &rect.left, &rect.bottom, &rect.right};
   const char* p = text.c_str();
   for (int32_t* field : fields) {
-    char* end = nullptr;
-    const long long value = std::strtoll(p, &end, 10);
-    if (end == p) return;  // no digits: not a number
-    *field = ClampToInt32(value);
-    p = end;
+    const NumberText number = ReadNumber(p, 10);
+    if (number.end == p) return;  // no digits: not a number
+    *field = ClampToInt32(number.value);
+    p = number.end;
   }
 }
 

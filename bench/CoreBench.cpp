@@ -43,7 +43,7 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/ParallelScan.h"
 #include "objfile/Verify.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 #include "platform/FolderSearch.h"
 
 using namespace quarvel;
@@ -400,7 +400,7 @@ void BM_VerifyObjectFile(benchmark::State& state, uint8_t encoding) {
   ObjectEntry entry;
   const LoopTimer timer;
   for (auto _ : state) {
-    if (!VerifyObjectPath(file.path.c_str(), entry, options) || entry.status != Ok) state.SkipWithError("check failed");
+    if (VerifyObjectPath(file.path.c_str(), entry, options) != VerifyOutcome::Listed || entry.status != Ok) state.SkipWithError("check failed");
     benchmark::DoNotOptimize(entry.checksum);
   }
   const double ours = timer.PerIteration(state);
@@ -538,15 +538,15 @@ void BM_ScanFolder(benchmark::State& state) {
     bool more = search.First(folder.Pattern().c_str());
     CheckFilesInOrder(
         jobs, options,
-        [&](char (&path)[sizeof ObjectEntry::path]) {
+        [&](std::string& path) {
           if (!more) return false;
-          std::snprintf(path, sizeof path, "%s", search.Path());
+          path = search.Path();
           more = search.Next();
           return true;
         },
         [&](const CheckedFile& file) {
-          listed += file.listed ? 1 : 0;
-          okCount += file.listed && file.entry.status == Ok ? 1 : 0;
+          listed += file.Listed() ? 1 : 0;
+          okCount += file.Listed() && file.entry.status == Ok ? 1 : 0;
           return true;
         });
   }
@@ -560,26 +560,19 @@ void BM_ScanFolder(benchmark::State& state) {
   SetRatio(state, "x_readmd5", ours, references.readMd5);
 }
 
-// The two ways to get a file's bytes, over the whole folder on `jobs` threads: mapping
-// it and touching every page, or reading it into a reused buffer.
-void BM_FileAccess(benchmark::State& state, bool map) {
+// Reading every file of the folder into a reused buffer, on `jobs` threads: what a scan
+// costs before any checking.
+void BM_FileRead(benchmark::State& state) {
   const ScanFolder& folder = ScanFolder::Get();
   const size_t jobs = size_t(state.range(0));
   auto one = [&](size_t from, size_t step) {
     FileBuffer buffer;
     uint64_t sum = 0;
     for (size_t i = from; i < folder.Paths().size(); i += step) {
-      ExclusiveFile file;
+      InputFile file;
       if (!file.Open(folder.Paths()[i].c_str())) continue;
-      if (map) {
-        FileView view;
-        if (!view.Map(file)) continue;
-        const auto bytes = view.Bytes();
-        for (size_t at = 0; at < bytes.size(); at += 4096) sum += bytes[at];
-      } else {
-        if (!buffer.Read(file)) continue;
-        sum += buffer.Bytes()[buffer.Bytes().size() / 2];
-      }
+      if (!buffer.Read(file)) continue;
+      sum += buffer.Bytes()[buffer.Bytes().size() / 2];
     }
     benchmark::DoNotOptimize(sum);
   };
@@ -640,10 +633,12 @@ void RegisterAll() {
         ->Arg(4 << 20)
         ->Unit(benchmark::kMicrosecond);
   }
-  for (bool map : {true, false}) {
-    auto* b = benchmark::RegisterBenchmark(map ? "FileAccess/Map" : "FileAccess/Read", BM_FileAccess, map);
-    b->Arg(1)->Arg(kCores)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("jobs");
-  }
+  benchmark::RegisterBenchmark("FileRead", BM_FileRead)
+      ->Arg(1)
+      ->Arg(kCores)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ArgName("jobs");
   auto* scan = benchmark::RegisterBenchmark("ScanFolder", BM_ScanFolder);
   for (int64_t jobs : {int64_t(1), int64_t(2), int64_t(4), int64_t(8)})
     if (jobs < kCores) scan->Arg(jobs);

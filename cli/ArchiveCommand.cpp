@@ -81,7 +81,7 @@ int RunArchiveCommand(const std::vector<std::string>& args, std::ostream& out, s
   for (const std::string& file : files) {
     ObjectEntry entry{};
     ArchivedFile row;
-    if (CheckInspectTarget(file, VerifyOptions{}, entry, err)) ArchiveObject(entry, archive.c_str(), prompts, row, hook);
+    if (CheckInspectTarget(file, VerifyOptions{}, entry, err) == 0) ArchiveObject(entry, archive.c_str(), prompts, row, hook);
     if (!row.deleted) {
       allArchived = false;
       continue;

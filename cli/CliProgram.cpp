@@ -8,6 +8,7 @@
 #include "cli/CollectionCommands.h"
 #include "cli/InspectCommands.h"
 #include "app/ProgramVersion.h"
+#include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
 #include "platform/Terminal.h"
 
@@ -15,25 +16,31 @@ namespace quarvel {
 
 namespace {
 
-const char kUsage[] =
-    "Usage: quarvel-cli COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Commands:\n"
-    "  scan [OPTIONS] PATH...      check the object files (*.DAT) of folders or single files\n"
-    "  images FILE --out DIR       write every image of an object file as a PNG file into DIR\n"
-    "  info [--language N] FILE    show an object file's properties\n"
+std::string Usage() {
+  return "Usage: quarvel-cli COMMAND [ARGUMENTS]\n"
+         "\n"
+         "Commands:\n"
+         "  " + ScanSynopsis() + "\n"
+         "      check the object files (*.DAT) of folders or single files\n"
+         "  " + ImagesSynopsis() + "\n"
+         "      write every image of an object file as a PNG file into DIR\n"
+         "  " + InfoSynopsis() + "\n"
+         "      show an object file's properties\n"
 #if QUARVEL_CLI_COLLECTION_COMMANDS
-    "  clone FILE NEWNAME          write a copy of an object file under a new object name\n"
-    "  archive FILE...             move object files into a zip archive\n"
+         "  clone [--custom] FILE NEWNAME\n"
+         "      write a copy of an object file under a new object name\n"
+         "  archive [--archive ZIP] [--yes] FILE...\n"
+         "      move object files into a zip archive\n"
 #endif
-    "  help                        show this text\n"
-    "  version                     show the program's version\n"
-    "\n"
-#if QUARVEL_CLI_COLLECTION_COMMANDS
-    "quarvel-cli scan --help, clone --help and archive --help explain those commands.\n";
-#else
-    "quarvel-cli scan --help explains the options of scan.\n";
-#endif
+         "  help\n"
+         "      show this text\n"
+         "  version\n"
+         "      show the program's version\n"
+         "\n"
+         "quarvel-cli COMMAND --help explains a command's options. Exit status: 0 done, 1\n"
+         "problems found (see each command), 2 a usage error, a PATH or FILE that cannot be\n"
+         "read, or output that cannot be written.\n";
+}
 
 }  // namespace
 
@@ -42,7 +49,7 @@ int RunCliProgram(int argc, char** argv) {
   WriteStandardStreamsUnchanged();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
-    std::cerr << kUsage;
+    std::cerr << Usage();
     return 2;
   }
   const std::string command = args.front();
@@ -55,14 +62,15 @@ int RunCliProgram(int argc, char** argv) {
   if (command == "archive") return RunArchiveCommand(args, std::cout, std::cerr);
 #endif
   if (command == "help" || command == "--help" || command == "-h") {
-    std::cout << kUsage;
-    return 0;
+    std::cout << Usage();
+    std::cout.flush();
+    return std::cout ? 0 : 2;
   }
   if (command == "version" || command == "--version") {
     std::cout << "quarvel-cli " << ProgramVersion() << '\n';
     return 0;
   }
-  std::cerr << "quarvel-cli: unknown command \"" << command << "\"\n\n" << kUsage;
+  std::cerr << "quarvel-cli: unknown command \"" << command << "\"\n\n" << Usage();
   return 2;
 }
 

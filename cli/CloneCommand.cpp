@@ -54,7 +54,7 @@ int RunCloneCommand(const std::vector<std::string>& args, std::ostream& out, std
   }
 
   ObjectEntry entry{};
-  if (!CheckInspectTarget(operands[0], VerifyOptions{}, entry, err)) return 1;
+  if (const int status = CheckInspectTarget(operands[0], VerifyOptions{}, entry, err)) return status;
   CliPrompts prompts("clone", false, err);
   // The name as the clone dialog takes it from its box.
   CloneDialogFlow flow(entry, prompts);

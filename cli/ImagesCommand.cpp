@@ -1,53 +1,123 @@
 // quarvel-cli images FILE --out DIR
-
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "text/Utility.h"
+#include "cli/CommandOptions.h"
 #include "cli/InspectCommands.h"
 #include "cli/InspectTarget.h"
+#include "cli/OutputText.h"
 #include "cli/PngFile.h"
 #include "inspect/ImageDib.h"
 #include "inspect/Sprite.h"
+#include "platform/ErrorText.h"
+#include "platform/NewFile.h"
 
 namespace quarvel {
 
 namespace {
 
+struct ImagesOptions {
+  std::string folder;
+  bool overwrite = false;
+  uint64_t maxPixels = kDefaultMaxPixels;
+  bool help = false;
+};
+
+std::vector<CommandOption> ImagesOptionTable(ImagesOptions& o) {
+  return {
+      {"--out", nullptr, "DIR", "the folder for the PNG files (made when missing)",
+       [&o](const std::string& value, std::string& error) {
+         o.folder = value;
+         if (!value.empty()) return true;
+         error = "--out needs a folder";
+         return false;
+       },
+       true},
+      {"--overwrite", nullptr, nullptr,
+       "replace PNG files of the same names (by new files; a link is\nreplaced, never written through)",
+       [&o](const std::string&, std::string&) { return o.overwrite = true; }},
+      {"--max-pixels", nullptr, "N",
+       "write nothing when the images hold more than N pixels in all\n(default 100000000; 0: no limit)",
+       [&o](const std::string& value, std::string& error) {
+         const bool digits = !value.empty() && value.size() <= 18 &&
+                             value.find_first_not_of("0123456789") == std::string::npos;
+         if (!digits) {
+           error = "--max-pixels needs a whole number, not \"" + value + "\"";
+           return false;
+         }
+         o.maxPixels = std::stoull(value);
+         if (o.maxPixels == 0) o.maxPixels = UINT64_MAX;
+         return true;
+       }},
+      HelpOption(o.help),
+  };
+}
+
 void PrintProblem(std::ostream& err, const std::string& where, const ImageProblem& problem) {
   err << where << ": " << problem.Message() << " (error " << problem.code << ")\n";
 }
 
+// Writes one PNG file at `target`: created new, or with `overwrite` a new file renamed
+// over whatever is there. Empty on success, else why not.
+std::string WriteImageFile(const std::string& target, const CImageDib& dib, bool overwrite) {
+  NewFile file;
+  const std::string partial = target + ".part";
+  if (overwrite) {
+    if (!NewFile::RemoveAbandoned(partial.c_str()))
+      return VisibleText(partial) + ": in the way (not a regular file, or in use)";
+    if (!file.Create(partial.c_str())) return VisibleText(partial) + ": " + SystemErrorMessage(file.LastError());
+  } else if (!file.Create(target.c_str())) {
+    std::string why = SystemErrorMessage(file.LastError());
+    if (std::filesystem::exists(std::filesystem::symlink_status(target))) why += " (--overwrite replaces it)";
+    return VisibleText(target) + ": " + why;
+  }
+  if (!WritePng(file, dib)) {
+    const uint32_t code = file.LastError();
+    return VisibleText(target) + ": " + (code ? SystemErrorMessage(code) : std::string("could not make the PNG data"));
+  }
+  const bool kept = overwrite ? file.ReplaceInto(target.c_str()) != ReplaceResult::NotReplaced : file.Finish();
+  if (!kept) return VisibleText(target) + ": " + SystemErrorMessage(file.LastError());
+  return {};
+}
+
 }  // namespace
 
+std::string ImagesSynopsis() {
+  ImagesOptions unused;
+  return "images " + OptionsSynopsis(ImagesOptionTable(unused)) + " FILE";
+}
+
 int RunImagesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::optional<std::string> file, folder;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--out" && i + 1 < args.size()) {
-      folder = args[++i];
-    } else if (!file && !args[i].empty() && args[i][0] != '-') {
-      file = args[i];
-    } else {
-      file.reset();
-      break;
-    }
+  ImagesOptions options;
+  std::vector<std::string> files;
+  std::string error;
+  bool parsed = ParseCommandLine(ImagesOptionTable(options), args, files, error);
+  if (options.help) {
+    ImagesOptions unused;
+    out << "Usage: quarvel-cli " << ImagesSynopsis()
+        << "\n\nWrites every image of an object file as a PNG file.\n\nOptions:\n"
+        << OptionsHelp(ImagesOptionTable(unused)) << kInspectExitStatus;
+    out.flush();
+    return out ? 0 : 2;
   }
-  if (!file || !folder) {
-    err << "usage: quarvel-cli images FILE --out DIR\n";
+  if (parsed && files.size() != 1) {
+    error = files.empty() ? "no FILE given" : "one FILE only";
+    parsed = false;
+  }
+  if (!parsed) {
+    err << "quarvel-cli images: " << error << "\nusage: quarvel-cli " << ImagesSynopsis() << '\n';
     return 2;
   }
+  const std::string& file = files.front();
+  const std::string shown = VisibleText(file);
 
   ObjectEntry entry{};
-  if (!CheckInspectTarget(*file, VerifyOptions{}, entry, err)) return 1;
+  if (const int status = CheckInspectTarget(file, VerifyOptions{}, entry, err)) return status;
   if (entry.imageCount < 1) {
-    err << *file << ": This object does not have any images associated with it.\n";
-    return 1;
-  }
-  std::error_code made;
-  std::filesystem::create_directories(*folder, made);
-  if (made) {
-    err << *folder << ": " << made.message() << '\n';
+    err << shown << ": This object does not have any images associated with it.\n";
     return 1;
   }
 
@@ -55,18 +125,38 @@ int RunImagesCommand(const std::vector<std::string>& args, std::ostream& out, st
   std::optional<ImageProblem> problem;
   const int count = LoadImageData(entry, buffer, problem);
   if (count <= 0) {
-    if (problem) PrintProblem(err, *file, *problem);
+    if (problem) PrintProblem(err, shown, *problem);
     return 1;
   }
 
-  const std::string stem = std::filesystem::path(*file).stem().string();
+  // Nothing is written when the images would be too much in all.
+  uint64_t pixels = 0;
+  for (int32_t index = 0; index < count; ++index) {
+    int32_t width = 0, height = 0;
+    if (ImageEntrySize(buffer, index, width, height)) pixels += uint64_t(width) * uint64_t(height);
+  }
+  if (pixels > options.maxPixels) {
+    err << shown << ": the " << count << " images hold " << FormatUnsigned(pixels) << " pixels in all, more than "
+        << FormatUnsigned(options.maxPixels) << "; nothing was written (--max-pixels N raises the limit, "
+        << "--max-pixels 0 lifts it)\n";
+    return 1;
+  }
+
+  std::error_code made;
+  std::filesystem::create_directories(options.folder, made);
+  if (made) {
+    err << VisibleText(options.folder) << ": " << made.message() << '\n';
+    return 1;
+  }
+
+  const std::string stem = std::filesystem::path(file).stem().string();
   int failures = 0;
   CImageDib dib;
   for (int32_t index = 0; index < count; ++index) {
     char name[32];
     std::snprintf(name, sizeof name, "_%05d.png", index);
-    const std::filesystem::path target = std::filesystem::path(*folder) / (stem + name);
-    const std::string where = *file + " image " + std::to_string(index);
+    const std::string target = (std::filesystem::path(options.folder) / (stem + name)).string();
+    const std::string where = shown + " image " + std::to_string(index);
     if (!RenderImage(buffer, entry.imageCount, index, dib, problem)) {
       if (problem)
         PrintProblem(err, where, *problem);
@@ -79,12 +169,17 @@ int RunImagesCommand(const std::vector<std::string>& args, std::ostream& out, st
       out << where << ": " << dib.Width() << " x " << dib.Height() << " pixels, nothing to write\n";
       continue;
     }
-    if (!WritePng(target, dib)) {
-      err << target.string() << ": could not write\n";
+    if (const std::string why = WriteImageFile(target, dib, options.overwrite); !why.empty()) {
+      err << why << '\n';
       ++failures;
       continue;
     }
-    out << target.string() << '\n';
+    out << VisibleText(target) << '\n';
+  }
+  out.flush();
+  if (!out) {
+    err << "quarvel-cli images: writing the list of files failed\n";
+    return 2;
   }
   return failures == 0 ? 0 : 1;
 }

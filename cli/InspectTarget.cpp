@@ -1,32 +1,38 @@
 #include "cli/InspectTarget.h"
 
-#include <filesystem>
 #include <vector>
 
-#include "cli/ScanCommand.h"
+#include "cli/OutputText.h"
+#include "text/ObjectText.h"
+#include "cli/ScanChecks.h"
+#include "cli/ScanFiles.h"
+#include "platform/PathKind.h"
 
 namespace quarvel {
 
-bool CheckInspectTarget(const std::string& path, const VerifyOptions& options, ObjectEntry& entry, std::ostream& err) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    err << path << ": a folder, not an object file\n";
-    return false;
+int CheckInspectTarget(const std::string& path, const VerifyOptions& options, ObjectEntry& entry, std::ostream& err) {
+  uint32_t ignored = 0;
+  if (QueryPathKind(path.c_str(), ignored) == PathKind::Folder) {
+    err << VisibleText(path) << ": a folder, not an object file\n";
+    return 2;
   }
   std::vector<std::string> files, errors;
   if (!CollectScanFiles({path}, files, errors) || files.size() != 1) {
-    for (const std::string& line : errors) err << line << '\n';
-    if (errors.empty()) err << path << ": cannot be read\n";
-    return false;
+    for (const std::string& line : errors) err << VisibleText(line) << '\n';
+    if (errors.empty()) err << VisibleText(path) << ": cannot be read\n";
+    return 2;
   }
-  ScanFile checked;
-  CheckScanFile(files.front(), options, checked);
-  if (!checked.listed) {
-    err << files.front() << ": " << checked.refusal << '\n';
-    return false;
+  const std::vector<CheckedFile> checked = CheckScanFiles(files, options, {}, 1);
+  if (checked.size() != 1 || !checked.front().Listed()) {
+    const std::string reason = checked.empty() ? kCannotOpen : NotListedReason(checked.front());
+    err << VisibleText(files.front()) << ": " << VisibleText(Windows1252ToUtf8(reason)) << '\n';
+    // Opened a moment ago: a file that cannot be opened now is still one that cannot be read.
+    const bool unread = checked.empty() || checked.front().outcome == VerifyOutcome::CannotOpen ||
+                        checked.front().outcome == VerifyOutcome::PathTooLong;
+    return unread ? 2 : 1;
   }
-  entry = checked.entry;
-  return true;
+  entry = checked.front().entry;
+  return 0;
 }
 
 }  // namespace quarvel

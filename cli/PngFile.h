@@ -1,13 +1,14 @@
 #pragma once
 // Writing a bitmap as a PNG file.
-#include <filesystem>
-
 #include "inspect/ImageDib.h"
 
 namespace quarvel {
 
-// Writes the bitmap as an 8-bit RGB PNG, top row first. False on any failure; a file
-// left half-written is removed.
-bool WritePng(const std::filesystem::path& path, const CImageDib& dib);
+class NewFile;
+
+// Writes the bitmap as an 8-bit RGB PNG, top row first, into the new file (which the
+// caller then finishes, or discards on failure). False on any failure; the file's
+// LastError then tells the system's reason when the write itself failed.
+bool WritePng(NewFile& file, const CImageDib& dib);
 
 }  // namespace quarvel

@@ -2,20 +2,30 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <vector>
+
+#include "platform/NewFile.h"
 
 namespace quarvel {
 
-bool WritePng(const std::filesystem::path& path, const CImageDib& dib) {
-  FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (!file) return false;
+namespace {
+
+void WriteData(png_structp png, png_bytep data, png_size_t size) {
+  auto* file = static_cast<NewFile*>(png_get_io_ptr(png));
+  if (!file->Write(data, size)) png_error(png, "write failed");
+}
+
+void FlushNothing(png_structp) {}  // the caller makes the file durable when it finishes it
+
+}  // namespace
+
+bool WritePng(NewFile& file, const CImageDib& dib) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   bool ok = false;
   std::vector<uint8_t> row(size_t(dib.Width()) * 3);
   if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
+    png_set_write_fn(png, &file, &WriteData, &FlushNothing);
     png_set_IHDR(png, info, png_uint_32(dib.Width()), png_uint_32(dib.Height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -33,11 +43,6 @@ bool WritePng(const std::filesystem::path& path, const CImageDib& dib) {
     ok = true;
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-  }
   return ok;
 }
 

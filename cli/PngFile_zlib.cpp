@@ -5,8 +5,9 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+#include "platform/NewFile.h"
 
 namespace quarvel {
 
@@ -17,7 +18,7 @@ void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 // One chunk: length, type, data, CRC-32 of type and data.
-bool WriteChunk(FILE* file, const char type[4], const std::vector<uint8_t>& data) {
+bool WriteChunk(NewFile& file, const char type[4], const std::vector<uint8_t>& data) {
   if (data.size() > 0x7FFFFFFFu) return false;
   std::vector<uint8_t> chunk;
   chunk.reserve(data.size() + 12);
@@ -26,12 +27,12 @@ bool WriteChunk(FILE* file, const char type[4], const std::vector<uint8_t>& data
   chunk.insert(chunk.end(), data.begin(), data.end());
   const uLong crc = crc32(crc32(0L, Z_NULL, 0), chunk.data() + 4, uInt(chunk.size() - 4));
   PutBigEndian(chunk, uint32_t(crc));
-  return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+  return file.Write(chunk.data(), chunk.size());
 }
 
 }  // namespace
 
-bool WritePng(const std::filesystem::path& path, const CImageDib& dib) {
+bool WritePng(NewFile& file, const CImageDib& dib) {
   if (dib.Width() <= 0 || dib.Height() <= 0) return false;
   const size_t width = size_t(dib.Width()), height = size_t(dib.Height());
   // Each row: filter type 0 (none), then red, green, blue per pixel.
@@ -59,17 +60,9 @@ bool WritePng(const std::filesystem::path& path, const CImageDib& dib) {
   PutBigEndian(header, uint32_t(height));
   header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filters, no interlace
 
-  FILE* file = std::fopen(path.string().c_str(), "wb");
-  if (!file) return false;
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  bool ok = std::fwrite(kSignature, 1, sizeof kSignature, file) == sizeof kSignature &&
-            WriteChunk(file, "IHDR", header) && WriteChunk(file, "IDAT", packed) && WriteChunk(file, "IEND", {});
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-  }
-  return ok;
+  return file.Write(kSignature, sizeof kSignature) && WriteChunk(file, "IHDR", header) &&
+         WriteChunk(file, "IDAT", packed) && WriteChunk(file, "IEND", {});
 }
 
 }  // namespace quarvel

@@ -8,45 +8,19 @@
 #include <cstdio>
 
 #include "text/Utility.h"
+#include "cli/OutputText.h"
+#include "text/ObjectText.h"
+#include "cli/ScanChecks.h"
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
 #include "platform/FolderSearch.h"
-#include "platform/Utf8Text.h"
-#include "platform/Windows1252.h"
-#include "text/ObjectText.h"
 
 namespace quarvel {
 
 namespace {
 
-uint32_t CodePointOf(uint8_t byte) { return Windows1252CodePoint(byte); }
-
-bool IsControl(uint32_t codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
-}
-
-// An object text for the terminal: UTF-8, control characters shown as '?'.
-std::string DisplayText(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    uint32_t codePoint = CodePointOf(uint8_t(c));
-    AppendUtf8(out, IsControl(codePoint) ? '?' : codePoint);
-  }
-  return out;
-}
-
-// A path for the terminal: its bytes as they are, control bytes shown as '?'.
-std::string DisplayPath(std::string_view path) {
-  std::string out(path);
-  for (char& c : out)
-    if (uint8_t(c) < 0x20 || uint8_t(c) == 0x7F) c = '?';
-  return out;
-}
-
-// Columns are as wide as their widest cell, counted in characters (UTF-8 lead bytes).
-size_t DisplayWidth(std::string_view text) {
-  return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
-}
+// An object text for people: UTF-8, control characters shown as escapes.
+std::string DisplayText(std::string_view text) { return VisibleText(Windows1252ToUtf8(text)); }
 
 std::string Md5TextOf(const ObjectEntry& entry) { return Md5Text(entry.md5).data(); }
 
@@ -72,12 +46,13 @@ std::string SizeText(uint32_t size) {
 
 }  // namespace
 
-ScanSummary SummarizeScan(const std::vector<ScanFile>& files) {
+ScanSummary SummarizeScan(const std::vector<CheckedFile>& files) {
   ScanSummary summary;
   summary.seen = files.size();
-  for (const ScanFile& file : files) {
-    if (!file.listed) {
+  for (const CheckedFile& file : files) {
+    if (!file.Listed()) {
       ++summary.unlisted;
+      if (file.outcome == VerifyOutcome::LeftOut) ++summary.leftOut;
       continue;
     }
     ++summary.listed;
@@ -110,30 +85,15 @@ std::string ChecksumText(uint32_t checksum) {
   return text;
 }
 
-std::string EscapeTsv(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-void WriteScanTable(std::ostream& out, const std::vector<ScanFile>& files, bool all) {
+void WriteScanTable(std::ostream& out, const std::vector<CheckedFile>& files, bool all) {
   enum Column { Status, Source, File, Name, Type, Size, Md5, Details, ColumnCount };
   using Row = std::array<std::string, ColumnCount>;
   std::vector<Row> rows;
   rows.push_back({"Status", "Source", "File", "Name", "Type", "Size", "MD5 Hash", "Details"});
-  for (const ScanFile& file : files) {
-    if (!file.listed) continue;
+  for (const CheckedFile& file : files) {
+    if (!file.Listed()) continue;
     const ObjectEntry& e = file.entry;
-    rows.push_back({StatusText(e.status), ObjectSourceText(e.source), DisplayPath(FileNamePart(e.path)),
+    rows.push_back({StatusText(e.status), ObjectSourceText(e.source), VisibleText(FileNamePart(e.path)),
                     DisplayText(e.name), ObjectTypeText(e.type), SizeText(e.decodedSize),
                     TrimmedMd5Text(e), DisplayText(e.details)});
   }
@@ -158,11 +118,11 @@ void WriteScanTable(std::ostream& out, const std::vector<ScanFile>& files, bool 
 
   if (all) {
     bool first = true;
-    for (const ScanFile& file : files) {
-      if (file.listed) continue;
+    for (const CheckedFile& file : files) {
+      if (file.Listed()) continue;
       if (first) out << (rows.size() > 1 ? "\n" : "") << "Not listed:\n";
       first = false;
-      out << "  " << DisplayPath(file.entry.path) << ": " << DisplayText(file.refusal) << '\n';
+      out << "  " << VisibleText(file.path) << ": " << DisplayText(NotListedReason(file)) << '\n';
     }
   }
   out << ScanSummaryText(SummarizeScan(files)) << '\n';
@@ -174,11 +134,11 @@ const char* const kTsvColumns[] = {
 };
 const size_t kTsvColumnCount = std::size(kTsvColumns);
 
-void WriteScanTsv(std::ostream& out, const std::vector<ScanFile>& files, bool all) {
+void WriteScanTsv(std::ostream& out, const std::vector<CheckedFile>& files, bool all) {
   for (size_t c = 0; c < kTsvColumnCount; ++c) out << (c ? "\t" : "") << kTsvColumns[c];
   out << '\n';
-  for (const ScanFile& file : files) {
-    if (!file.listed) continue;
+  for (const CheckedFile& file : files) {
+    if (!file.Listed()) continue;
     const ObjectEntry& e = file.entry;
     out << 1 << '\t' << e.status << '\t' << StatusText(e.status) << '\t' << e.source << '\t'
         << ObjectSourceText(e.source) << '\t' << e.type << '\t' << ObjectTypeText(e.type) << '\t'
@@ -189,26 +149,26 @@ void WriteScanTsv(std::ostream& out, const std::vector<ScanFile>& files, bool al
         << '\n';
   }
   if (!all) return;
-  for (const ScanFile& file : files) {
-    if (file.listed) continue;
+  for (const CheckedFile& file : files) {
+    if (file.Listed()) continue;
     out << 0;
     for (size_t c = 1; c < kTsvColumnCount; ++c) {
       out << '\t';
-      if (std::string_view(kTsvColumns[c]) == "path") out << EscapeTsv(file.entry.path);
-      else if (std::string_view(kTsvColumns[c]) == "details") out << EscapeTsv(Windows1252ToUtf8(file.refusal));
+      if (std::string_view(kTsvColumns[c]) == "path") out << EscapeTsv(file.path);
+      else if (std::string_view(kTsvColumns[c]) == "details") out << EscapeTsv(Windows1252ToUtf8(NotListedReason(file)));
     }
     out << '\n';
   }
 }
 
-void WriteScanJson(std::ostream& out, const std::vector<ScanFile>& files, bool all) {
+void WriteScanJson(std::ostream& out, const std::vector<CheckedFile>& files, bool all) {
   using nlohmann::ordered_json;
   ordered_json rows = ordered_json::array();
   ordered_json unlisted = ordered_json::array();
-  for (const ScanFile& file : files) {
+  for (const CheckedFile& file : files) {
     const ObjectEntry& e = file.entry;
-    if (!file.listed) {
-      unlisted.push_back({{"path", std::string(e.path)}, {"message", Windows1252ToUtf8(file.refusal)}});
+    if (!file.Listed()) {
+      unlisted.push_back({{"path", file.path}, {"message", Windows1252ToUtf8(NotListedReason(file))}});
       continue;
     }
     rows.push_back({

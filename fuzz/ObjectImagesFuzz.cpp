@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ObjectEntry entry;
   VerifyOptions options;
   options.verify = false;
-  if (!VerifyObjectPath(scratch.Path().c_str(), entry, options)) return 0;
+  if (VerifyObjectPath(scratch.Path().c_str(), entry, options) != VerifyOutcome::Listed) return 0;
 
   ImageBuffer buffer;
   std::optional<ImageProblem> problem;

@@ -185,7 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    imageDirectoryOffset);
 
   const PlainResult expected = PlainWalk(decoded, language).Run(type);
-  const std::string wantText = expected.text.empty() ? std::string("#") : expected.text.substr(0, 254);
+  // Cut to 254 characters, before a CR LF pair that the cut would split.
+  const std::string& full = expected.text;
+  const size_t cut = full.size() > 254 && full[253] == '\r' && full[254] == '\n' ? 253 : 254;
+  const std::string wantText = full.empty() ? std::string("#") : full.substr(0, cut);
   FuzzCheck(strnlen(stringText, sizeof stringText) < sizeof stringText, "stringText stays terminated");
   FuzzCheck(wantText == stringText, "stringText holds the text of the chosen language");
   if (expected.images) {

@@ -1,6 +1,7 @@
 // VerifyObjectFile on a whole object file made of the input's bytes, once with the
 // default options and once with custom, noverify and another language. The entry must
-// come out whole however damaged the file is.
+// come out whole however damaged the file is, and the same check of the bytes held in
+// memory (VerifyObjectBytes) must fill the very same entry.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,11 +43,17 @@ void CheckEntry(const ObjectEntry& entry, bool listed, size_t fileSize) {
   }
 }
 
-bool Check(const ScratchFile& scratch, const VerifyOptions& options, size_t size) {
+bool Check(const ScratchFile& scratch, std::span<const uint8_t> bytes, const VerifyOptions& options) {
   ObjectEntry entry;
-  std::memset(&entry, 0, sizeof entry);
-  const bool listed = VerifyObjectPath(scratch.Path().c_str(), entry, options);
-  CheckEntry(entry, listed, size);
+  const bool listed = VerifyObjectPath(scratch.Path().c_str(), entry, options) == VerifyOutcome::Listed;
+  CheckEntry(entry, listed, bytes.size());
+  ObjectEntry inMemory;
+  std::memset(&inMemory, 0, sizeof inMemory);
+  std::memcpy(inMemory.path, entry.path, sizeof inMemory.path);
+  FuzzCheck(VerifyObjectBytes(bytes, inMemory, options) == listed, "the bytes in memory are listed alike");
+  // An empty file is a file that could not be read; empty bytes are bytes too short.
+  if (!bytes.empty())
+    FuzzCheck(std::memcmp(&entry, &inMemory, sizeof entry) == 0, "the bytes in memory fill the same entry");
   return listed;
 }
 
@@ -56,14 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScratchFile scratch(".DAT");
   if (!scratch.Write({data, size})) return 0;
 
+  const std::span<const uint8_t> bytes(data, size);
   VerifyOptions usual;
-  const bool listed = Check(scratch, usual, size);
+  const bool listed = Check(scratch, bytes, usual);
 
   VerifyOptions other;
   other.custom = true;
   other.verify = false;
   other.language = FuzzLanguage(size > 4 ? data[4] : 0);
-  const bool listedOther = Check(scratch, other, size);
+  const bool listedOther = Check(scratch, bytes, other);
   FuzzCheck(listed || !listedOther, "custom never lists a file the usual check refuses");
   return 0;
 }

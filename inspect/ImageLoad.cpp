@@ -1,14 +1,12 @@
 #include "inspect/Sprite.h"
 
-#include <cerrno>
 #include <new>
 
-#include "objfile/ObjectLayout.h"
+#include "objfile/DataPieces.h"
 #include "objfile/ObjectFile.h"
+#include "objfile/ObjectLayout.h"
 #include "objfile/Verify.h"
-#include "platform/ExclusiveFile.h"
-
-#include "platform/ErrorText.h"
+#include "platform/InputFile.h"
 
 namespace quarvel {
 
@@ -20,6 +18,13 @@ int FailLoad(ImageBuffer& buffer, std::optional<ImageProblem>& problem, const ch
   return 0;
 }
 
+// Fills `out` with `count` bytes of the file from `offset` on. False when the file no
+// longer holds them; throws std::bad_alloc when memory runs out.
+bool ReadInto(const InputFile& file, uint64_t offset, size_t count, std::vector<uint8_t>& out) {
+  out.resize(count);
+  return ReadExactly(file, offset, out.data(), count);
+}
+
 }  // namespace
 
 int LoadImageData(const ObjectEntry& entry, ImageBuffer& buffer, std::optional<ImageProblem>& problem) {
@@ -28,43 +33,46 @@ int LoadImageData(const ObjectEntry& entry, ImageBuffer& buffer, std::optional<I
   if (entry.imageDirectoryOffset == 0 || entry.imageCount < 1) return 0;
 
   const char* kReadFailed = "Could not read in existing .DAT file.";
-  ExclusiveFile file;
-  errno = 0;
-  if (!file.Open(entry.path)) return FailLoad(buffer, problem, kReadFailed, LastSystemError());
-  // The view lives in this narrower scope, so it is released before the file closes.
-  {
-    FileView view;
-    errno = 0;
-    if (!view.Map(file)) return FailLoad(buffer, problem, kReadFailed, LastSystemError());
-    const std::span<const uint8_t> bytes = view.Bytes();
+  InputFile file;
+  if (!file.Open(entry.path)) return FailLoad(buffer, problem, kReadFailed, file.OpenError());
+  // Nothing to read: the failure a mapping of it used to be, with no system error behind it.
+  if (file.Size() == 0) return FailLoad(buffer, problem, kReadFailed, kErrorInvalidData);
 
-    try {
-      buffer.Storage().reserve(entry.decodedSize);
-    } catch (const std::bad_alloc&) {
-      return FailLoad(buffer, problem, "Could not allocate memory for image data.", kErrorNotEnoughMemory);
+  // The file may have changed since it was checked (or while it is read): it must still
+  // hold its headers and the whole chunk they announce.
+  const char* kDecodeFailed = "Could not decompress data.";
+  const char* kNoMemory = "Could not allocate memory for image data.";
+  const char* kNoDirectory = "Could not locate internal image directory.";
+  uint8_t headers[kFileHeaderSize];
+  ObjectHeader object;
+  ChunkHeader chunk;
+  if (!ReadExactly(file, 0, headers, sizeof headers) || !ReadFileHeaders(headers, object, chunk) ||
+      file.Size() < uint64_t(kFileHeaderSize) + chunk.length || !ChunkLengthDecodable(chunk.encoding, chunk.length))
+    return FailLoad(buffer, problem, kDecodeFailed, kErrorInvalidData);
+
+  std::vector<uint8_t>& data = buffer.Storage();
+  try {
+    if (chunk.encoding == Uncompressed) {
+      // The data is the chunk: only the part from the directory on is read, and no more
+      // of it than any other encoding can decode to.
+      if (uint64_t(entry.imageDirectoryOffset) + kMinImageDirectorySize > chunk.length)
+        return FailLoad(buffer, problem, kNoDirectory, kErrorInvalidData);
+      const uint64_t kept = chunk.length - entry.imageDirectoryOffset;
+      if (kept > kDecodeLimit) return FailLoad(buffer, problem, kNoMemory, kErrorNotEnoughMemory);
+      if (!ReadInto(file, kFileHeaderSize + uint64_t(entry.imageDirectoryOffset), size_t(kept), data))
+        return FailLoad(buffer, problem, kDecodeFailed, kErrorInvalidData);
+    } else {
+      std::vector<uint8_t> encoded;
+      if (!ReadInto(file, kFileHeaderSize, chunk.length, encoded) ||
+          !DecodeChunk(chunk.encoding, encoded.data(), chunk.length, data))
+        return FailLoad(buffer, problem, kDecodeFailed, kErrorInvalidData);
+      if (uint64_t(entry.imageDirectoryOffset) + kMinImageDirectorySize > data.size())
+        return FailLoad(buffer, problem, kNoDirectory, kErrorInvalidData);
+      data.erase(data.begin(), data.begin() + entry.imageDirectoryOffset);
     }
-
-    // The file may have changed since it was checked: it must still hold its headers
-    // and the whole chunk they announce.
-    ObjectHeader object;
-    ChunkHeader chunk;
-    const char* kDecodeFailed = "Could not decompress data.";
-    if (!ReadFileHeaders(bytes, object, chunk) || chunk.length > bytes.size() - kFileHeaderSize)
-      return FailLoad(buffer, problem, kDecodeFailed, kErrorInvalidData);
-    bool decoded = false;
-    try {
-      decoded = DecodeChunk(chunk.encoding, bytes.data() + kFileHeaderSize, chunk.length, buffer.Storage());
-    } catch (const std::bad_alloc&) {
-      return FailLoad(buffer, problem, "Could not allocate memory for image data.", kErrorNotEnoughMemory);
-    }
-    if (!decoded) return FailLoad(buffer, problem, kDecodeFailed, kErrorInvalidData);
-
-    std::vector<uint8_t>& data = buffer.Storage();
-    if (uint64_t(entry.imageDirectoryOffset) + kMinImageDirectorySize > data.size())
-      return FailLoad(buffer, problem, "Could not locate internal image directory.", kErrorInvalidData);
-    data.erase(data.begin(), data.begin() + entry.imageDirectoryOffset);
+  } catch (const std::bad_alloc&) {
+    return FailLoad(buffer, problem, kNoMemory, kErrorNotEnoughMemory);
   }
-  file.Close();
   return buffer.Empty() ? 0 : entry.imageCount;
 }
 

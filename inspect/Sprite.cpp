@@ -81,11 +81,11 @@ bool RenderImage(const ImageBuffer& buffer, int32_t imageCount, int32_t index, C
 
   const size_t at = kImageDirectoryHeaderSize + size_t(kImageEntrySize) * size_t(index);
   const uint32_t dataOffset = ReadU32(bytes, at);
-  const int16_t width = int16_t(ReadU16(bytes, at + 4));
-  const int16_t height = int16_t(ReadU16(bytes, at + 6));
   const uint16_t flags = ReadU16(bytes, at + 12);
+  int32_t width = 0, height = 0;
+  ImageEntrySize(buffer, index, width, height);
 
-  if (!dib.Create(width < 0 ? 0 : width, height < 0 ? 0 : height)) return false;
+  if (!dib.Create(width, height)) return false;
   dib.Fill(kBackgroundColour);
 
   const uint64_t start = imageData + dataOffset;
@@ -98,6 +98,16 @@ bool RenderImage(const ImageBuffer& buffer, int32_t imageCount, int32_t index, C
       problem = Problem("Unrecognized image data format.", kErrorInvalidData);
       return false;
   }
+  return true;
+}
+
+bool ImageEntrySize(const ImageBuffer& buffer, int32_t index, int32_t& width, int32_t& height) {
+  width = height = 0;
+  const uint64_t at = kImageDirectoryHeaderSize + uint64_t(kImageEntrySize) * uint64_t(index);
+  if (index < 0 || at + kImageEntrySize > buffer.Size()) return false;
+  const std::span<const uint8_t> bytes = buffer.Bytes();
+  width = std::max<int32_t>(0, int16_t(ReadU16(bytes, size_t(at) + 4)));
+  height = std::max<int32_t>(0, int16_t(ReadU16(bytes, size_t(at) + 6)));
   return true;
 }
 

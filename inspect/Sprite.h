@@ -61,12 +61,16 @@ private:
   std::vector<uint8_t> bytes_;
 };
 
-// Re-reads the entry's file (opened without sharing), decodes its data chunk and keeps
-// the bytes from entry.imageDirectoryOffset on in `buffer`. Returns entry.imageCount on
-// success; 0 with no problem for an object without images (offset 0 or count below 1);
-// 0 with `problem` set, and the buffer empty, on any failure:
-//   "Could not read in existing .DAT file."       the file cannot be opened or mapped
-//   "Could not allocate memory for image data."   (8)
+// Re-reads the entry's file (opened for reading, shared with other readers), decodes its
+// data chunk and keeps the bytes from entry.imageDirectoryOffset on in `buffer`, never
+// more than kDecodeLimit bytes (what any compressed chunk decodes to at most). Returns
+// entry.imageCount on success; 0 with no problem for an object without images (offset 0
+// or count below 1); 0 with `problem` set, and the buffer empty, on any failure:
+//   "Could not read in existing .DAT file."       the file cannot be opened (the system's
+//                                                 error code), or it is empty (13)
+//   "Could not allocate memory for image data."   (8) also for an Uncompressed object whose
+//                                                 data from the directory on is larger
+//                                                 than kDecodeLimit
 //   "Could not decompress data."                  (13) also when the file no longer holds
 //                                                 its headers or its whole chunk
 //   "Could not locate internal image directory."  (13) offset + 24 beyond the data
@@ -86,6 +90,10 @@ int LoadImageData(const ObjectEntry& entry, ImageBuffer& buffer, std::optional<I
 // keeps the magenta background.
 bool RenderImage(const ImageBuffer& buffer, int32_t imageCount, int32_t index, CImageDib& dib,
                  std::optional<ImageProblem>& problem);
+
+// The width and height image `index` of the loaded buffer claims in its directory entry
+// (negative ones as 0). False when the buffer holds no such entry.
+bool ImageEntrySize(const ImageBuffer& buffer, int32_t index, int32_t& width, int32_t& height);
 
 // The decoders, over the image's data from its first byte to the end of what is
 // available. They draw into a bitmap already made and filled; they read nothing outside

@@ -11,6 +11,7 @@
 #include "objfile/DecodeRepeat.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/UnalignedWords.h"
+#include "platform/ThreadStorage.h"
 
 namespace quarvel {
 
@@ -29,8 +30,12 @@ struct WorkArea {
   }
 };
 
-thread_local WorkArea tRleArea;     // the run-length output (and the Rotate output)
-thread_local WorkArea tRepeatArea;  // the repeat pass's result (DecodeRepeat.cpp)
+// The calling thread's two areas, given back when it ends.
+struct WorkAreas {
+  WorkArea rle;     // the run-length output (and the Rotate output)
+  WorkArea repeat;  // the repeat pass's result (DecodeRepeat.cpp)
+};
+WorkAreas& ThreadAreas() { return ThreadOwned<WorkAreas>(); }
 
 inline void Copy16(uint8_t* dst, const uint8_t* src) {
   uint8_t block[16];
@@ -101,6 +106,17 @@ void DecodeRotate(const uint8_t* chunk, uint32_t length, uint8_t* out) {
 
 }  // namespace
 
+bool ChunkLengthDecodable(uint8_t encoding, uint32_t length) {
+  if (length == 0) return false;
+  switch (encoding) {
+    case Uncompressed: return true;
+    case Rle:
+    case RleRepeat: return length <= kLongestRunLengthChunk;
+    case Rotate: return length < kDecodeLimit;
+    default: return false;
+  }
+}
+
 bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::span<const uint8_t>& decoded) {
   decoded = {};
   if (length == 0 || !chunk) return false;
@@ -109,17 +125,17 @@ bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, st
       decoded = {chunk, length};
       return true;
     case Rle: {
-      uint8_t* work = tRleArea.Get();
+      uint8_t* work = ThreadAreas().rle.Get();
       size_t size = 0;
       if (!DecodeRle(chunk, length, work, size)) return false;
       decoded = {work, size};
       return true;
     }
     case RleRepeat: {
-      uint8_t* codes = tRleArea.Get();
+      uint8_t* codes = ThreadAreas().rle.Get();
       size_t codeSize = 0;
       if (!DecodeRle(chunk, length, codes, codeSize)) return false;
-      uint8_t* work = tRepeatArea.Get();
+      uint8_t* work = ThreadAreas().repeat.Get();
       size_t size = 0;
       if (!DecodeRepeatPass(codes, codeSize, work, size)) return false;
       decoded = {work, size};
@@ -127,7 +143,7 @@ bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, st
     }
     case Rotate: {
       if (length >= kDecodeLimit) return false;
-      uint8_t* work = tRleArea.Get();
+      uint8_t* work = ThreadAreas().rle.Get();
       DecodeRotate(chunk, length, work);
       decoded = {work, length};
       return true;

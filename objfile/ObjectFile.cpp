@@ -1,5 +1,6 @@
 #include "objfile/ObjectFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quarvel {
@@ -57,27 +58,66 @@ const char* ObjectSourceText(int32_t source) {
 // state 0 make of the block. The value is linear in the block, so the values of all
 // blocks XOR to the value of the blocks XORed together: the data is folded into one
 // 32-byte block with wide XORs, that block goes through 32 steps, the rest byte by byte.
+ObjectChecksumState::ObjectChecksumState(uint8_t flagsByte0, const char name[kObjectNameLength]) {
+  state_ = ChecksumStep(kChecksumStart, flagsByte0);
+  for (uint32_t i = 0; i < kObjectNameLength; ++i) state_ = ChecksumStep(state_, uint8_t(name[i]));
+}
+
+namespace {
+
+// XORs the `size` / 32 whole blocks at `data` into `fold`, in registers.
+void FoldBlocks(uint64_t (&fold)[4], const uint8_t* data, size_t size) {
+  uint64_t a = fold[0], b = fold[1], c = fold[2], d = fold[3];
+  for (size_t at = 0; at + 32 <= size; at += 32) {
+    uint64_t w[4];
+    std::memcpy(w, data + at, 32);
+    a ^= w[0];
+    b ^= w[1];
+    c ^= w[2];
+    d ^= w[3];
+  }
+  fold[0] = a;
+  fold[1] = b;
+  fold[2] = c;
+  fold[3] = d;
+}
+
+}  // namespace
+
+void ObjectChecksumState::Add(const uint8_t* data, size_t size) {
+  static_assert(kBlock == 32, "FoldBlocks folds 32-byte blocks");
+  if (pendingSize_ > 0) {
+    const size_t take = std::min(size, kBlock - pendingSize_);
+    std::memcpy(pending_ + pendingSize_, data, take);
+    pendingSize_ += take;
+    data += take;
+    size -= take;
+    if (pendingSize_ < kBlock) return;
+    FoldBlocks(fold_, pending_, kBlock);
+    pendingSize_ = 0;
+  }
+  const size_t whole = size - size % kBlock;
+  FoldBlocks(fold_, data, whole);
+  pendingSize_ = size - whole;
+  std::memcpy(pending_, data + whole, pendingSize_);
+}
+
+uint32_t ObjectChecksumState::Value() const {
+  // A block of zeros adds nothing, so the folded block may go through its 32 steps even
+  // when no whole block came.
+  uint32_t state = state_;
+  uint8_t block[kBlock];
+  std::memcpy(block, fold_, kBlock);
+  for (uint8_t byte : block) state = ChecksumStep(state, byte);
+  for (size_t i = 0; i < pendingSize_; ++i) state = ChecksumStep(state, pending_[i]);
+  return state;
+}
+
 uint32_t ObjectChecksum(uint8_t flagsByte0, const char name[kObjectNameLength], const uint8_t* data,
                         size_t size) {
-  uint32_t state = ChecksumStep(kChecksumStart, flagsByte0);
-  for (uint32_t i = 0; i < kObjectNameLength; ++i) state = ChecksumStep(state, uint8_t(name[i]));
-  constexpr size_t kBlock = 32;
-  const size_t folded = size - size % kBlock;
-  if (folded > 0) {
-    uint64_t fold[kBlock / 8] = {};
-    for (size_t at = 0; at < folded; at += kBlock) {
-      for (size_t k = 0; k < kBlock / 8; ++k) {
-        uint64_t word;
-        std::memcpy(&word, data + at + 8 * k, 8);
-        fold[k] ^= word;
-      }
-    }
-    uint8_t block[kBlock];
-    std::memcpy(block, fold, kBlock);
-    for (uint8_t byte : block) state = ChecksumStep(state, byte);
-  }
-  for (size_t i = folded; i < size; ++i) state = ChecksumStep(state, data[i]);
-  return state;
+  ObjectChecksumState checksum(flagsByte0, name);
+  if (size > 0) checksum.Add(data, size);
+  return checksum.Value();
 }
 
 bool IsValidObjectName(const char* text) {

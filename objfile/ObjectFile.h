@@ -33,6 +33,11 @@ enum ObjectSource : int32_t {
   Unknown = -1, Game = 0, ExpansionWW = 1, ExpansionTT = 2, Custom = 3,
 };
 
+// The objects that come with the game or one of its two expansion packs.
+constexpr bool IsGameOrExpansion(int32_t source) {
+  return source == Game || source == ExpansionWW || source == ExpansionTT;
+}
+
 enum ChunkEncoding : uint8_t {
   Uncompressed = 0, Rle = 1, RleRepeat = 2, Rotate = 3,
 };
@@ -86,6 +91,14 @@ const char* ObjectSourceText(int32_t source);
 // Uncompressed is bounded by kDecodeLimit. Safe to call from several threads at once.
 bool DecodeChunk(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::vector<uint8_t>& out);
 
+// False when a chunk of `length` bytes with `encoding` cannot decode whatever its bytes,
+// which DecodeChunk then refuses too: length 0, an unknown encoding, Rotate from
+// kDecodeLimit bytes on, and the run-length encodings beyond 2 x kDecodeLimit - 2 bytes
+// (every code yields at least half as many bytes as it takes, and their output stays
+// below kDecodeLimit). So no more of a file than that need be read to decode it.
+bool ChunkLengthDecodable(uint8_t encoding, uint32_t length);
+constexpr uint64_t kLongestRunLengthChunk = 2 * uint64_t(kDecodeLimit) - 2;
+
 // The same decoding without the copy into a buffer of the caller's: `decoded` views the
 // result where it was made, in this thread's working area (valid until this thread's
 // next decode), or, for Uncompressed, the chunk itself. Empty on failure.
@@ -104,11 +117,35 @@ constexpr uint32_t ChecksumStep(uint32_t state, uint8_t byte) {
 uint32_t ObjectChecksum(uint8_t flagsByte0, const char name[kObjectNameLength],
                         const uint8_t* data, size_t size);
 
+// The same checksum over decoded data that comes in pieces of any sizes.
+class ObjectChecksumState {
+public:
+  ObjectChecksumState(uint8_t flagsByte0, const char name[kObjectNameLength]);
+  void Add(const uint8_t* data, size_t size);
+  // The checksum over everything added so far.
+  uint32_t Value() const;
+
+private:
+  static constexpr size_t kBlock = 32;
+  uint32_t state_;
+  uint64_t fold_[kBlock / 8] = {};  // the XOR of every whole block so far
+  uint8_t pending_[kBlock] = {};    // the bytes after the last whole block
+  size_t pendingSize_ = 0;
+};
+
 // The white space that names and object texts lose at their end: blank, tab, 0x0A-0x0D.
 constexpr bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || (c >= 0x0A && c <= 0x0D); }
 constexpr std::string_view TrimTrailingSpace(std::string_view text) {
   while (!text.empty() && IsTrailingSpace(text.back())) text.remove_suffix(1);
   return text;
+}
+
+// How many characters of `text` stay when it is cut to at most `limit`: `limit`, or one
+// fewer when the cut would fall between a CR and the LF after it, so that a line break
+// is kept whole or not at all.
+constexpr size_t CutLength(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text.size();
+  return (limit > 0 && text[limit - 1] == '\r' && text[limit] == '\n') ? limit - 1 : limit;
 }
 
 // The name rule: up to the first zero byte, trailing white space (blank, tab, 0x0A-0x0D)

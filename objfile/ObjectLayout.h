@@ -5,6 +5,8 @@
 
 namespace quarvel {
 
+class DataPieces;
+
 struct ObjectLayout {
   uint32_t fixedSize;
   uint32_t stringTables;
@@ -23,7 +25,12 @@ constexpr uint32_t kImageDirectoryHeaderSize = 8;
 // stringText (only when text was found; at most 254 characters), imageCount and
 // imageDirectoryOffset (only when a directory with 1 to 32766 images was found). Never
 // reads past `size` bytes; data that ends early leaves the object without images.
+// A text that would be cut between a CR and its LF is cut before the pair.
 void ScanObjectLayout(uint32_t type, const uint8_t* data, uint32_t size, int32_t language,
                       char (&stringText)[255], int32_t& imageCount, uint32_t& imageDirectoryOffset);
+// The same walk over data that comes in pieces (a large object read from its file a
+// piece at a time). Data that cannot be read ends the walk as data that ends does.
+void ScanObjectLayout(uint32_t type, DataPieces& data, int32_t language, char (&stringText)[255],
+                      int32_t& imageCount, uint32_t& imageDirectoryOffset);
 
 }  // namespace quarvel

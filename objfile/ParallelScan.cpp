@@ -1,14 +1,13 @@
 #include "objfile/ParallelScan.h"
 
+#include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "platform/ExclusiveFile.h"
 
 namespace quarvel {
 
@@ -17,24 +16,17 @@ size_t DefaultScanJobs() {
   return cores > 0 ? cores : 1;
 }
 
-void CheckOneFile(const VerifyOptions& options, CheckedFile& out) {
-  out.opened = false;
-  out.listed = false;
-  ExclusiveFile file;
-  if (!file.Open(out.entry.path)) return;
-  out.opened = true;
-  out.listed = VerifyObjectFile(file, out.entry, options);
-}
-
 namespace {
 
-// Prepares a slot for the next path: a zeroed entry, as the check expects it.
+// Prepares a slot for the next path.
 bool NextInto(const NextScanPath& next, CheckedFile& slot) {
-  std::memset(&slot.entry, 0, sizeof slot.entry);
-  slot.opened = slot.listed = false;
-  if (!next(slot.entry.path)) return false;
-  slot.entry.path[sizeof slot.entry.path - 1] = '\0';
-  return true;
+  slot.path.clear();
+  slot.outcome = VerifyOutcome::CannotOpen;
+  return next(slot.path);
+}
+
+void CheckOneFile(const VerifyOptions& options, CheckedFile& slot) {
+  slot.outcome = VerifyObjectPath(slot.path.c_str(), slot.entry, options);
 }
 
 // A ring of slots, indexed by ever-growing sequence numbers: the caller fills slot
@@ -145,6 +137,7 @@ void CheckInline(const VerifyOptions& options, const NextScanPath& next, const T
 
 void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScanPath& next,
                        const TakeCheckedFile& take) {
+  jobs = std::min(jobs, DefaultScanJobs());
   if (jobs > 1) {
     OrderedChecks checks(jobs, options);
     if (checks.Start(jobs)) {

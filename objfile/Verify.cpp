@@ -3,44 +3,38 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
-#include "text/Utility.h"
-#include "objfile/ObjectLayout.h"
+#include "objfile/DataPieces.h"
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
-#include "platform/ExclusiveFile.h"
+#include "objfile/ObjectLayout.h"
+#include "platform/InputFile.h"
+#include "platform/ThreadStorage.h"
+#include "text/Utility.h"
 
 namespace quarvel {
 
 namespace {
 
 // The file's bytes for the check running on this thread. The storage is kept between
-// checks so that a scan does not allocate per file; an unusually large file's storage is
-// given back afterwards. Files whose header and chunk exceed kReadLimit are mapped
-// instead: what a chunk of such a length holds is read only as far as decoding goes.
+// checks so that a scan does not allocate per file. A file is read whole as far as its
+// chunk goes when that is at most kWholeRead bytes, enough for any chunk of the
+// run-length encodings that can decode (ChunkLengthDecodable); only an Uncompressed chunk
+// can be longer, and it is read a piece at a time (FilePieces). So no file makes a check
+// hold more than kWholeRead bytes of it, besides the decoder's working areas.
 constexpr uint64_t kFirstRead = 256 * 1024;
-constexpr uint64_t kReadLimit = 4 * uint64_t(kDecodeLimit);
-constexpr size_t kKeptCapacity = 2 * kDecodeLimit;
-thread_local FileBuffer tFileBytes;
-
-class FileBytesScope {
-public:
-  ~FileBytesScope() {
-    if (tFileBytes.Capacity() > kKeptCapacity) tFileBytes.Release();
-  }
+constexpr uint64_t kWholeRead = kFileHeaderSize + kLongestRunLengthChunk;
+struct CheckBytes {
+  FileBuffer buffer;
 };
+FileBuffer& ThreadFileBytes() { return ThreadOwned<CheckBytes>().buffer; }
 
-void AppendText(ObjectEntry& entry, size_t& length, const char* text) {
-  while (*text && length < kMaxDetailsLength) entry.details[length++] = *text++;
-  entry.details[length] = '\0';
-}
-
-bool Refuse(ObjectEntry& entry, const char* message) {
+VerifyOutcome Refuse(ObjectEntry& entry, const char* message) {
   AddProblem(entry, message, Error);
-  return false;
+  return VerifyOutcome::Refused;
 }
-
-bool IsShippedSource(int32_t source) { return source == Game || source == ExpansionWW || source == ExpansionTT; }
 
 // Adds the "Verification failed:" warning naming what differs from the catalogue row.
 // Only what the row knows is compared; a checksum of another release of the same
@@ -60,29 +54,27 @@ void CompareWithCatalogue(ObjectEntry& entry) {
   if (std::strlen(text) > start) AddProblem(entry, text, Warning);
 }
 
-}  // namespace
+struct Headers {
+  ObjectHeader object;
+  ChunkHeader chunk;
+  uint64_t needed = 0;  // the headers and the whole chunk
+};
 
-void AddProblem(ObjectEntry& entry, const char* message, int32_t level) {
-  size_t length = strnlen(entry.details, sizeof entry.details - 1);
-  if (length > 0) AppendText(entry, length, " / ");
-  AppendText(entry, length, message ? message : "");
-  entry.status = std::min(entry.status, level);
-}
+// The steps before decoding, over the file's first bytes (`head`, all of them or at least
+// the headers when the file has them) and its length: sizes, source, the custom rule and
+// the type. nullopt when the check goes on.
+std::optional<VerifyOutcome> CheckHeaders(std::span<const uint8_t> head, uint64_t fileSize, ObjectEntry& entry,
+                                          const VerifyOptions& options, Headers& h) {
+  entry.status = Ok;
+  if (head.empty()) return Refuse(entry, "File mapping error.");
+  entry.fileSize = uint32_t(std::min<uint64_t>(fileSize, UINT32_MAX));
 
-namespace {
+  if (fileSize < kFileHeaderSize || !ReadFileHeaders(head, h.object, h.chunk)) return Refuse(entry, "File size too small.");
+  h.needed = uint64_t(kFileHeaderSize) + h.chunk.length;
+  if (fileSize < h.needed) return Refuse(entry, "File size too small.");
+  if (fileSize > h.needed) AddProblem(entry, "File size too large (extra bytes ignored)", Warning);
 
-// The steps that need only the header: sizes, source, the custom option, type. `head`
-// holds the file's first bytes (at least 21 when the file has them), `fileSize` the
-// file's length. False when the file is refused or left unlisted.
-bool CheckHeaders(std::span<const uint8_t> head, uint64_t fileSize, ObjectEntry& entry,
-                  const VerifyOptions& options, ObjectHeader& header, ChunkHeader& chunk) {
-  if (fileSize < kFileHeaderSize || !ReadFileHeaders(head, header, chunk))
-    return Refuse(entry, "File size too small.");
-  const uint64_t needed = uint64_t(kFileHeaderSize) + chunk.length;
-  if (fileSize < needed) return Refuse(entry, "File size too small.");
-  if (fileSize > needed) AddProblem(entry, "File size too large (extra bytes ignored)", Warning);
-
-  const uint32_t sourceCode = header.SourceCode();
+  const uint32_t sourceCode = h.object.SourceCode();
   entry.source = SourceFromCode(sourceCode);
   if (entry.source == Unknown) {
     char text[32];
@@ -90,94 +82,133 @@ bool CheckHeaders(std::span<const uint8_t> head, uint64_t fileSize, ObjectEntry&
     AddProblem(entry, text, Warning);
   }
 
-  if (options.custom && IsShippedSource(entry.source)) return false;
+  if (options.custom && IsGameOrExpansion(entry.source)) return VerifyOutcome::LeftOut;
 
-  if (header.TypeBits() >= kObjectTypeCount) return Refuse(entry, "Invalid object type.");
-  entry.type = header.TypeBits();
+  if (h.object.TypeBits() >= kObjectTypeCount) return Refuse(entry, "Invalid object type.");
+  entry.type = h.object.TypeBits();
+  return std::nullopt;
+}
+
+// What the decoded data tells, found in one pass over it.
+struct DataFacts {
+  char stringText[sizeof ObjectEntry::stringText] = {};
+  int32_t imageCount = 0;
+  uint32_t imageDirectoryOffset = 0;
+  Md5Digest md5{};
+  uint32_t checksum = 0;
+};
+
+// The layout walk, the MD5 digest and the checksum over the decoded data. False when the
+// data cannot be read to its end.
+bool MeasureData(const Headers& h, DataPieces& data, const VerifyOptions& options, uint32_t type, DataFacts& facts) {
+  ScanObjectLayout(type, data, options.language, facts.stringText, facts.imageCount, facts.imageDirectoryOffset);
+  Md5 md5;
+  ObjectChecksumState checksum(h.object.Byte0(), h.object.name);
+  const bool read = ForEachPiece(data, [&](std::span<const uint8_t> piece) {
+    md5.Add(piece.data(), piece.size());
+    checksum.Add(piece.data(), piece.size());
+    return true;
+  });
+  if (!read) return false;
+  facts.md5 = md5.Finish();
+  facts.checksum = checksum.Value();
   return true;
 }
 
-// The steps from decoding on, over bytes that hold the whole chunk.
-bool CheckChunk(std::span<const uint8_t> bytes, const ObjectHeader& header, const ChunkHeader& chunk,
-                ObjectEntry& entry, const VerifyOptions& options) {
-  std::span<const uint8_t> decoded;
-  if (!DecodeChunkView(chunk.encoding, bytes.data() + kFileHeaderSize, chunk.length, decoded))
-    return Refuse(entry, "Decompression failed");
+// The steps after decoding: from here on the entry is listed (unless the data turns out
+// to be shorter than it was, for a file shortened while it is read).
+VerifyOutcome CheckDecoded(const Headers& h, DataPieces& data, ObjectEntry& entry, const VerifyOptions& options) {
+  DataFacts facts;
+  if (!MeasureData(h, data, options, entry.type, facts)) return Refuse(entry, "File size too small.");
 
-  // From here on the entry is listed.
-  entry.decodedSize = uint32_t(decoded.size());
-  ScanObjectLayout(entry.type, decoded.data(), entry.decodedSize, options.language, entry.stringText,
-                   entry.imageCount, entry.imageDirectoryOffset);
+  entry.decodedSize = uint32_t(data.Size());
+  std::memcpy(entry.stringText, facts.stringText, sizeof entry.stringText);
+  entry.imageCount = facts.imageCount;
+  entry.imageDirectoryOffset = facts.imageDirectoryOffset;
 
-  std::memcpy(entry.name, header.name, kObjectNameLength);
+  std::memcpy(entry.name, h.object.name, kObjectNameLength);
   entry.name[kObjectNameLength] = '\0';
   if (!IsValidObjectName(entry.name)) AddProblem(entry, "Invalid name!", Warning);
 
-  const Md5Digest md5 = Md5Of(decoded.data(), decoded.size());
-  std::memcpy(entry.md5, md5.data(), md5.size());
+  std::memcpy(entry.md5, facts.md5.data(), facts.md5.size());
 
-  entry.checksum = ObjectChecksum(header.Byte0(), header.name, decoded.data(), decoded.size());
-  if (entry.checksum != header.checksum) {
+  entry.checksum = facts.checksum;
+  if (entry.checksum != h.object.checksum) {
     AddProblem(entry, "Invalid CRC", Error);
-    return true;
+    return VerifyOutcome::Listed;
   }
 
-  if (options.verify && IsShippedSource(entry.source)) CompareWithCatalogue(entry);
-  return true;
+  if (options.verify && IsGameOrExpansion(entry.source)) CompareWithCatalogue(entry);
+  return VerifyOutcome::Listed;
+}
+
+// Decodes the chunk held in memory and checks what it decodes to.
+VerifyOutcome CheckChunk(const Headers& h, const uint8_t* chunk, ObjectEntry& entry, const VerifyOptions& options) {
+  std::span<const uint8_t> decoded;
+  if (!DecodeChunkView(h.chunk.encoding, chunk, h.chunk.length, decoded)) return Refuse(entry, "Decompression failed");
+  MemoryPieces data(decoded);
+  return CheckDecoded(h, data, entry, options);
+}
+
+VerifyOutcome CheckOpenFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options) {
+  FileBuffer& buffer = ThreadFileBytes();
+  Headers h;
+  // An empty or unreadable file has no first bytes: "File mapping error.".
+  const bool read = buffer.Read(file, kFirstRead);
+  if (auto outcome = CheckHeaders(read ? buffer.Bytes() : std::span<const uint8_t>(), buffer.FileSize(), entry,
+                                  options, h))
+    return *outcome;
+  if (!ChunkLengthDecodable(h.chunk.encoding, h.chunk.length)) return Refuse(entry, "Decompression failed");
+
+  if (h.needed > kWholeRead) {
+    // Only an Uncompressed chunk gets here: its data is the chunk, read a piece at a time.
+    FilePieces data(file, kFileHeaderSize, h.chunk.length);
+    return CheckDecoded(h, data, entry, options);
+  }
+  if (buffer.Bytes().size() < h.needed && !buffer.Extend(file, h.needed)) return Refuse(entry, "File mapping error.");
+  // Shortened since its length was told.
+  if (buffer.Bytes().size() < h.needed) return Refuse(entry, "File size too small.");
+  return CheckChunk(h, buffer.Bytes().data() + kFileHeaderSize, entry, options);
 }
 
 }  // namespace
 
-bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options) {
-  entry.status = Ok;
+void AddProblem(ObjectEntry& entry, const char* message, int32_t level) {
+  std::string text(FieldView(entry.details));
+  if (!text.empty()) text += " / ";
+  text += message ? message : "";
+  const size_t length = CutLength(text, kMaxDetailsLength);
+  std::memcpy(entry.details, text.data(), length);
+  entry.details[length] = '\0';
+  entry.status = std::min(entry.status, level);
+}
 
-  // The bytes come from a read; a mapping only for a file too large to read whole.
-  FileBytesScope bytesScope;
-  FileView view;
-  FileBuffer& buffer = tFileBytes;
-  if (!buffer.Read(file, kFirstRead)) return Refuse(entry, "File mapping error.");
-  const uint64_t fileSize = buffer.FileSize();
-  entry.fileSize = uint32_t(std::min<uint64_t>(fileSize, UINT32_MAX));
-
-  ObjectHeader header;
-  ChunkHeader chunk;
-  if (!CheckHeaders(buffer.Bytes(), fileSize, entry, options, header, chunk)) return false;
-  const uint64_t needed = uint64_t(kFileHeaderSize) + chunk.length;
-
-  // The whole chunk: read on, or for a very large file map it (the check then sees the
-  // file as the mapping shows it, as it always did).
-  std::span<const uint8_t> bytes = buffer.Bytes();
-  if (bytes.size() < needed) {
-    if (needed <= kReadLimit) {
-      if (!buffer.Extend(file, needed)) return Refuse(entry, "File mapping error.");
-      bytes = buffer.Bytes();
-    } else {
-      if (!view.Map(file)) return Refuse(entry, "File mapping error.");
-      bytes = view.Bytes();
-    }
-    // Shortened since its length was told.
-    if (bytes.size() < needed) return Refuse(entry, "File size too small.");
-  }
-  return CheckChunk(bytes, header, chunk, entry, options);
+bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options) {
+  return CheckOpenFile(file, entry, options) == VerifyOutcome::Listed;
 }
 
 bool VerifyObjectBytes(std::span<const uint8_t> fileBytes, ObjectEntry& entry, const VerifyOptions& options) {
-  entry.status = Ok;
-  entry.fileSize = uint32_t(std::min<uint64_t>(fileBytes.size(), UINT32_MAX));
-  ObjectHeader header;
-  ChunkHeader chunk;
-  if (!CheckHeaders(fileBytes, fileBytes.size(), entry, options, header, chunk)) return false;
-  return CheckChunk(fileBytes, header, chunk, entry, options);
+  // No bytes at all are bytes too short for the headers (a file had nothing to read).
+  if (fileBytes.empty()) {
+    entry.status = Ok;
+    entry.fileSize = 0;
+    return Refuse(entry, "File size too small.") == VerifyOutcome::Listed;
+  }
+  Headers h;
+  if (auto outcome = CheckHeaders(fileBytes, fileBytes.size(), entry, options, h)) return *outcome == VerifyOutcome::Listed;
+  return CheckChunk(h, fileBytes.data() + kFileHeaderSize, entry, options) == VerifyOutcome::Listed;
 }
 
-bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options) {
+VerifyOutcome VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options) {
   std::memset(&entry, 0, sizeof entry);
+  if (path == nullptr) return VerifyOutcome::CannotOpen;
   // A path cut to fit the entry would name another file; such a path is refused.
-  if (!path || std::strlen(path) >= sizeof entry.path) return false;
-  std::memcpy(entry.path, path, std::strlen(path) + 1);
-  ExclusiveFile file;
-  if (!file.Open(path)) return false;
-  return VerifyObjectFile(file, entry, options);
+  const size_t length = std::strlen(path);
+  if (length >= sizeof entry.path) return VerifyOutcome::PathTooLong;
+  std::memcpy(entry.path, path, length + 1);
+  InputFile file;
+  if (!file.Open(path)) return VerifyOutcome::CannotOpen;
+  return CheckOpenFile(file, entry, options);
 }
 
 }  // namespace quarvel

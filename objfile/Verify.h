@@ -9,7 +9,7 @@
 
 namespace quarvel {
 
-class ExclusiveFile;
+class InputFile;
 
 enum VerifyStatus : int32_t { Error = 0, Warning = 1, Ok = 2 };
 
@@ -42,7 +42,7 @@ constexpr std::string_view FieldView(const char (&field)[N]) {
 }
 
 // Appends " / " (when details is not empty) and `message` to details, never beyond 254
-// characters, and lowers status to `level`.
+// characters (nor between a CR and its LF), and lowers status to `level`.
 void AddProblem(ObjectEntry& entry, const char* message, int32_t level);
 
 // What steers a check.
@@ -55,15 +55,31 @@ struct VerifyOptions {
 // Checks the open file into `entry` (zeroed by the caller, path set). True when the
 // entry is to be listed; then it is complete. False when the file is refused; the entry
 // then holds what was found up to the refusal and the caller discards it.
-bool VerifyObjectFile(const ExclusiveFile& file, ObjectEntry& entry, const VerifyOptions& options);
+//
+// The file is read, never mapped, so a file that another program shortens meanwhile is
+// refused ("File size too small.") instead of faulting. However large the file, a check
+// holds at most 16 MiB of it (an Uncompressed chunk beyond that is read 1 MiB at a time)
+// besides the decoder's two working areas of 8 MiB per thread.
+bool VerifyObjectFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options);
 
-// The same check over an object file's bytes in memory (an object carried inside another
-// file, say): `fileBytes` stands for the whole file. The caller zeroes `entry` and sets
-// its path as for a file.
+// The same check over an object file's bytes held in memory (an object carried inside
+// another file, say; `fileBytes` stands for the whole file), with the same steps,
+// messages and results, but for no bytes at all, which are "File size too small.". The
+// caller zeroes `entry` and sets its path as for a file.
 bool VerifyObjectBytes(std::span<const uint8_t> fileBytes, ObjectEntry& entry, const VerifyOptions& options);
 
-// Opens `path` without sharing and checks it into a freshly zeroed `entry`.
-// False when the file cannot be opened or is refused.
-bool VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options);
+// How the check of a path ended.
+enum class VerifyOutcome {
+  Listed,       // the entry is complete and to be listed
+  Refused,      // the check refused the file; the details say why
+  LeftOut,      // a game or expansion object, left out because the options say custom
+  CannotOpen,   // the file cannot be opened for reading: missing, not a regular file,
+                // not readable, or held by a writer
+  PathTooLong,  // the path does not fit the entry's path buffer
+};
+
+// The one way a file is opened and checked: clears `entry`, puts `path` into it, opens
+// the file for reading (shared with other readers) and checks it.
+VerifyOutcome VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options);
 
 }  // namespace quarvel

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "objfile/DataPieces.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
-#include "platform/ExclusiveFile.h"
 #include "platform/FolderSearch.h"
+#include "platform/InputFile.h"
 #include "platform/NewFile.h"
 
 namespace quarvel {
@@ -27,38 +28,64 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
 
   const std::string_view path = FieldView(entry.path);
   const std::string pathText(path);
-  ExclusiveFile existing;
+  InputFile existing;
   if (!existing.Open(pathText.c_str())) return CloneResult::CannotRead;
-  FileView view;
-  if (!view.Map(existing)) return CloneResult::CannotRead;
-  const std::span<const uint8_t> bytes = view.Bytes();
+  uint8_t headers[kFileHeaderSize];
   ObjectHeader object;
   ChunkHeader chunk;
-  if (!ReadFileHeaders(bytes, object, chunk) || bytes.size() - kFileHeaderSize < chunk.length)
+  if (!ReadExactly(existing, 0, headers, sizeof headers) || !ReadFileHeaders(headers, object, chunk) ||
+      existing.Size() < uint64_t(kFileHeaderSize) + chunk.length)
     return CloneResult::CannotRead;
-  const uint8_t* chunkBytes = bytes.data() + kFileHeaderSize;
-
-  std::vector<uint8_t> decoded;
-  if (!DecodeChunk(chunk.encoding, chunkBytes, chunk.length, decoded)) return CloneResult::CannotDecode;
+  if (!ChunkLengthDecodable(chunk.encoding, chunk.length)) return CloneResult::CannotDecode;
 
   if (flags & kCloneMarkCustom) object.flags &= ~uint32_t(0xF0);
   std::memset(object.name, ' ', sizeof object.name);
   std::memcpy(object.name, name.data(), name.size());  // 1 to 8 characters, checked above
-  object.checksum = ObjectChecksum(object.Byte0(), object.name, decoded.data(), decoded.size());
-  uint8_t header[kFileHeaderSize];
-  WriteFileHeaders(object, chunk, header);
 
   const std::string newPath = ClonePath(path, name);
-  if (newPath.size() >= kMaxPath) return CloneResult::PathTooLong;
+  const bool fits = newPath.size() < kMaxPath;
 
   auto step = [&](CloneStep done) { return !hook || hook(done); };
   NewFile copy;
-  if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
-  if (!step(CloneStep::CopyCreated) || !copy.Write(header, sizeof header) || !step(CloneStep::HeaderWritten) ||
-      !copy.Write(chunkBytes, chunk.length) || !step(CloneStep::ChunkWritten) || !copy.Finish()) {
-    copy.Discard();  // a copy that is not complete does not stay
-    return CloneResult::CannotCreate;
+  if (chunk.encoding == Uncompressed && chunk.length > kLongestRunLengthChunk) {
+    if (!fits) return CloneResult::PathTooLong;
+    // A chunk longer than any other encoding's is its own decoded data: it is copied a
+    // piece at a time, the checksum taken on the way and written into the header last,
+    // so that what is checked is what is copied.
+    if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
+    uint8_t header[kFileHeaderSize];
+    WriteFileHeaders(object, chunk, header);
+    if (!step(CloneStep::CopyCreated) || !copy.Write(header, sizeof header) || !step(CloneStep::HeaderWritten))
+      return CloneResult::CannotCreate;
+    FilePieces pieces(existing, kFileHeaderSize, chunk.length);
+    ObjectChecksumState checksum(object.Byte0(), object.name);
+    bool written = true;
+    const bool copied = ForEachPiece(pieces, [&](std::span<const uint8_t> piece) {
+      checksum.Add(piece.data(), piece.size());
+      return written = copy.Write(piece.data(), piece.size());
+    });
+    if (!written) return CloneResult::CannotCreate;
+    if (!copied) return CloneResult::CannotRead;  // shortened meanwhile
+    object.checksum = checksum.Value();
+    WriteFileHeaders(object, chunk, header);
+    if (!copy.Seek(0) || !copy.Write(header, sizeof header) || !step(CloneStep::ChunkWritten))
+      return CloneResult::CannotCreate;
+  } else {
+    std::vector<uint8_t> encoded(chunk.length);
+    if (!ReadExactly(existing, kFileHeaderSize, encoded.data(), encoded.size())) return CloneResult::CannotRead;
+    std::vector<uint8_t> decoded;
+    if (!DecodeChunk(chunk.encoding, encoded.data(), chunk.length, decoded)) return CloneResult::CannotDecode;
+    object.checksum = ObjectChecksum(object.Byte0(), object.name, decoded.data(), decoded.size());
+    uint8_t header[kFileHeaderSize];
+    WriteFileHeaders(object, chunk, header);
+    if (!fits) return CloneResult::PathTooLong;
+    if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
+    if (!step(CloneStep::CopyCreated) || !copy.Write(header, sizeof header) || !step(CloneStep::HeaderWritten) ||
+        !copy.Write(encoded.data(), encoded.size()) || !step(CloneStep::ChunkWritten))
+      return CloneResult::CannotCreate;
   }
+  // A copy that is not complete does not stay: an unfinished NewFile removes itself.
+  if (!copy.Finish()) return CloneResult::CannotCreate;
   return CloneResult::Written;
 }
 

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "platform/AsciiCase.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 #include "platform/FileStatus.h"
 #include "platform/FolderSearch.h"
 #include "platform/NewFile.h"
@@ -81,22 +81,38 @@ void RemoveExtraBlock(std::vector<char>& extra, uint16_t tag) {
   if (zipRemoveExtraInfoBlock(extra.data(), &size, short(tag)) == ZIP_OK) extra.resize(size_t(size));
 }
 
+// Reads the whole open file in blocks of `block` bytes (the last one shorter), handing
+// each to `take`; false as soon as `take` does. False too when a read fails or the file
+// does not end where its length said when the reading began (it changed meanwhile).
+template <class Take>
+bool ReadInBlocks(const InputFile& file, size_t block, Take take) {
+  const uint64_t size = file.Size();
+  std::vector<uint8_t> buffer(block);
+  uint64_t at = 0;
+  for (;;) {
+    const int64_t n = file.ReadAt(at, buffer.data(), block);
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (!take(buffer.data(), size_t(n))) return false;
+    at += uint64_t(n);
+  }
+  return at == size && file.Size() == size;
+}
+
 }  // namespace
 
 bool FileCrc(const char* path, uint32_t& crc, uint64_t& size) {
-  ExclusiveFile file;
+  InputFile file;
   if (!file.Open(path)) return false;
-  FileView view;
-  if (!view.Map(file)) return false;
-  auto bytes = view.Bytes();
   uLong value = crc32(0L, Z_NULL, 0);
-  for (size_t at = 0; at < bytes.size(); at += kCopyBufferSize) {
-    size_t n = std::min<size_t>(kCopyBufferSize, bytes.size() - at);
-    value = crc32(value, bytes.data() + at, uInt(n));
-  }
+  size = 0;
+  const bool read = ReadInBlocks(file, kCopyBufferSize, [&](const uint8_t* bytes, size_t n) {
+    value = crc32(value, bytes, uInt(n));
+    size += n;
+    return true;
+  });
   crc = uint32_t(value);
-  size = bytes.size();
-  return true;
+  return read;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -376,31 +392,32 @@ bool CArchiveWriter::Add(const char* path) {
   zi.tmz_date.tm_sec = stamp.second;
   zi.external_fa = stamp.attributes;
 
-  ExclusiveFile file;
+  InputFile file;
   if (!file.Open(path)) return false;
-  FileView view;
-  if (!view.Map(file)) return false;
-  const auto bytes = view.Bytes();
 
   zipFile zip = Zip(handle_);
-  const int zip64 = bytes.size() >= 0xFFFFFFFFu ? 1 : 0;
+  const int zip64 = file.Size() >= 0xFFFFFFFFu ? 1 : 0;
   if (zipOpenNewFileInZip4_64(zip, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0,
                               stamp.madeBy, 0, zip64) != ZIP_OK)
     return false;
   if (!Step(ArchiveStep::EntryStarted)) return false;
   uLong crc = crc32(0L, Z_NULL, 0);
-  for (size_t at = 0; at < bytes.size(); at += kArchiveBlockSize) {
-    const unsigned n = unsigned(std::min<size_t>(kArchiveBlockSize, bytes.size() - at));
-    if (zipWriteInFileInZip(zip, bytes.data() + at, n) != ZIP_OK) return false;
-    crc = crc32(crc, bytes.data() + at, n);
-    if (!Step(ArchiveStep::BlockWritten, n)) return false;
-  }
+  uint64_t size = 0;
+  // A file that changes while it is read is not added: what would be deleted afterwards
+  // would not be what the archive holds.
+  const bool read = ReadInBlocks(file, kArchiveBlockSize, [&](const uint8_t* bytes, size_t n) {
+    if (zipWriteInFileInZip(zip, bytes, unsigned(n)) != ZIP_OK) return false;
+    crc = crc32(crc, bytes, uInt(n));
+    size += n;
+    return Step(ArchiveStep::BlockWritten, n);
+  });
+  if (!read) return false;
   if (zipCloseFileInZip(zip) != ZIP_OK || sink_->failed) return false;
   if (!Step(ArchiveStep::EntryClosed)) return false;
   addedName_ = name;
   addedCrc_ = uint32_t(crc);
-  addedSize_ = bytes.size();
+  addedSize_ = size;
   return true;
 }
 

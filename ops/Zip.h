@@ -38,7 +38,8 @@ using ArchiveStepHook = std::function<bool(ArchiveStep step, uint64_t detail)>;
 bool AbsoluteArchivePath(const char* name, std::string& out);
 // Whether anything at all is at `path`; when that cannot be told, something is.
 bool SomethingIsAt(const std::string& path);
-// The CRC-32 and size of a whole file, read without sharing.
+// The CRC-32 and size of a whole file, read as a reader; false when it cannot be read or
+// changes while it is read.
 bool FileCrc(const char* path, uint32_t& crc, uint64_t& size);
 
 // What an archive entry says of itself.
@@ -124,8 +125,9 @@ public:
   // Adds the file at `path` as an entry named after its file name alone (leading and
   // trailing blanks and backslashes removed): its last-write time in local time, its
   // attributes with read-only cleared, deflated at the default level, read in blocks of
-  // kArchiveBlockSize. The file is opened without sharing. False when no archive is open
-  // or the file cannot be opened, read or written into the archive.
+  // kArchiveBlockSize. The file is opened for reading (InputFile). False when no archive is
+  // open, or the file cannot be opened, read or written into the archive, or it changed
+  // while it was read.
   bool Add(const char* path);
   // What the last successful Add wrote: the entry's name, and the CRC-32 and size of the
   // file's bytes.

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "park/ParkEntry.h"
-#include "platform/ExclusiveFile.h"
+#include "objfile/DataPieces.h"
+#include "platform/InputFile.h"
 #include "platform/FolderSearch.h"
 
 namespace quarvel {
@@ -26,21 +27,38 @@ uint32_t SourceCodeOf(int32_t source) {
 }  // namespace
 
 std::optional<ObjectHeader> ReadStoredHeader(const ObjectEntry& row) {
-  ExclusiveFile file;
+  InputFile file;
   uint8_t bytes[kEntrySize];
   if (!file.Open(row.path) || file.ReadAt(0, bytes, sizeof bytes) != int64_t(sizeof bytes)) return std::nullopt;
   return EntryAt(bytes);
 }
 
 bool ReadObjectIdentity(const char* path, ObjectIdentity& identity) {
-  ExclusiveFile file;
-  FileBuffer buffer;
-  if (!file.Open(path) || !buffer.Read(file)) return false;
-  const std::span<const uint8_t> bytes = buffer.Bytes();
+  InputFile file;
+  uint8_t headers[kFileHeaderSize];
   ChunkHeader chunk;
-  if (!ReadFileHeaders(bytes, identity.header, chunk) || bytes.size() - kFileHeaderSize < chunk.length) return false;
+  if (!file.Open(path) || !ReadExactly(file, 0, headers, sizeof headers) ||
+      !ReadFileHeaders(headers, identity.header, chunk) || file.Size() < uint64_t(kFileHeaderSize) + chunk.length ||
+      !ChunkLengthDecodable(chunk.encoding, chunk.length))
+    return false;
+  // No more of the file than the chunk, and an Uncompressed one (its own data) a piece
+  // at a time: no file decides how much memory this takes.
+  if (chunk.encoding == Uncompressed) {
+    FilePieces data(file, kFileHeaderSize, chunk.length);
+    Md5 md5;
+    if (!ForEachPiece(data, [&](std::span<const uint8_t> piece) {
+          md5.Add(piece.data(), piece.size());
+          return true;
+        }))
+      return false;
+    identity.md5 = md5.Finish();
+    return true;
+  }
+  std::vector<uint8_t> encoded(chunk.length);
   std::span<const uint8_t> decoded;
-  if (!DecodeChunkView(chunk.encoding, bytes.data() + kFileHeaderSize, chunk.length, decoded)) return false;
+  if (!ReadExactly(file, kFileHeaderSize, encoded.data(), encoded.size()) ||
+      !DecodeChunkView(chunk.encoding, encoded.data(), chunk.length, decoded))
+    return false;
   identity.md5 = Md5Of(decoded.data(), decoded.size());
   return true;
 }

@@ -6,7 +6,7 @@
 #include "park/ParkChunk.h"
 #include "park/ParkEntry.h"
 #include "park/ParkReading.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 namespace quarvel {
 
@@ -73,7 +73,7 @@ ParkRead ReadParkBytes(std::span<const uint8_t> bytes, std::string_view fileName
 
 ParkRead ReadParkFile(const char* path, const VerifyOptions& options) {
   ParkRead out;
-  ExclusiveFile file;
+  InputFile file;
   if (!path || !file.Open(path)) {
     RefuseRead(out, ParkRefusal::CannotOpen, "The file cannot be opened.");
     return out;

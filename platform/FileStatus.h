@@ -34,7 +34,7 @@ bool IsReadOnlyFile(const char* path);
 // Deletes the file at `path` the way the program deletes object files, with the same
 // refusals on every system: false, and nothing changed, when nothing is there, when it
 // is not a regular file (a folder, say), when it is read-only (IsReadOnlyFile), or when
-// another opener holds it (as ExclusiveFile does while it reads).
+// anyone else holds it open (a reader through InputFile included).
 bool DeleteFileAt(const char* path);
 
 }  // namespace quarvel

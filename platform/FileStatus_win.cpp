@@ -30,7 +30,7 @@ bool IsReadOnlyFile(const char* path) {
 
 bool DeleteFileAt(const char* path) {
   if (path == nullptr || *path == 0) return false;
-  // Without sharing: a file another opener holds (ExclusiveFile opens with share mode 0)
+  // Without sharing: a file anyone else holds (InputFile shares reading only, never deleting)
   // cannot be opened, so it is not deleted.
   HANDLE file = CreateFileA(path, DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);

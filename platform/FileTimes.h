@@ -12,7 +12,7 @@ struct FileTimes {
   uint64_t lastWrite = 0;
 };
 
-// Opens the existing file at `path` for reading without sharing, reads its times and
+// Opens the existing file at `path` for reading (InputFile), reads its times and
 // closes it again at once. nullopt when the file cannot be opened or its times read.
 std::optional<FileTimes> ReadFileTimes(const char* path);
 

@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 namespace quarvel {
 
 std::optional<FileTimes> ReadFileTimes(const char* path) {
-  ExclusiveFile file;
+  InputFile file;
   if (!path || !file.Open(path)) return std::nullopt;
   FileTimes times;
   const int fd = int(file.NativeHandle());

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 namespace quarvel {
 
 std::optional<FileTimes> ReadFileTimes(const char* path) {
-  ExclusiveFile file;
+  InputFile file;
   if (!path || !file.Open(path)) return std::nullopt;
   FILETIME created, accessed, written;
   if (!GetFileTime(reinterpret_cast<HANDLE>(file.NativeHandle()), &created, &accessed, &written))

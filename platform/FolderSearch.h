@@ -9,12 +9,12 @@
 // folders are not filtered out (a folder named "X.DAT" is a match that later fails to
 // open as a file).
 //
-// The full path of a match is built from the pattern alone, never from the file system:
-// the pattern made absolute (FullPathName), cut before its last separator, a separator
-// unless the folder part already ends with one, then the file name. A match whose full
-// path does not fit in kMaxPath bytes (terminating zero included) is skipped.
+// The full path of a match is its folder as the system resolves it (ResolvePath), a
+// separator, then the file name. A match whose full path does not fit in kMaxPath bytes
+// (terminating zero included) is still a match; PathFits() tells.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quarvel {
@@ -26,6 +26,15 @@ constexpr size_t kMaxPath = 260;  // bytes of a path buffer, terminating zero in
 // as text (symbolic links are not followed). A trailing separator is kept. False when the
 // current folder cannot be told or the result does not fit in `size` bytes with its zero.
 bool FullPathName(const char* path, char* out, size_t size);
+
+// The absolute path of `path` as the system opens it. On POSIX the folder part is
+// resolved through the system (realpath: symbolic links and ".." as the system follows
+// them, so "DIR/link/../X" names what opening it opens), and the last part is kept as given
+// (a link to a file stays that link; a last part of "." or ".." is resolved too). On
+// Windows, where the system itself takes ".." by the text, FullPathName's result. False
+// when the folder part cannot be resolved (missing, not readable, or on Windows too
+// long); `error` is then the system's error code.
+bool ResolvePath(const char* path, std::string& out, uint32_t& error);
 
 // The separator the program puts between a folder and a name: '\\' on Windows, '/' elsewhere.
 #ifdef _WIN32
@@ -57,15 +66,17 @@ public:
 
   // Starts a search (closing any earlier one). True when there is a first match; Path()
   // and Name() then describe it. False when nothing matches, also when the folder does
-  // not exist or the pattern cannot be made absolute within kMaxPath bytes.
+  // not exist or cannot be resolved.
   bool First(const char* pattern);
   // Moves to the next match. False when there is none left.
   bool Next();
   void Close();
 
   // The current match: its full path and its file name. Empty before a match.
-  const char* Path() const { return path_; }
-  const char* Name() const { return path_ + nameAt_; }
+  const char* Path() const { return path_.c_str(); }
+  const char* Name() const { return path_.c_str() + nameAt_; }
+  // Whether the full path fits in a path buffer of kMaxPath bytes with its zero.
+  bool PathFits() const { return path_.size() < kMaxPath; }
 
   // Why the last First found nothing: 0 when the folder was read (it simply holds no
   // match), otherwise the system's error code for the folder (missing, not a folder,
@@ -75,11 +86,11 @@ public:
 private:
   bool Advance();
 
-  void* handle_ = nullptr;     // the open folder (DIR* or a find handle)
-  char path_[kMaxPath] = {};   // the folder part, then the current match's name
-  size_t folderLength_ = 0;    // bytes of path_ that belong to the folder part
-  size_t nameAt_ = 0;          // where the current name starts in path_
-  char namePattern_[kMaxPath] = {};
+  void* handle_ = nullptr;   // the open folder (DIR* or a find handle)
+  std::string path_;         // the folder part, then the current match's name
+  size_t folderLength_ = 0;  // bytes of path_ that belong to the folder part
+  size_t nameAt_ = 0;        // where the current name starts in path_
+  std::string namePattern_;
   int failure_ = 0;
 };
 

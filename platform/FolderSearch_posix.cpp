@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -56,12 +57,53 @@ bool FullPathName(const char* path, char* out, size_t size) {
   return true;
 }
 
+namespace {
+
+// The folder as the system resolves it (realpath).
+bool ResolveFolder(const std::string& folder, std::string& out, uint32_t& error) {
+  char* resolved = ::realpath(folder.c_str(), nullptr);
+  if (resolved == nullptr) {
+    error = errno != 0 ? uint32_t(errno) : uint32_t(ENOENT);
+    return false;
+  }
+  out = resolved;
+  std::free(resolved);
+  return true;
+}
+
+// `path` cut into its folder part ("." when there is none, "/" for the root) and its last
+// part.
+void SplitLastPart(std::string_view path, std::string& folder, std::string_view& name) {
+  const size_t slash = path.find_last_of(kSeparator);
+  folder = slash == std::string_view::npos ? "." : std::string(path.substr(0, slash == 0 ? 1 : slash));
+  name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool NamesAFolder(std::string_view name) { return name.empty() || name == "." || name == ".."; }
+
+}  // namespace
+
+bool ResolvePath(const char* path, std::string& out, uint32_t& error) {
+  if (path == nullptr || *path == '\0') {
+    error = ENOENT;
+    return false;
+  }
+  std::string folder;
+  std::string_view name;
+  SplitLastPart(path, folder, name);
+  if (NamesAFolder(name)) return ResolveFolder(path, out, error);
+  if (!ResolveFolder(folder, out, error)) return false;
+  if (out.back() != kSeparator) out += kSeparator;
+  out += name;
+  return true;
+}
+
 FolderSearch::~FolderSearch() { Close(); }
 
 void FolderSearch::Close() {
   if (handle_ != nullptr) closedir(static_cast<DIR*>(handle_));
   handle_ = nullptr;
-  path_[0] = '\0';
+  path_.clear();
   folderLength_ = 0;
   nameAt_ = 0;
 }
@@ -69,36 +111,32 @@ void FolderSearch::Close() {
 bool FolderSearch::First(const char* pattern) {
   Close();
   failure_ = 0;
-  char full[kMaxPath];
-  if (!FullPathName(pattern, full, sizeof full)) {
-    failure_ = ENAMETOOLONG;
-    return false;
-  }
-  const char* cut = std::strrchr(full, kSeparator);  // never null: the path is absolute
-  std::strcpy(namePattern_, cut + 1);
-  folderLength_ = size_t(cut - full);
-  std::memcpy(path_, full, folderLength_);
-  path_[folderLength_] = '\0';
-  if (namePattern_[0] == '\0') {
+  if (pattern == nullptr || *pattern == '\0') {
     failure_ = ENOENT;
-    path_[0] = '\0';
-    folderLength_ = 0;
     return false;
   }
-
-  DIR* dir = opendir(folderLength_ == 0 ? "/" : path_);
+  std::string folderText, folder;
+  std::string_view name;
+  SplitLastPart(pattern, folderText, name);
+  uint32_t error = 0;
+  if (NamesAFolder(name)) {
+    failure_ = ENOENT;  // a folder, no name pattern
+    return false;
+  }
+  if (!ResolveFolder(folderText, folder, error)) {
+    failure_ = int(error);
+    return false;
+  }
+  namePattern_ = name;
+  DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) {
     failure_ = errno != 0 ? errno : ENOENT;
-    path_[0] = '\0';
-    folderLength_ = 0;
     return false;
   }
   handle_ = dir;
-  if (folderLength_ == 0 || path_[folderLength_ - 1] != kSeparator) {
-    path_[folderLength_++] = kSeparator;
-    path_[folderLength_] = '\0';
-  }
-  nameAt_ = folderLength_;
+  path_ = folder;
+  if (path_.back() != kSeparator) path_ += kSeparator;
+  folderLength_ = nameAt_ = path_.size();
   return Advance();
 }
 
@@ -110,13 +148,12 @@ bool FolderSearch::Next() {
 bool FolderSearch::Advance() {
   DIR* dir = static_cast<DIR*>(handle_);
   while (const dirent* item = readdir(dir)) {
-    if (!MatchesNamePattern(namePattern_, item->d_name)) continue;
-    size_t length = std::strlen(item->d_name);
-    if (folderLength_ + length + 1 > kMaxPath) continue;  // the full path would not fit
-    std::memcpy(path_ + folderLength_, item->d_name, length + 1);
+    if (!MatchesNamePattern(namePattern_.c_str(), item->d_name)) continue;
+    path_.resize(folderLength_);
+    path_ += item->d_name;
     return true;
   }
-  path_[folderLength_] = '\0';
+  path_.resize(folderLength_);
   return false;
 }
 

@@ -22,62 +22,64 @@ bool FullPathName(const char* path, char* out, size_t size) {
   return true;
 }
 
+bool ResolvePath(const char* path, std::string& out, uint32_t& error) {
+  if (path == nullptr || *path == '\0') {
+    error = ERROR_PATH_NOT_FOUND;
+    return false;
+  }
+  // The system takes ".." by the text on Windows: the full path is what opening opens.
+  std::string full(MAX_PATH, '\0');
+  if (!FullPathName(path, full.data(), full.size())) {
+    error = ERROR_FILENAME_EXCED_RANGE;
+    return false;
+  }
+  full.resize(std::strlen(full.c_str()));
+  out = full;
+  return true;
+}
+
 FolderSearch::~FolderSearch() { Close(); }
 
 void FolderSearch::Close() {
   if (handle_ != nullptr) FindClose(static_cast<HANDLE>(handle_));
   handle_ = nullptr;
-  path_[0] = '\0';
+  path_.clear();
   folderLength_ = 0;
   nameAt_ = 0;
 }
 
-namespace {
-
-// Puts `name` after the folder part when the full path fits; false otherwise, and for
-// names the pattern does not match by this program's rule. (FindFirstFile also matches
-// a file by its short 8.3 name, so "*.DAT" would find "X.DATA": such finds are dropped.)
-bool Take(const char* name, const char* namePattern, char* path, size_t folderLength) {
-  if (!MatchesNamePattern(namePattern, name)) return false;
-  const size_t length = std::strlen(name);
-  if (folderLength + length + 1 > kMaxPath) return false;
-  std::memcpy(path + folderLength, name, length + 1);
-  return true;
-}
-
-}  // namespace
-
 bool FolderSearch::First(const char* pattern) {
   Close();
   failure_ = 0;
-  char full[kMaxPath];
-  if (!FullPathName(pattern, full, sizeof full)) {
-    failure_ = int(ERROR_FILENAME_EXCED_RANGE);
+  std::string full;
+  uint32_t error = 0;
+  if (!ResolvePath(pattern, full, error)) {
+    failure_ = int(error);
     return false;
   }
-  const char* cut = std::strrchr(full, '\\');
-  if (cut == nullptr || cut[1] == '\0') {
+  const size_t cut = full.find_last_of('\\');
+  if (cut == std::string::npos || cut + 1 == full.size()) {
     failure_ = int(ERROR_PATH_NOT_FOUND);
     return false;
   }
-  std::strcpy(namePattern_, cut + 1);
-  folderLength_ = size_t(cut - full) + 1;  // the folder part with its separator
-  std::memcpy(path_, full, folderLength_);
-  path_[folderLength_] = '\0';
-
+  namePattern_ = full.substr(cut + 1);
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileExA(full, FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  HANDLE search = FindFirstFileExA(full.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     // No match in a folder that was read is not a failure.
     failure_ = (error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES) ? 0 : int(error);
-    path_[0] = '\0';
-    folderLength_ = 0;
     return false;
   }
   handle_ = search;
-  nameAt_ = folderLength_;
-  if (Take(found.cFileName, namePattern_, path_, folderLength_)) return true;
+  path_ = full.substr(0, cut + 1);  // the folder part with its separator
+  folderLength_ = nameAt_ = path_.size();
+  // FindFirstFile also matches a file by its short 8.3 name, so "*.DAT" would find
+  // "X.DATA": such finds are dropped by this program's own rule.
+  if (MatchesNamePattern(namePattern_.c_str(), found.cFileName)) {
+    path_ += found.cFileName;
+    return true;
+  }
   return Advance();
 }
 
@@ -88,10 +90,12 @@ bool FolderSearch::Next() {
 
 bool FolderSearch::Advance() {
   WIN32_FIND_DATAA found;
+  path_.resize(folderLength_);
   while (FindNextFileA(static_cast<HANDLE>(handle_), &found)) {
-    if (Take(found.cFileName, namePattern_, path_, folderLength_)) return true;
+    if (!MatchesNamePattern(namePattern_.c_str(), found.cFileName)) continue;
+    path_ += found.cFileName;
+    return true;
   }
-  path_[folderLength_] = '\0';
   return false;
 }
 

@@ -2,8 +2,8 @@
 // Writing files that must never overwrite anything and must be complete before they count.
 //
 // NewFile creates a file that did not exist (create-new), holds it without sharing while
-// it is written (on POSIX an exclusive flock, as ExclusiveFile takes), and makes it
-// durable (flushed to disk) before it is kept. A file that was created but never
+// it is written (on POSIX an exclusive flock, which keeps InputFile's readers out), and
+// makes it durable (flushed to disk) before it is kept. A file that was created but never
 // finished is removed again, so a failed write leaves nothing behind.
 //
 // ReplaceInto puts the finished file in the place of another one in one step: whoever
@@ -60,6 +60,10 @@ public:
   // Closes and removes the unfinished file.
   void Discard();
 
+  // The system's error code of the last step that failed (Create, Write, Seek, Flush,
+  // Finish, ReplaceInto); 0 before any failure.
+  uint32_t LastError() const { return error_; }
+
   // Clears the way for a new file at `path` that an earlier process may have left
   // unfinished when it ended before Finish: a regular file there that no one holds is
   // removed. True when nothing is at `path` any more (also when nothing was there);
@@ -67,8 +71,11 @@ public:
   static bool RemoveAbandoned(const char* path);
 
 private:
+  bool Failed();  // keeps the system's error code; false
+
   intptr_t handle_ = -1;
   std::string path_;
+  uint32_t error_ = 0;
 };
 
 }  // namespace quarvel

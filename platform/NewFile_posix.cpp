@@ -33,14 +33,23 @@ bool SyncFolder(const char* path) {
 
 NewFile::~NewFile() { Discard(); }
 
+bool NewFile::Failed() {
+  error_ = errno != 0 ? uint32_t(errno) : uint32_t(EIO);
+  return false;
+}
+
 bool NewFile::Create(const char* path) {
   Discard();
-  if (path == nullptr || *path == 0) return false;
+  if (path == nullptr || *path == 0) {
+    errno = ENOENT;
+    return Failed();
+  }
   int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd == -1) return false;
+  if (fd == -1) return Failed();
   handle_ = fd;
   path_ = path;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    Failed();
     Discard();
     return false;
   }
@@ -60,9 +69,12 @@ bool NewFile::Write(const void* data, size_t size) {
     ssize_t done = ::write(Fd(handle_), bytes, size);
     if (done < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return Failed();
     }
-    if (done == 0) return false;
+    if (done == 0) {
+      errno = ENOSPC;
+      return Failed();
+    }
     bytes += done;
     size -= static_cast<size_t>(done);
   }
@@ -71,7 +83,7 @@ bool NewFile::Write(const void* data, size_t size) {
 
 bool NewFile::Seek(uint64_t offset) {
   if (!IsOpen() || offset > uint64_t(INT64_MAX)) return false;
-  return ::lseek(Fd(handle_), static_cast<off_t>(offset), SEEK_SET) != -1;
+  return ::lseek(Fd(handle_), static_cast<off_t>(offset), SEEK_SET) != -1 || Failed();
 }
 
 uint64_t NewFile::Position() const {
@@ -80,10 +92,14 @@ uint64_t NewFile::Position() const {
   return at < 0 ? UINT64_MAX : uint64_t(at);
 }
 
-bool NewFile::Flush() { return IsOpen() && ::fsync(Fd(handle_)) == 0; }
+bool NewFile::Flush() { return IsOpen() && (::fsync(Fd(handle_)) == 0 || Failed()); }
 
 ReplaceResult NewFile::ReplaceInto(const char* target) {
-  if (!Flush() || target == nullptr || ::rename(path_.c_str(), target) != 0) return ReplaceResult::NotReplaced;
+  if (!Flush() || target == nullptr) return ReplaceResult::NotReplaced;
+  if (::rename(path_.c_str(), target) != 0) {
+    Failed();
+    return ReplaceResult::NotReplaced;
+  }
   // The file is the target now: it is closed, never removed.
   bool durable = SyncFolder(target);
   ::close(Fd(handle_));
@@ -95,12 +111,14 @@ ReplaceResult NewFile::ReplaceInto(const char* target) {
 bool NewFile::Finish() {
   if (!IsOpen()) return false;
   if (::fsync(Fd(handle_)) != 0) {
+    Failed();
     Discard();
     return false;
   }
   int fd = Fd(handle_);
   handle_ = -1;
   if (::close(fd) != 0) {
+    Failed();
     ::unlink(path_.c_str());
     path_.clear();
     return false;

@@ -48,15 +48,24 @@ bool RenameHeld(HANDLE handle, const char* target) {
 
 NewFile::~NewFile() { Discard(); }
 
+bool NewFile::Failed() {
+  const DWORD error = GetLastError();
+  error_ = error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
+  return false;
+}
+
 bool NewFile::Create(const char* path) {
   Discard();
-  if (path == nullptr || *path == 0) return false;
+  if (path == nullptr || *path == 0) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return Failed();
+  }
   // CREATE_NEW refuses anything already at the path; share mode 0 keeps every other
   // opener out while the file is written. DELETE access lets the file be removed or
   // renamed through this handle.
   HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return Failed();
   handle_ = reinterpret_cast<intptr_t>(file);
   path_ = path;
   return true;
@@ -83,7 +92,7 @@ bool NewFile::Write(const void* data, size_t size) {
   while (size > 0) {
     const DWORD ask = size > 0x40000000u ? 0x40000000u : DWORD(size);
     DWORD done = 0;
-    if (!WriteFile(AsHandle(handle_), bytes, ask, &done, nullptr) || done == 0) return false;
+    if (!WriteFile(AsHandle(handle_), bytes, ask, &done, nullptr) || done == 0) return Failed();
     bytes += done;
     size -= done;
   }
@@ -94,7 +103,7 @@ bool NewFile::Seek(uint64_t offset) {
   if (!IsOpen() || offset > uint64_t(INT64_MAX)) return false;
   LARGE_INTEGER to;
   to.QuadPart = LONGLONG(offset);
-  return SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN) != FALSE;
+  return SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN) != FALSE || Failed();
 }
 
 uint64_t NewFile::Position() const {
@@ -104,10 +113,14 @@ uint64_t NewFile::Position() const {
   return uint64_t(at.QuadPart);
 }
 
-bool NewFile::Flush() { return IsOpen() && FlushFileBuffers(AsHandle(handle_)) != FALSE; }
+bool NewFile::Flush() { return IsOpen() && (FlushFileBuffers(AsHandle(handle_)) != FALSE || Failed()); }
 
 ReplaceResult NewFile::ReplaceInto(const char* target) {
-  if (!Flush() || target == nullptr || !RenameHeld(AsHandle(handle_), target)) return ReplaceResult::NotReplaced;
+  if (!Flush() || target == nullptr) return ReplaceResult::NotReplaced;
+  if (!RenameHeld(AsHandle(handle_), target)) {
+    Failed();
+    return ReplaceResult::NotReplaced;
+  }
   // The file is the target now: it is closed, never removed. The rename was written
   // with the file's own metadata; there is no folder to flush on Windows.
   CloseHandle(AsHandle(handle_));
@@ -119,13 +132,17 @@ ReplaceResult NewFile::ReplaceInto(const char* target) {
 bool NewFile::Finish() {
   if (!IsOpen()) return false;
   if (!FlushFileBuffers(AsHandle(handle_))) {
+    Failed();
     Discard();
     return false;
   }
   HANDLE file = AsHandle(handle_);
   handle_ = -1;
   const bool closed = CloseHandle(file) != FALSE;
-  if (!closed) DeleteFileA(path_.c_str());
+  if (!closed) {
+    Failed();
+    DeleteFileA(path_.c_str());
+  }
   path_.clear();
   return closed;
 }

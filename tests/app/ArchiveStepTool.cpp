@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   if (argc != 4) return kArchiveStepToolUsage;
   const int dieAt = std::atoi(argv[3]);
   ObjectEntry entry{};
-  if (!VerifyObjectPath(argv[2], entry, VerifyOptions{})) return kArchiveStepToolUsage;
+  if (VerifyObjectPath(argv[2], entry, VerifyOptions{}) != VerifyOutcome::Listed) return kArchiveStepToolUsage;
   SilentPrompts prompts;
   IgnoredRows rows;
   int step = 0;

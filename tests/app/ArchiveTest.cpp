@@ -13,7 +13,7 @@
 #include "OpsTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
 #include "app/ObjectCommands.h"
-#include "platform/ExclusiveFile.h"
+#include "kit/TestSystem.h"
 
 using namespace quarvel;
 
@@ -233,6 +233,22 @@ TEST_F(ArchiveTest, SameNameWithOtherContentKeepsTheFile) {
   EXPECT_EQ(ReadFileBytes(archive), before);
 }
 
+// Another program shortens the file while it is added: it is not archived and not deleted.
+TEST_F(ArchiveTest, FileShortenedWhileAddedStays) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a reader keeps every writer out on Windows";
+#endif
+  const ObjectEntry entry = MakeObject("QVSHRINK.DAT", kSourceCodeCustom, 5 * 4096);
+  ShortenOnRead shorten(entry.path, 3000, 4096);
+  Archive(entry);
+  EXPECT_TRUE(shorten.Done());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, Text(kAddFailed, "QVSHRINK.DAT", archive.string()));
+  EXPECT_TRUE(Exists(entry.path));
+  EXPECT_TRUE(rows.removed.empty());
+  EXPECT_FALSE(Exists(archive));
+}
+
 TEST_F(ArchiveTest, FailingAddKeepsFileRowAndArchive) {
   for (bool archiveExists : {false, true}) {
     SCOPED_TRACE(archiveExists ? "existing archive" : "no archive yet");
@@ -240,8 +256,8 @@ TEST_F(ArchiveTest, FailingAddKeepsFileRowAndArchive) {
     if (archiveExists) WriteZip(archive, {{"OTHER.DAT", {1, 2, 3}}});
     const std::vector<uint8_t> before = archiveExists ? ReadFileBytes(archive) : std::vector<uint8_t>{};
     const ObjectEntry entry = MakeObject("QVBUSY.DAT");
-    ExclusiveFile scanner;  // the scan worker holds the file
-    ASSERT_TRUE(scanner.Open(entry.path));
+    FileHold writer(entry.path, FileHold::Writer);
+    ASSERT_TRUE(writer.Held());
     ScriptedPrompts seen;
     RecordingRows removed;
     ArchiveObject(entry, archive.string().c_str(), seen, removed);

@@ -91,7 +91,6 @@ TEST_F(CliCollectionTest, CloneTellsEveryReasonTheWindowGivesAndOverwritesNothin
       {{original, ""}, copyFailed + "The new name is not valid.\n"},
       {{original, "QVTAKEN"}, copyFailed + "Could not create the new .DAT file.\n"},
       {{folder / "README.TXT", "QVNEW"}, folder / "README.TXT" + ": File size too small.\n"},
-      {{folder / "MISSING.DAT", "QVNEW"}, ""},  // the reason is the system's
   };
   WriteFileBytes(folder / "README.TXT", std::vector<uint8_t>{'h', 'i'});
   for (const auto& c : cases) {
@@ -105,6 +104,7 @@ TEST_F(CliCollectionTest, CloneTellsEveryReasonTheWindowGivesAndOverwritesNothin
     }
   }
   EXPECT_EQ(ReadFileBytes(taken), takenBytes) << "an existing file is never overwritten";
+  EXPECT_EQ(Clone({folder / "MISSING.DAT", "QVNEW"}).exit, 2) << "a FILE that cannot be read";
 
   // A copy that cannot be written whole does not stay.
   const CommandRun broken = Clone({original, "QVHALF"}, [](CloneStep step) { return step != CloneStep::HeaderWritten; });
@@ -265,15 +265,15 @@ TEST_F(CliCollectionTest, TheProgramRunsBothCommandsAndNamesItsVersion) {
   EXPECT_EQ(archive.exit, 0) << archive.err;
   EXPECT_EQ(EntryNames(zip), (std::vector<std::string>{"QVPROG.DAT", "QVPROG2.DAT"}));
   const ProgramRun refused = RunProgram(QUARVEL_CLI_PATH, {"clone", folder / "QVPROG.DAT", "QVPROG3"});
-  EXPECT_EQ(refused.exit, 1) << "the file is in the archive now";
+  EXPECT_EQ(refused.exit, 2) << "the file is in the archive now: it cannot be read";
   EXPECT_EQ(RunProgram(QUARVEL_CLI_PATH, {"archive"}).exit, 2);
 
   const ProgramRun version = RunProgram(QUARVEL_CLI_PATH, {"--version"});
   EXPECT_EQ(version.exit, 0);
   EXPECT_EQ(version.out, std::string("quarvel-cli ") + ProgramVersion() + "\n");
   const ProgramRun help = RunProgram(QUARVEL_CLI_PATH, {"--help"});
-  EXPECT_NE(help.out.find("\n  clone FILE NEWNAME"), std::string::npos) << help.out;
-  EXPECT_NE(help.out.find("\n  archive FILE..."), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\n  clone [--custom] FILE NEWNAME"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\n  archive [--archive ZIP] [--yes] FILE..."), std::string::npos) << help.out;
 }
 
 }  // namespace

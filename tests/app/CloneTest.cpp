@@ -10,12 +10,17 @@
 #include <sys/resource.h>
 #endif
 
+#include <filesystem>
+
 #include "OpsTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
 #include "app/ObjectCommands.h"
 #include "ops/CloneObject.h"
-#include "platform/ExclusiveFile.h"
+#include "kit/TestSystem.h"
+#include "platform/InputFile.h"
+
+namespace fs = std::filesystem;
 
 using namespace quarvel;
 
@@ -82,7 +87,7 @@ TEST_F(CloneTest, CopyHasNewHeaderAndTheSameChunk) {
 
     // The copy passes the check on its own: right checksum, expected source, no problem.
     ObjectEntry checked{};
-    ASSERT_TRUE(VerifyObjectPath((folder / c.fileName).c_str(), checked, VerifyOptions{}));
+    ASSERT_EQ(VerifyObjectPath((folder / c.fileName).c_str(), checked, VerifyOptions{}), VerifyOutcome::Listed);
     EXPECT_EQ(checked.status, Ok) << checked.details;
     EXPECT_STREQ(checked.details, "");
     EXPECT_EQ(checked.source, c.sourceAfter);
@@ -226,14 +231,59 @@ TEST_F(CloneTest, EveryFailureShowsItsMessageAndWritesNothing) {
   }
 }
 
-TEST_F(CloneTest, FileHeldByAnotherOpenerCannotBeRead) {
+TEST_F(CloneTest, FileHeldByAWriterCannotBeRead) {
   const ObjectEntry entry = Original(folder);
-  ExclusiveFile scanner;  // as the scan worker holds a file while it checks it
-  ASSERT_TRUE(scanner.Open(entry.path));
+  FileHold writer(entry.path, FileHold::Writer);
+  ASSERT_TRUE(writer.Held());
   EXPECT_FALSE(CloneObjectFile(entry, "QVCOPY", 0, prompts));
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "Could not read in existing .DAT file.");
   EXPECT_FALSE(Exists(folder / "QVCOPY.DAT"));
+}
+
+// Another program shortens the file while the clone reads it: no copy is left behind.
+// (On Windows a reader keeps every writer out.)
+TEST_F(CloneTest, FileShortenedWhileReadIsNotCopied) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a reader keeps every writer out on Windows";
+#endif
+  const auto original = folder / "QVORIG.DAT";
+  WriteObject(original, 1, kSourceCodeCustom, kOriginalName, 1, std::vector<uint8_t>(3 * 4096, 0xEE));
+  const ObjectEntry entry = CheckedEntry(original);
+  ShortenOnRead shorten(original, 30);
+  EXPECT_FALSE(CloneObjectFile(entry, "QVCOPY", 0, prompts));
+  EXPECT_TRUE(shorten.Done());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "Could not read in existing .DAT file.");
+  EXPECT_FALSE(Exists(folder / "QVCOPY.DAT"));
+}
+
+// A chunk longer than any compressed one is copied a piece at a time, with its checksum,
+// and another program shortening it meanwhile leaves no copy.
+TEST_F(CloneTest, LongUncompressedChunkIsCopiedInPieces) {
+  const auto original = folder / "QVLONG.DAT";
+  const uint32_t length = uint32_t(kLongestRunLengthChunk) + 5;
+  WriteZeroObject(original, FlagsByte(3, kSourceCodeCustom), length);
+  ObjectEntry entry{};
+  ASSERT_EQ(VerifyObjectPath(original.c_str(), entry, {}), VerifyOutcome::Listed);
+  size_t largestRead = 0;
+  SetInputReadHook([&](const InputFile&, uint64_t, size_t count) { largestRead = std::max(largestRead, count); });
+  ASSERT_TRUE(CloneObjectFile(entry, "QVCOPY", 0, prompts));
+  SetInputReadHook({});
+  EXPECT_LE(largestRead, size_t(1) << 20);
+  ObjectEntry copy{};
+  ASSERT_EQ(VerifyObjectPath((folder / "QVCOPY.DAT").c_str(), copy, {}), VerifyOutcome::Listed);
+  EXPECT_EQ(copy.status, Ok) << copy.details;
+  EXPECT_EQ(copy.decodedSize, length);
+  EXPECT_EQ(fs::file_size(folder / "QVCOPY.DAT"), 21u + length);
+
+#ifndef _WIN32  // a reader keeps every writer out on Windows
+  ShortenOnRead shorten(original, 3u << 20, 2u << 20);
+  EXPECT_FALSE(CloneObjectFile(entry, "QVCUT", 0, prompts));
+  EXPECT_TRUE(shorten.Done());
+  EXPECT_EQ(prompts.messages.back().text, "Could not read in existing .DAT file.");
+  EXPECT_FALSE(Exists(folder / "QVCUT.DAT"));
+#endif
 }
 
 #ifndef _WIN32

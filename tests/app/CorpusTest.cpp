@@ -43,7 +43,7 @@ TEST(Corpus, EveryListedFileClonesIntoASoundCustomCopy) {
     const std::vector<uint8_t> original = ReadFileBytes(file);
     WriteFileBytes(folder / file.filename().string(), original);
     ObjectEntry entry{};
-    if (!VerifyObjectPath((folder / file.filename().string()).c_str(), entry, VerifyOptions{})) continue;
+    if (VerifyObjectPath((folder / file.filename().string()).c_str(), entry, VerifyOptions{}) != VerifyOutcome::Listed) continue;
 
     ScriptedPrompts prompts;
     ASSERT_TRUE(CloneObjectFile(entry, "QVCORPUS", kCloneMarkCustom, prompts))
@@ -52,7 +52,7 @@ TEST(Corpus, EveryListedFileClonesIntoASoundCustomCopy) {
     ASSERT_EQ(copy.size(), kFileHeaderSize + ReadU32(original, 17));
     EXPECT_TRUE(std::equal(copy.begin() + 16, copy.end(), original.begin() + 16)) << "the chunk is unchanged";
     ObjectEntry checked{};
-    ASSERT_TRUE(VerifyObjectPath((folder / "QVCORPUS.DAT").c_str(), checked, VerifyOptions{}));
+    ASSERT_EQ(VerifyObjectPath((folder / "QVCORPUS.DAT").c_str(), checked, VerifyOptions{}), VerifyOutcome::Listed);
     EXPECT_EQ(checked.status, Ok) << checked.details;
     EXPECT_EQ(checked.source, Custom);
     EXPECT_EQ(std::memcmp(checked.md5, entry.md5, sizeof entry.md5), 0) << "the same decoded data";

@@ -9,7 +9,7 @@
 #include "OpsTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
 #include "app/ObjectCommands.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 using namespace quarvel;
 
@@ -77,10 +77,10 @@ struct UndeletableCase {
 };
 
 const UndeletableCase kUndeletable[] = {
-    {"held open without sharing",
+    {"held open by a reader",
      [](const std::filesystem::path& p) -> std::shared_ptr<void> {
        WriteObject(p, 1, kSourceCodeCustom, "QVDEL");
-       auto holder = std::make_shared<ExclusiveFile>();
+       auto holder = std::make_shared<InputFile>();
        EXPECT_TRUE(holder->Open(p.string().c_str()));
        return holder;
      }},

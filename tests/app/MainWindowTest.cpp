@@ -226,6 +226,21 @@ TEST_F(MainWindowTest, ContextMenuNeedsASelectedRowAndAPoint) {
   EXPECT_EQ(kDefaultRowCommand, RowCommand::View);
 }
 
+// A file dropped under another name of its folder (a link to it) is the file the scan
+// listed: its folder is resolved as the scan resolves it.
+TEST_F(MainWindowTest, DroppedFileNamedThroughALinkReplacesItsRow) {
+  if (!UsersMakeFolderLinks()) GTEST_SKIP() << "no links to folders here";
+  TempFolder folder;
+  fs::create_directory(folder.Path() / "real");
+  WriteFileBytes(folder.Path() / "real" / "SC1.DAT", SmallObjectFile("SC1"));
+  fs::create_directory_symlink(folder.Path() / "real", folder.Path() / "link");
+  Scan(folder.Path() / "link");
+  ASSERT_EQ(ListedNames().size(), 1u);
+  EXPECT_TRUE(controller->AddDroppedFile((folder.Path() / "link" / "SC1.DAT").string().c_str()));
+  EXPECT_EQ(ListedNames().size(), 1u) << "the same file: no second row";
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(MainWindowTest, DroppedFilesAreCheckedAndReplaceTheRowOfTheSameFile) {
   TempFolder folder;
   WriteFileBytes(folder / "SC1.DAT", SmallObjectFile("SC1"));

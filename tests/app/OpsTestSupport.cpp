@@ -45,7 +45,7 @@ std::vector<uint8_t> WriteObject(const std::filesystem::path& path, uint8_t type
 ObjectEntry CheckedEntry(const std::filesystem::path& path) {
   ObjectEntry entry{};
   VerifyOptions options;
-  EXPECT_TRUE(VerifyObjectPath(path.string().c_str(), entry, options)) << path << ": " << entry.details;
+  EXPECT_EQ(VerifyObjectPath(path.string().c_str(), entry, options), VerifyOutcome::Listed) << path << ": " << entry.details;
   return entry;
 }
 

@@ -13,7 +13,7 @@
 #include "app/ScanSession.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/SampleFolder.h"
-#include "platform/ExclusiveFile.h"
+#include "kit/TestSystem.h"
 
 using namespace quarvel;
 
@@ -170,8 +170,8 @@ TEST_F(ScanSessionTest, OptionsReachTheWorkerAsValues) {
 TEST_F(ScanSessionTest, FilesThatCannotBeOpenedOrAreRefusedGetNoRow) {
   TempFolder folder;
   WriteObjectFiles(folder.Path(), 3);
-  ExclusiveFile held;
-  ASSERT_TRUE(held.Open((folder / "OBJ00001.DAT").c_str()));
+  FileHold writer(folder / "OBJ00001.DAT", FileHold::Writer);
+  ASSERT_TRUE(writer.Held());
   ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
   ASSERT_TRUE(RunToTheEnd());
   std::vector<std::string> names;

@@ -1,6 +1,8 @@
 // quarvel-cli scan --jobs: the number of checking threads, which never changes the result.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,39 @@ TEST(CliJobs, EveryNumberOfThreadsWritesTheSameRows) {
       EXPECT_EQ(run.out, first) << jobs << " jobs, " << format;
     }
     EXPECT_NE(first.find("1920PATH"), std::string::npos) << format;
+  }
+}
+
+// Scans never shut each other out: every file twice through hard links, two scans of it at
+// once, the folder named a second time through a symbolic link to it (each file once).
+TEST(CliJobs, ScansShareTheirFiles) {
+  namespace fs = std::filesystem;
+  TempFolder folder;
+  const fs::path objData = folder.Path() / "ObjData";
+  for (const SampleExpectation& e : WriteSampleFolder(objData)) {
+    if (e.kind != SampleKind::ObjectFile) continue;
+    std::error_code linked;
+    fs::create_hard_link(objData / e.fileName, objData / (e.fileName + ".LINK.DAT"), linked);
+    if (linked) GTEST_SKIP() << "no hard links here: " << linked.message();
+  }
+  const std::vector<std::string> scan{"scan", "--all", "--format", "tsv"};
+  auto run = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = scan;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunProgram(QUARVEL_CLI_PATH, args);
+  };
+  const ProgramRun alone = run({"--jobs", "1", objData.string()});
+  const ProgramRun threads = run({"--jobs", "16", objData.string()});
+  EXPECT_EQ(threads.out, alone.out);
+
+  auto first = std::async(std::launch::async, run, std::vector<std::string>{objData.string()});
+  auto second = std::async(std::launch::async, run, std::vector<std::string>{objData.string()});
+  EXPECT_EQ(first.get().out, alone.out) << "the first of two scans at once";
+  EXPECT_EQ(second.get().out, alone.out) << "the second of two scans at once";
+
+  if (UsersMakeFolderLinks()) {
+    fs::create_directory_symlink(objData, folder.Path() / "Link");
+    EXPECT_EQ(run({objData.string(), (folder.Path() / "Link").string()}).out, alone.out);
   }
 }
 

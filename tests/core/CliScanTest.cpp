@@ -284,7 +284,7 @@ TEST(CliScan, AllReportsUnlistedFilesAndSingleFilesAreChecked) {
 
   // The table names files, not paths, and ends with the summary.
   const CliRun table = RunCli({"scan", "--all", temp.Path().string()});
-  EXPECT_EQ(table.exit, 0);
+  EXPECT_EQ(table.exit, 1) << "files not listed are problems found";
   EXPECT_NE(table.out.find("  good.DAT  "), std::string::npos) << table.out;
   EXPECT_EQ(table.out.find(temp / "good.DAT"), std::string::npos) << table.out;
   EXPECT_NE(table.out.find(temp / "broken.dat" + ": Decompression failed"), std::string::npos) << table.out;
@@ -419,4 +419,166 @@ TEST(CliScan, EveryCorpusFileGetsARowOrAReason) {
     EXPECT_EQ(reported, files) << entry.path();
     EXPECT_EQ(document["summary"]["seen"], files.size());
   }
+}
+
+namespace {
+
+// Where `needle` begins in `line`, counted in characters (UTF-8 lead bytes).
+size_t ColumnOf(const std::string& line, const std::string& needle) {
+  const size_t at = line.find(needle);
+  if (at == std::string::npos) return std::string::npos;
+  return size_t(std::count_if(line.begin(), line.begin() + std::ptrdiff_t(at),
+                              [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+}
+
+// True when `text` holds a control character other than the line feed (and the tab of a
+// tab-separated form): C0, DEL, or C1 in UTF-8.
+bool HoldsControlCharacter(const std::string& text, bool tabs) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = uint8_t(text[i]);
+    if (byte == '\n' || (tabs && byte == '\t')) continue;
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) >= 0x80 && uint8_t(text[i + 1]) < 0xA0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(CliScan, EveryFileNotListedCountsAndIsAProblem) {
+  TempFolder temp;
+  fs::create_directories(temp.Path() / "damaged");
+  WriteFileBytes(temp / "damaged/A.DAT", std::vector<uint8_t>{1, 2, 3});
+  ObjectFileSpec broken = GoodObject("BROKEN");
+  broken.encoding = 7;
+  WriteObject(temp / "damaged/B.DAT", broken);
+
+  const fs::path longFolder = temp.Path() / "long";
+  fs::create_directories(longFolder);
+  WriteObject((longFolder / "GOOD.DAT").string(), GoodObject("GOOD"));
+  // A full path of exactly 260 bytes: one more than a path buffer holds with its zero.
+  const std::string longPath = (longFolder / (std::string(kMaxPath - longFolder.string().size() - 5, 'L') + ".DAT")).string();
+  ASSERT_EQ(longPath.size(), kMaxPath);
+  std::ofstream(longPath) << "x";
+  const bool longMade = fs::exists(longPath);
+
+  // A game object with extra bytes, left out by --custom: for that reason only.
+  fs::create_directories(temp.Path() / "custom");
+  ObjectFileSpec game = GoodObject("QVGAME");
+  game.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeGame);
+  game.extraBytes = {0, 0};
+  WriteObject(temp / "custom/GAME.DAT", game);
+  WriteObject(temp / "custom/MINE.DAT", GoodObject("MINE"));
+
+  int exit = -1;
+  json damaged = RunJson({"--all", temp / "damaged"}, &exit);
+  EXPECT_EQ(exit, 1) << "nothing could be checked";
+  EXPECT_EQ(damaged["summary"]["unlisted"], 2);
+  EXPECT_EQ(RunCli({"scan", temp / "damaged"}).exit, 1) << "with or without --all";
+
+  if (longMade) {
+    json scanned = RunJson({"--all", longFolder.string()}, &exit);
+    EXPECT_EQ(exit, 1);
+    EXPECT_EQ(scanned["rows"].size(), 1u);
+    EXPECT_EQ(scanned["unlisted"], json::array({{{"path", longPath}, {"message", "Path too long: 260 bytes or more."}}}));
+    EXPECT_EQ(scanned["summary"]["seen"], 2);
+    EXPECT_EQ(scanned["summary"]["unlisted"], 1);
+    const CliRun table = RunCli({"scan", longFolder.string()});
+    EXPECT_EQ(table.exit, 1);
+    EXPECT_NE(table.out.find("2 files seen, 1 listed (1 Ok, 0 Warning, 0 Error), 1 not listed"), std::string::npos)
+        << table.out;
+  }
+
+  json custom = RunJson({"--custom", "--all", temp / "custom"}, &exit);
+  EXPECT_EQ(exit, 0) << "left out by --custom is no problem";
+  ASSERT_EQ(custom["unlisted"].size(), 1u);
+  EXPECT_EQ(custom["unlisted"][0]["message"], "Left out by --custom (a game or expansion object).");
+}
+
+TEST(CliScan, APathThatCannotBeReadExitsTwo) {
+  TempFolder temp;
+  WriteObject(temp / "GOOD.DAT", GoodObject("GOOD"));
+  WriteObject(temp / "LOCKED.DAT", GoodObject("LOCKED"));
+  WriteObject(temp / "SECRET.DAT", GoodObject("SECRET"));
+  FileHold writer(temp / "LOCKED.DAT", FileHold::Writer);
+  ASSERT_TRUE(writer.Held());
+  struct Case { std::string path, why; };
+  std::vector<Case> cases = {{temp / "LOCKED.DAT", "locked by another program"}, {temp / "MISSING.DAT", ""}};
+  if (FoldersHoldNamedPipes()) {
+    ASSERT_TRUE(MakeNamedPipe(temp / "PIPE.DAT"));
+    cases.push_back({temp / "PIPE.DAT", "not a regular file"});
+  }
+  // Unreadable by its mode; whoever may read every file (root) reads it, so it is tried
+  // only where the mode keeps this process out.
+  fs::permissions(temp.Path() / "SECRET.DAT", fs::perms::none);
+  if (!std::ifstream(temp / "SECRET.DAT")) cases.push_back({temp / "SECRET.DAT", ""});
+
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"scan", temp / "GOOD.DAT", c.path}, {"info", c.path}, {"images", "--out", temp / "png", c.path}}) {
+      const CliRun run = RunCli(args);
+      EXPECT_EQ(run.exit, 2) << args[0] << " " << c.path << "\n" << run.err;
+      EXPECT_NE(run.err.find(c.path), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+      if (args[0] != "images") {
+        EXPECT_EQ(run.out, "") << args[0] << " " << c.path;
+      }
+    }
+  }
+  fs::permissions(temp.Path() / "SECRET.DAT", fs::perms::owner_all);
+}
+
+TEST(CliScan, ControlCharactersNeverReachTheTerminal) {
+  TempFolder temp;
+  // ESC, BEL and DEL in the name; escape sequences, BEL and an undefined Windows-1252
+  // byte (the C1 control U+0081) in the text.
+  WriteObject(temp / "TEXT.DAT", GoodObject("A\x1B" "B\x07\x7F", "Red \x1B[31m alert\x81 \x1B]0;title\x07 end"));
+  // File names with ESC, a lead byte and a stray continuation byte, where the file system
+  // takes such names.
+  const std::string odd = temp / "ODD\x1B[2J\xE9\xA9.DAT";
+  WriteObject(temp / "PLAIN.DAT", GoodObject("PLAIN"));
+  std::error_code made;
+  {
+    std::ofstream probe(odd);
+  }
+  const bool oddMade = fs::exists(odd, made);
+  if (oddMade) WriteObject(odd, GoodObject("ODD"));
+
+  const CliRun tsv = RunCli({"scan", "--format", "tsv", temp.Path().string()});
+  EXPECT_FALSE(HoldsControlCharacter(tsv.out, true)) << tsv.out;
+  const auto rows = ParseTsv(tsv.out);
+  ASSERT_EQ(rows.size(), oddMade ? 3u : 2u) << tsv.out;
+  const auto& text = rows.back();  // TEXT.DAT sorts last
+  EXPECT_EQ(text.at("name"), "A\\x1BB\\x07\\x7F   ");
+  EXPECT_EQ(text.at("stringText"), "Red \\x1B[31m alert\\xC2\\x81 \\x1B]0;title\\x07 end");
+  if (oddMade) {
+    EXPECT_EQ(rows[0].at("path"), TsvEscaped(temp / "ODD") + "\\x1B[2J\\xE9\\xA9.DAT");
+  }
+
+  const CliRun table = RunCli({"scan", temp.Path().string()});
+  EXPECT_FALSE(HoldsControlCharacter(table.out, false)) << table.out;
+  EXPECT_NE(table.out.find("A\\x1BB\\x07\\x7F"), std::string::npos) << table.out;
+  // Every row's Type column starts where the header's does, whatever the names' bytes.
+  std::istringstream lines(table.out);
+  std::string header;
+  std::getline(lines, header);
+  const size_t typeColumn = ColumnOf(header, "Type");
+  size_t rowsSeen = 0;
+  for (std::string line; std::getline(lines, line) && !line.empty() && line.find("files seen") == std::string::npos;) {
+    EXPECT_EQ(ColumnOf(line, "Small Scenery"), typeColumn) << line;
+    ++rowsSeen;
+  }
+  EXPECT_EQ(rowsSeen, rows.size());
+  if (oddMade) {
+    EXPECT_NE(table.out.find("ODD\\x1B[2J\\xE9\\xA9.DAT"), std::string::npos) << table.out;
+  }
+
+  const CliRun info = RunCli({"info", temp / "TEXT.DAT"});
+  EXPECT_EQ(info.exit, 0);
+  EXPECT_FALSE(HoldsControlCharacter(info.out, false)) << info.out;
+  EXPECT_NE(info.out.find("\n  Red \\x1B[31m alert\\xC2\\x81 \\x1B]0;title\\x07 end\n"), std::string::npos) << info.out;
+
+  // JSON escapes by its own rules and stays valid.
+  json document = RunJson({temp.Path().string()});
+  EXPECT_EQ(document["rows"].back()["stringText"], "Red \x1B[31m alert\xC2\x81 \x1B]0;title\x07 end");
 }

@@ -245,3 +245,24 @@ TEST(DecodeChunk, ThreadsDecodeAtTheSameTime) {
 }
 
 }  // namespace
+
+// What ChunkLengthDecodable refuses on the length alone, DecodeChunk refuses too, and the
+// longest run-length chunk it lets through can decode.
+TEST(ChunkLength, AgreesWithTheDecoderAtItsBounds) {
+  std::vector<uint8_t> pairs(kLongestRunLengthChunk);  // literal codes of one byte each: 00 41
+  for (size_t i = 0; i < pairs.size(); i += 2) pairs[i + 1] = 0x41;
+  std::vector<uint8_t> out;
+  for (uint8_t encoding : {uint8_t(Rle), uint8_t(RleRepeat)}) {
+    EXPECT_TRUE(ChunkLengthDecodable(encoding, uint32_t(pairs.size())));
+    EXPECT_FALSE(ChunkLengthDecodable(encoding, uint32_t(pairs.size()) + 1));
+  }
+  ASSERT_TRUE(DecodeChunk(Rle, pairs.data(), uint32_t(pairs.size()), out));
+  EXPECT_EQ(out.size(), kDecodeLimit - 1);
+  pairs.insert(pairs.end(), {0x00, 0x41});
+  EXPECT_FALSE(DecodeChunk(Rle, pairs.data(), uint32_t(pairs.size()), out)) << "two bytes more: too long";
+  EXPECT_FALSE(ChunkLengthDecodable(Uncompressed, 0));
+  EXPECT_TRUE(ChunkLengthDecodable(Uncompressed, 0xFFFFFFFFu));
+  EXPECT_TRUE(ChunkLengthDecodable(Rotate, kDecodeLimit - 1));
+  EXPECT_FALSE(ChunkLengthDecodable(Rotate, kDecodeLimit));
+  EXPECT_FALSE(ChunkLengthDecodable(4, 10));
+}

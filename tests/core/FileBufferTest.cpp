@@ -9,7 +9,7 @@
 
 #include "kit/ObjectFileBuilder.h"
 #include "kit/TestSystem.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 using namespace quarvel;
 
@@ -27,7 +27,7 @@ TEST(FileBuffer, ReadsWholeOrUpToALimitAndOnFromThere) {
   TempFolder folder("quarvel-buffer-");
   const std::vector<uint8_t> bytes = Counting(300000);
   WriteFileBytes(folder / "A.DAT", bytes);
-  ExclusiveFile file;
+  InputFile file;
   ASSERT_TRUE(file.Open((folder / "A.DAT").c_str()));
 
   FileBuffer buffer;
@@ -44,7 +44,7 @@ TEST(FileBuffer, ReadsWholeOrUpToALimitAndOnFromThere) {
 
   // A smaller file into the same storage.
   WriteFileBytes(folder / "B.DAT", Counting(10));
-  ExclusiveFile small;
+  InputFile small;
   ASSERT_TRUE(small.Open((folder / "B.DAT").c_str()));
   const size_t capacity = buffer.Capacity();
   ASSERT_TRUE(buffer.Read(small));
@@ -55,24 +55,24 @@ TEST(FileBuffer, ReadsWholeOrUpToALimitAndOnFromThere) {
 TEST(FileBuffer, RefusesAnEmptyOrClosedFile) {
   TempFolder folder("quarvel-buffer-");
   WriteFileBytes(folder / "EMPTY.DAT", {});
-  ExclusiveFile file;
+  InputFile file;
   ASSERT_TRUE(file.Open((folder / "EMPTY.DAT").c_str()));
   FileBuffer buffer;
   EXPECT_FALSE(buffer.Read(file));
   EXPECT_TRUE(buffer.Bytes().empty());
-  ExclusiveFile closed;
+  InputFile closed;
   EXPECT_FALSE(buffer.Read(closed));
 }
 
-// Where a mapping would fault on the pages past the new end, the buffer simply ends there.
+// A file shortened while it is read: the buffer simply ends where the file now ends.
 TEST(FileBuffer, FileShortenedWhileReadGivesWhatIsThere) {
 #ifdef _WIN32
-  GTEST_SKIP() << "an open without sharing keeps every other writer out";
+  GTEST_SKIP() << "a reader keeps every writer out on Windows";
 #endif
   TempFolder folder("quarvel-buffer-");
   const std::vector<uint8_t> bytes = Counting(200000);
   WriteFileBytes(folder / "C.DAT", bytes);
-  ExclusiveFile file;
+  InputFile file;
   ASSERT_TRUE(file.Open((folder / "C.DAT").c_str()));
   FileBuffer buffer;
   ASSERT_TRUE(buffer.Read(file, 21));

@@ -9,7 +9,7 @@
 
 #include "kit/ObjectFileBuilder.h"
 #include "kit/TestSystem.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 #include "platform/FileStatus.h"
 #include "platform/NewFile.h"
 
@@ -45,7 +45,7 @@ TEST(NewFile, IsCreatedNewHeldWhileWrittenAndKeptOnlyWhenFinished) {
   EXPECT_EQ(file.Position(), 6u);
   ASSERT_TRUE(file.Seek(2));
   ASSERT_TRUE(file.Write("XY", 2));
-  ExclusiveFile reader;
+  InputFile reader;
   EXPECT_FALSE(reader.Open((temp / "new.DAT").c_str())) << "held while it is written";
   EXPECT_FALSE(NewFile::RemoveAbandoned((temp / "new.DAT").c_str())) << "a held file is not abandoned";
   ASSERT_TRUE(file.Finish());
@@ -87,7 +87,7 @@ TEST(NewFile, RemovesOnlyAnAbandonedRegularFile) {
   EXPECT_TRUE(NewFile::RemoveAbandoned((temp / "nothing.new").c_str())) << "nothing there";
   EXPECT_FALSE(NewFile::RemoveAbandoned((temp / "folder.new").c_str())) << "a folder";
   {
-    ExclusiveFile held;
+    InputFile held;
     ASSERT_TRUE(held.Open((temp / "left.new").c_str()));
     EXPECT_FALSE(NewFile::RemoveAbandoned((temp / "left.new").c_str())) << "held by another opener";
   }
@@ -110,7 +110,7 @@ TEST(DeleteFileAt, RefusesWhatTheProgramMustNotDelete) {
   EXPECT_FALSE(DeleteFileAt((temp / "LOCKED.DAT").c_str())) << "read-only";
   EXPECT_TRUE(fs::exists(temp.Path() / "LOCKED.DAT"));
   {
-    ExclusiveFile held;
+    InputFile held;
     ASSERT_TRUE(held.Open((temp / "A.DAT").c_str()));
     EXPECT_FALSE(DeleteFileAt((temp / "A.DAT").c_str())) << "held by another opener";
   }

@@ -103,22 +103,37 @@ TEST(FolderSearch, FullPathResolvesDotsAndDoubledSeparatorsAsText) {
   EXPECT_FALSE(FullPathName("/abcdef", out, 7)) << "no room for the terminating zero";
 }
 
-TEST(FolderSearch, RelativePatternGivesAbsolutePathsWithoutFollowingLinks) {
+TEST(FolderSearch, RelativePatternGivesThePathsTheSystemOpens) {
   TempFolder temp;
   ASSERT_FALSE(temp.Path().empty());
-  fs::create_directories(temp.Path() / "real" / "ObjData");
+  fs::create_directories(temp.Path() / "real" / "ObjData" / "sub");
   Touch(temp.Path() / "real" / "ObjData" / "ROCK.DAT");
-  // Links to folders need privileges on Windows: there the relative path alone is tried.
-  const bool link = UsersMakeFolderLinks();
-  if (link) fs::create_directory_symlink(temp.Path() / "real", temp.Path() / "link");
+  Touch(temp.Path() / "DECOY.DAT");  // where "deep/.." would lead if ".." were taken by the text
 
   CurrentFolder here(temp.Path());
-  const std::string base = fs::current_path().string();
-  EXPECT_EQ(AllPaths("real/./x/../ObjData/*.DAT"),
-            std::vector<std::string>{base + kSep + "real" + kSep + "ObjData" + kSep + "ROCK.DAT"});
-  if (link) {
-    EXPECT_EQ(AllPaths("link//ObjData/*.DAT"), std::vector<std::string>{base + "/link/ObjData/ROCK.DAT"});
-  }
+  const std::string base = fs::canonical(fs::current_path()).string();
+  const std::string rock = base + kSep + "real" + kSep + "ObjData" + kSep + "ROCK.DAT";
+  EXPECT_EQ(AllPaths("real/./ObjData/*.DAT"), std::vector<std::string>{rock});
+  // Links to folders need privileges on Windows: there the relative path alone is tried.
+  if (!UsersMakeFolderLinks()) return;
+  EXPECT_TRUE(AllPaths("real/missing/../ObjData/*.DAT").empty()) << "the system cannot go through a missing folder";
+  fs::create_directory_symlink(temp.Path() / "real", temp.Path() / "link");
+  fs::create_directory_symlink(temp.Path() / "real" / "ObjData" / "sub", temp.Path() / "deep");
+  EXPECT_EQ(AllPaths("link//ObjData/*.DAT"), std::vector<std::string>{rock});
+  EXPECT_EQ(AllPaths("deep/../*.DAT"), std::vector<std::string>{rock}) << "the parent of the link's target";
+
+  // A path to a file: its folder resolved, the file's own name kept.
+  std::string resolved;
+  uint32_t error = 0;
+  ASSERT_TRUE(ResolvePath("deep/../ROCK.DAT", resolved, error));
+  EXPECT_EQ(resolved, rock);
+  fs::create_symlink(temp.Path() / "real" / "ObjData" / "ROCK.DAT", temp.Path() / "STONE.DAT");
+  ASSERT_TRUE(ResolvePath("./STONE.DAT", resolved, error));
+  EXPECT_EQ(resolved, base + "/STONE.DAT") << "a link to a file stays that link";
+  ASSERT_TRUE(ResolvePath("deep/..", resolved, error));
+  EXPECT_EQ(resolved, base + "/real/ObjData");
+  EXPECT_FALSE(ResolvePath("missing/ROCK.DAT", resolved, error));
+  EXPECT_EQ(error, kErrorNoSuchPath);
 }
 
 TEST(FolderSearch, TrailingSeparatorOnTheFolderIsNotDoubled) {
@@ -151,7 +166,7 @@ TEST(FolderSearch, MissingFolderAndEmptyFolderFindNothing) {
   EXPECT_TRUE(HasFirstMatch(empty.c_str()));
 }
 
-TEST(FolderSearch, SkipsMatchesWhoseFullPathDoesNotFit) {
+TEST(FolderSearch, ReportsMatchesWhoseFullPathDoesNotFit) {
   TempFolder temp;
   ASSERT_FALSE(temp.Path().empty());
   const std::string folder = temp.Path().string();
@@ -164,16 +179,24 @@ TEST(FolderSearch, SkipsMatchesWhoseFullPathDoesNotFit) {
   Touch(temp.Path() / tooLong);
   Touch(temp.Path() / "SHORT.DAT");
 
-  const auto paths = AllPaths(folder + kSep + "*.DAT");
-  ASSERT_EQ(paths.size(), 2u);
-  EXPECT_EQ(paths[0], folder + kSep + fits);
-  EXPECT_EQ(paths[0].size(), kMaxPath - 1);
-  EXPECT_EQ(paths[1], folder + kSep + "SHORT.DAT");
+  std::vector<std::pair<std::string, bool>> found;
+  FolderSearch search;
+  for (bool more = search.First((folder + kSep + "*.DAT").c_str()); more; more = search.Next())
+    found.emplace_back(search.Path(), search.PathFits());
+  std::sort(found.begin(), found.end());
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0], std::make_pair(folder + kSep + fits, true));
+  EXPECT_EQ(found[0].first.size(), kMaxPath - 1);
+  EXPECT_EQ(found[1], std::make_pair(folder + kSep + tooLong, false));
+  EXPECT_EQ(found[1].first.size(), kMaxPath);
+  EXPECT_EQ(found[2], std::make_pair(folder + kSep + "SHORT.DAT", true));
 }
 
-TEST(FolderSearch, PatternTooLongToMakeAbsoluteFindsNothing) {
+TEST(FolderSearch, FolderThatCannotBeResolvedFindsNothing) {
   const std::string pattern = "/" + std::string(kMaxPath, 'a') + "/*.DAT";
   FolderSearch search;
   EXPECT_FALSE(search.First(pattern.c_str()));
-  EXPECT_EQ(uint32_t(search.FailureCode()), kErrorPathTooLong);
+  EXPECT_NE(search.FailureCode(), 0);
+  EXPECT_FALSE(search.First(""));
+  EXPECT_NE(search.FailureCode(), 0);
 }

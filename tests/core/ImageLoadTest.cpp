@@ -2,6 +2,8 @@
 // image of the sample folder and of the real objects rendered without a fault.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -17,7 +19,6 @@
 #include "kit/TestSystem.h"
 #include "kit/SampleFolder.h"
 #include "objfile/Verify.h"
-#include "platform/ExclusiveFile.h"
 
 using namespace quarvel;
 
@@ -136,7 +137,7 @@ TEST_F(ImageFiles, ReportsWhatKeepsTheImagesFromLoading) {
     cases.push_back({"chunk cut short", damaged("SHORT.DAT", bytes), "Could not decompress data.", 13});
     bytes.resize(10);  // not even the headers
     cases.push_back({"headers cut short", damaged("TINY.DAT", bytes), "Could not decompress data.", 13});
-    bytes.clear();  // an empty file cannot be mapped
+    bytes.clear();  // nothing to read
     cases.push_back({"empty file", damaged("EMPTY.DAT", bytes), "Could not read in existing .DAT file.", 0});
   }
   for (LoadCase& c : cases) {
@@ -153,16 +154,18 @@ TEST_F(ImageFiles, ReportsWhatKeepsTheImagesFromLoading) {
     if (c.code != 0) {
       EXPECT_EQ(l.problem->code, c.code) << c.what;
     }
+    EXPECT_NE(l.problem->code, 0u) << c.what << ": never error 0";
   }
 
-  // Held open without sharing by someone else.
-  ExclusiveFile holder;
-  ASSERT_TRUE(holder.Open(sound.path));
+  // Held by a writer.
+  auto writer = std::make_unique<FileHold>(sound.path, FileHold::Writer);
+  ASSERT_TRUE(writer->Held());
   Load held = LoadEntry(sound);
   EXPECT_EQ(held.count, 0);
   ASSERT_TRUE(held.problem);
   EXPECT_EQ(held.problem->text, "Could not read in existing .DAT file.");
-  holder.Close();
+  EXPECT_NE(held.problem->code, 0u) << "the system's reason";
+  writer.reset();
   EXPECT_EQ(LoadEntry(sound).count, 3) << "the file is released again after every load";
 }
 
@@ -243,7 +246,7 @@ int RenderEveryImage(const fs::path& folder) {
   for (const auto& item : fs::recursive_directory_iterator(folder)) {
     if (!item.is_regular_file()) continue;
     ObjectEntry entry{};
-    if (!VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{})) continue;
+    if (VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{}) != VerifyOutcome::Listed) continue;
     ImageViewer viewer(entry);
     std::optional<ImageProblem> problem;
     const int count = viewer.Open(problem);

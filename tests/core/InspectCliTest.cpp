@@ -105,8 +105,8 @@ TEST_F(InspectCli, ImagesReportsWhatCannotBeShown) {
            {"info", file, file}, {"info", "--language", "many", file}}) {
     EXPECT_EQ(Cli(args).exit, 2) << args.size() << " arguments after " << args.front();
   }
-  EXPECT_EQ(Cli({"info", (folder_ / "MISSING.DAT").string()}).exit, 1);
-  EXPECT_EQ(Cli({"info", folder_.string()}).exit, 1);
+  EXPECT_EQ(Cli({"info", (folder_ / "MISSING.DAT").string()}).exit, 2) << "a FILE that cannot be read";
+  EXPECT_EQ(Cli({"info", folder_.string()}).exit, 2) << "a folder";
 }
 
 TEST_F(InspectCli, InfoPrintsThePropertiesTexts) {
@@ -122,4 +122,95 @@ TEST_F(InspectCli, InfoPrintsThePropertiesTexts) {
 
   const CliResult german = Cli({"info", "--language", "2", file});
   EXPECT_NE(german.out.find("\nString Table:\n  Brunnen\n"), std::string::npos) << german.out;
+}
+
+// images never writes through a link nor over a file unasked; with --overwrite it puts a
+// new file in the place of what is there (a link itself, never its target).
+TEST_F(InspectCli, ImagesCreatesEachFileNew) {
+  const std::string file = WriteObject("SAFE", {BitmapImage(1, 1, {9}), BitmapImage(2, 1, {9, 9})});
+  const fs::path out = folder_ / "png";
+  fs::create_directories(out);
+  const fs::path victim = folder_ / "victim.txt";
+  std::ofstream(victim) << "precious";
+  std::ofstream(out / "SAFE_00001.png") << "an older picture";
+  const bool links = UsersMakeFolderLinks();
+  if (links) fs::create_symlink(victim, out / "SAFE_00000.png");
+
+  const CliResult refused = Cli({"images", "--out", out.string(), file});
+  EXPECT_EQ(refused.exit, 1);
+  EXPECT_EQ(ReadAll(victim), "precious");
+  EXPECT_EQ(ReadAll(out / "SAFE_00001.png"), "an older picture");
+  EXPECT_NE(refused.err.find((out / "SAFE_00001.png").string() + ": File exists"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("(--overwrite replaces it)"), std::string::npos) << refused.err;
+  if (links) {
+    EXPECT_NE(refused.err.find((out / "SAFE_00000.png").string() + ": File exists"), std::string::npos) << refused.err;
+  }
+
+  const CliResult replaced = Cli({"images", "--overwrite", "--out", out.string(), file});
+  EXPECT_EQ(replaced.exit, 0) << replaced.err;
+  EXPECT_EQ(ReadAll(victim), "precious") << "the link's target is never written";
+  EXPECT_EQ(PngSize(out / "SAFE_00000.png"), std::make_pair(1u, 1u));
+  EXPECT_FALSE(fs::is_symlink(out / "SAFE_00000.png"));
+  EXPECT_EQ(PngSize(out / "SAFE_00001.png"), std::make_pair(2u, 1u));
+  EXPECT_FALSE(fs::exists(out / "SAFE_00001.png.part"));
+
+  // A write that fails names the system's reason.
+  if (FoldersHoldNamedPipes()) {
+    const CliResult missing = Cli({"images", "--out", "/proc/self/nowhere", file});
+    EXPECT_EQ(missing.exit, 1);
+    EXPECT_FALSE(missing.err.empty());
+  }
+}
+
+// The images' pixels in all are counted before anything is written.
+TEST_F(InspectCli, ImagesBoundsTheirPixelsInAll) {
+  // 10000 x 10000 and 1 x 1: one pixel above the default, from a file of a few hundred
+  // bytes (the entries point at tiny data).
+  KitImage huge;
+  huge.width = huge.height = 10000;
+  huge.data = {9};
+  const std::string big = WriteObject("BIG", {huge, BitmapImage(1, 1, {9})});
+  const fs::path bigOut = folder_ / "big";
+  const CliResult refused = Cli({"images", "--out", bigOut.string(), big});
+  EXPECT_EQ(refused.exit, 1);
+  EXPECT_NE(refused.err.find("the 2 images hold 100,000,001 pixels in all, more than 100,000,000; nothing was written"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(fs::exists(bigOut / "BIG_00001.png"));
+
+  const std::string file = WriteObject("MANY", {BitmapImage(10, 10, std::vector<uint8_t>(100, 9)),
+                                                BitmapImage(10, 10, std::vector<uint8_t>(100, 9))});
+  const fs::path out = folder_ / "png";
+  const CliResult limited = Cli({"images", "--max-pixels", "199", "--out", out.string(), file});
+  EXPECT_EQ(limited.exit, 1);
+  EXPECT_NE(limited.err.find("hold 200 pixels in all, more than 199; nothing was written"), std::string::npos)
+      << limited.err;
+  EXPECT_FALSE(fs::exists(out / "MANY_00000.png"));
+  EXPECT_EQ(Cli({"images", "--max-pixels", "200", "--out", out.string(), file}).exit, 0);
+  EXPECT_TRUE(fs::exists(out / "MANY_00001.png"));
+  EXPECT_EQ(Cli({"images", "--max-pixels", "x", "--out", out.string(), file}).exit, 2);
+}
+
+TEST_F(InspectCli, FileNamesMayBeginWithADashAfterTheOptionsEnd) {
+  WriteObject("-DASH", {BitmapImage(1, 1, {9})});
+  const fs::path saved = fs::current_path();
+  fs::current_path(folder_);
+  const CliResult info = Cli({"info", "--", "-DASH.DAT"});
+  const CliResult images = Cli({"images", "--out", "png", "--", "-DASH.DAT"});
+  const CliResult asOption = Cli({"info", "-DASH.DAT"});
+  fs::current_path(saved);
+  EXPECT_EQ(info.exit, 0) << info.err;
+  EXPECT_EQ(images.exit, 0) << images.err;
+  EXPECT_TRUE(fs::exists(folder_ / "png" / "-DASH_00000.png"));
+  EXPECT_EQ(asOption.exit, 2) << "without --, an unknown option";
+}
+
+TEST_F(InspectCli, OutputThatCannotBeWrittenExitsTwo) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const std::string file = WriteObject("FULL", {BitmapImage(1, 1, {9})});
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"info", file}, {"images", "--out", (folder_ / "png").string(), file}, {"scan", file}, {"help"}}) {
+    const ProgramRun run = RunProgram(QUARVEL_CLI_PATH, args, std::chrono::seconds(60), "/dev/full");
+    EXPECT_EQ(run.exit, 2) << args[0] << ": " << run.err;
+  }
 }

@@ -26,7 +26,7 @@ TEST(SampleFolder, EveryEntryChecksAsExpected) {
       continue;
     }
     ObjectEntry entry{};
-    const bool listed = VerifyObjectPath(path.string().c_str(), entry, VerifyOptions{});
+    const bool listed = VerifyObjectPath(path.string().c_str(), entry, VerifyOptions{}) == VerifyOutcome::Listed;
     EXPECT_EQ(listed, e.listed) << e.fileName;
     if (e.kind == SampleKind::Folder) {
       EXPECT_TRUE(fs::is_directory(path)) << e.fileName;

@@ -14,7 +14,7 @@
 #include "kit/TestSystem.h"
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
-#include "platform/ExclusiveFile.h"
+#include "platform/InputFile.h"
 
 using namespace quarvel;
 
@@ -31,7 +31,7 @@ protected:
   bool Check(const Bytes& bytes, ObjectEntry& entry, const VerifyOptions& options = {}) {
     const fs::path path = dir_ / ("OBJ" + std::to_string(files_++) + ".DAT");
     WriteFileBytes(path, bytes);
-    return VerifyObjectPath(path.string().c_str(), entry, options);
+    return VerifyObjectPath(path.string().c_str(), entry, options) == VerifyOutcome::Listed;
   }
 
   TempFolder temp_{"quarvel-verify-"};
@@ -181,7 +181,7 @@ TEST_F(VerifyTest, CustomLeavesTheShippedSourcesUnlisted) {
   AppSettings.custom = true;
   const fs::path path = dir_ / "GAME.DAT";
   WriteFileBytes(path, BuildObjectFile(GoodSpec(0x81)));
-  ExclusiveFile file;
+  InputFile file;
   ASSERT_TRUE(file.Open(path.string().c_str()));
   ObjectEntry entry{};
   EXPECT_FALSE(VerifyObjectFile(file, entry, VerifyOptionsOf(AppSettings)));
@@ -207,26 +207,30 @@ TEST_F(VerifyTest, ProblemsNeverOverrunTheDetails) {
   const std::string expected = ("first / second / third / " + long100 + " / " + long100 + " / " + long100)
                                    .substr(0, kMaxDetailsLength);
   EXPECT_EQ(std::string(entry.details), expected);
+
+  // A cut never falls between a CR and its LF.
+  ObjectEntry lines{};
+  AddProblem(lines, (std::string(253, 'x') + "\r\nmore").c_str(), Warning);
+  EXPECT_EQ(std::string(lines.details), std::string(253, 'x'));
 }
 
 TEST_F(VerifyTest, RefusesPathsThatDoNotFitAndFilesThatCannotBeOpened) {
   ObjectEntry entry;
-  EXPECT_FALSE(VerifyObjectPath((dir_ / "missing.DAT").string().c_str(), entry, {}));
-  EXPECT_FALSE(VerifyObjectPath(dir_.string().c_str(), entry, {})) << "a folder";
-  EXPECT_FALSE(VerifyObjectPath(std::string(300, 'a').c_str(), entry, {}));
+  EXPECT_EQ(VerifyObjectPath((dir_ / "missing.DAT").string().c_str(), entry, {}), VerifyOutcome::CannotOpen);
+  EXPECT_EQ(VerifyObjectPath(dir_.string().c_str(), entry, {}), VerifyOutcome::CannotOpen) << "a folder";
+  EXPECT_EQ(VerifyObjectPath(std::string(300, 'a').c_str(), entry, {}), VerifyOutcome::PathTooLong);
   EXPECT_STREQ(entry.path, "");
 
-  // A file held open elsewhere cannot be checked; the check leaves it closed behind itself.
+  // A file a writer holds cannot be checked; the check leaves it closed behind itself.
   const fs::path path = dir_ / "HELD.DAT";
   WriteFileBytes(path, BuildObjectFile(GoodSpec()));
   {
-    ExclusiveFile held;
-    ASSERT_TRUE(held.Open(path.string().c_str()));
-    EXPECT_FALSE(VerifyObjectPath(path.string().c_str(), entry, {}));
+    FileHold writer(path.string(), FileHold::Writer);
+    ASSERT_TRUE(writer.Held());
+    EXPECT_EQ(VerifyObjectPath(path.string().c_str(), entry, {}), VerifyOutcome::CannotOpen);
   }
-  EXPECT_TRUE(VerifyObjectPath(path.string().c_str(), entry, {}));
-  ExclusiveFile again;
-  EXPECT_TRUE(again.Open(path.string().c_str()));
+  EXPECT_EQ(VerifyObjectPath(path.string().c_str(), entry, {}), VerifyOutcome::Listed);
+  EXPECT_TRUE(FileHold(path.string(), FileHold::Writer).Held());
 }
 
 // Catalogue comparison. The rows used: 1920PATH (source 2, size 112257, checksum
@@ -298,7 +302,7 @@ TEST_F(VerifyTest, RealObjectFiles) {
     if (!item.is_regular_file() || item.path().extension() != ".DAT") continue;
     ++files;
     ObjectEntry entry;
-    const bool listed = VerifyObjectPath(item.path().string().c_str(), entry, {});
+    const bool listed = VerifyObjectPath(item.path().string().c_str(), entry, {}) == VerifyOutcome::Listed;
     if (!listed) continue;
     EXPECT_EQ(entry.fileSize, fs::file_size(item.path())) << item.path();
     EXPECT_GT(entry.decodedSize, 0u) << item.path();

@@ -62,6 +62,17 @@ void WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> 
   if (!file) throw std::runtime_error("cannot write " + path.string());
 }
 
+void WriteZeroObject(const std::filesystem::path& path, uint8_t flagsByte0, uint32_t length) {
+  ObjectFileSpec spec;
+  spec.flagsByte0 = flagsByte0;
+  spec.encoding = 0;
+  spec.checksum = 0;
+  spec.length = length;
+  spec.chunk = std::vector<uint8_t>{};
+  WriteFileBytes(path, BuildObjectFile(spec));
+  std::filesystem::resize_file(path, 21 + uint64_t(length));
+}
+
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot open " + path.string());

@@ -39,6 +39,11 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v);
 void PutU32(std::vector<uint8_t>& out, uint32_t v);
 
 void WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// Writes an object file whose Uncompressed chunk holds `length` zero bytes, as a sparse
+// file where the file system has them (a few kilobytes on disk, whatever the length). Its
+// stored checksum is 0, so the check lists it with "Invalid CRC".
+void WriteZeroObject(const std::filesystem::path& path, uint8_t flagsByte0, uint32_t length);
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 
 }  // namespace quarvel

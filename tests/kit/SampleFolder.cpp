@@ -545,13 +545,27 @@ std::string SampleManifest(const std::vector<SampleExpectation>& expected) {
 
 std::string TsvEscaped(const std::string& text) {
   std::string out;
-  for (char c : text) {
-    switch (c) {
+  auto hex = [&out](uint8_t byte) {
+    char code[5];
+    std::snprintf(code, sizeof code, "\\x%02X", unsigned(byte));
+    out += code;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = uint8_t(text[i]);
+    switch (byte) {
       case '\r': out += "\\r"; break;
       case '\n': out += "\\n"; break;
       case '\t': out += "\\t"; break;
       case '\\': out += "\\\\"; break;
-      default: out += c;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          hex(byte);
+        } else if (byte == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) < 0xA0 && uint8_t(text[i + 1]) >= 0x80) {
+          hex(byte);  // a C1 control character in UTF-8
+          hex(uint8_t(text[++i]));
+        } else {
+          out += char(byte);
+        }
     }
   }
   return out;

@@ -57,7 +57,10 @@ std::vector<SampleExpectation> WriteSampleFolder(const std::filesystem::path& fo
 std::string SampleManifest(const std::vector<SampleExpectation>& expected);
 
 // A text as the manifest and quarvel-cli's TSV write a cell: CR, LF, tab and backslash as
-// \r \n \t \\, other bytes as they are.
+// \r \n \t \\, the other C0 controls and DEL as \xNN, a C1 control in UTF-8 (C2 80 to
+// C2 9F) as its two bytes \xC2\xNN, other bytes as they are (the texts given to it are
+// UTF-8, or for the manifest the sample's own bytes, which hold no other control
+// characters).
 std::string TsvEscaped(const std::string& text);
 
 }  // namespace quarvel

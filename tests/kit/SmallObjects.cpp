@@ -32,7 +32,7 @@ std::vector<ObjectEntry> CoreRows(const std::filesystem::path& folder) {
   if (!search.First(pattern.c_str())) return rows;
   do {
     ObjectEntry entry;
-    if (VerifyObjectPath(search.Path(), entry, VerifyOptions{})) rows.push_back(entry);
+    if (VerifyObjectPath(search.Path(), entry, VerifyOptions{}) == VerifyOutcome::Listed) rows.push_back(entry);
   } while (search.Next());
   return rows;
 }

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "platform/InputFile.h"
+
 namespace quarvel {
 
 namespace fs = std::filesystem;
@@ -24,5 +26,16 @@ TempFolder::~TempFolder() {
   std::error_code ignored;
   if (!path_.empty()) fs::remove_all(path_, ignored);
 }
+
+ShortenOnRead::ShortenOnRead(const fs::path& path, uint64_t length, uint64_t from) {
+  SetInputReadHook([this, path, length, from](const InputFile&, uint64_t offset, size_t count) {
+    if (done_ || offset + count <= from) return;
+    done_ = true;
+    std::error_code refused;  // where a reader keeps writers out (Windows), nothing changes
+    fs::resize_file(path, length, refused);
+  });
+}
+
+ShortenOnRead::~ShortenOnRead() { SetInputReadHook({}); }
 
 }  // namespace quarvel

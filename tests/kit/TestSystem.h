@@ -2,6 +2,7 @@
 // What tests need of the system, on POSIX and Windows alike: fresh temporary folders,
 // running a built program with its output caught, and running code under a locale.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,9 +38,10 @@ struct ProgramRun {
 };
 
 // Runs `program` with `args` (each passed as one argument, untouched), standard input
-// empty, and waits for it, at most `limit`. Standard output and error are caught whole.
+// empty, and waits for it, at most `limit`. Standard output and error are caught whole;
+// with `outputTo` standard output goes to that file instead (say /dev/full).
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      std::chrono::seconds limit = std::chrono::seconds(120));
+                      std::chrono::seconds limit = std::chrono::seconds(120), const std::string& outputTo = "");
 
 // Whether a folder can hold a named pipe (a FIFO) beside its files: POSIX systems, not
 // Windows. MakeNamedPipe makes one at `path`; false where it cannot.
@@ -54,6 +56,37 @@ bool UsersMakeFileLinks();
 // Ends this process at once with exit status `code`, as a kill would: no destructors, no
 // exit handlers, no flushing; the system closes its files.
 [[noreturn]] void EndProcessAbruptly(int code);
+
+// Holds a file open as another program may while it lives: as a reader, which lets other
+// readers in and keeps writers out (a shared lock on POSIX, read sharing on Windows), or
+// as a writer, which keeps every other opener out (an exclusive lock, no sharing).
+class FileHold {
+public:
+  enum Kind { Reader, Writer };
+  FileHold(const std::string& path, Kind kind);
+  ~FileHold();
+  FileHold(const FileHold&) = delete;
+  FileHold& operator=(const FileHold&) = delete;
+  bool Held() const { return handle_ != -1; }
+
+private:
+  intptr_t handle_ = -1;
+};
+
+// While it lives, shortens `path` to `length` bytes before the first read through
+// InputFile that reaches past offset `from`, as another program may do at any moment
+// (locks are only advisory outside Windows). Deterministic: the reader's own hook does it.
+class ShortenOnRead {
+public:
+  ShortenOnRead(const std::filesystem::path& path, uint64_t length, uint64_t from = 0);
+  ~ShortenOnRead();
+  ShortenOnRead(const ShortenOnRead&) = delete;
+  ShortenOnRead& operator=(const ShortenOnRead&) = delete;
+  bool Done() const { return done_; }
+
+private:
+  bool done_ = false;
+};
 
 // Runs `check` on a fresh thread while the locale named `name` ("tr_TR", "da_DK") is the
 // user's locale as far as this system lets a process change it: the environment, the C

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,11 +29,11 @@ std::string ReadText(const fs::path& path) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      std::chrono::seconds limit) {
+                      std::chrono::seconds limit, const std::string& outputTo) {
   ProgramRun run;
   TempFolder streams("quarvel-run-");
   if (streams.Path().empty()) return run;
-  const std::string outPath = streams / "out", errPath = streams / "err";
+  const std::string outPath = outputTo.empty() ? streams / "out" : outputTo, errPath = streams / "err";
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -60,7 +61,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     usleep(2000);
   }
   if (done == child && WIFEXITED(status)) run.exit = WEXITSTATUS(status);
-  run.out = ReadText(outPath);
+  if (outputTo.empty()) run.out = ReadText(outPath);
   run.err = ReadText(errPath);
   return run;
 }
@@ -74,6 +75,20 @@ bool UsersMakeFileLinks() { return true; }
 void EndProcessAbruptly(int code) { _exit(code); }
 
 bool MakeNamedPipe(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+
+FileHold::FileHold(const std::string& path, Kind kind) {
+  const int fd = open(path.c_str(), (kind == Writer ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return;
+  if (flock(fd, (kind == Writer ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    close(fd);
+    return;
+  }
+  handle_ = fd;
+}
+
+FileHold::~FileHold() {
+  if (handle_ != -1) close(int(handle_));
+}
 
 namespace {
 

@@ -43,11 +43,11 @@ HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
 }  // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      std::chrono::seconds limit) {
+                      std::chrono::seconds limit, const std::string& outputTo) {
   ProgramRun run;
   TempFolder streams("quarvel-run-");
   if (streams.Path().empty()) return run;
-  const std::string outPath = streams / "out", errPath = streams / "err";
+  const std::string outPath = outputTo.empty() ? streams / "out" : outputTo, errPath = streams / "err";
   {
     std::string line;
     AppendQuoted(line, program);
@@ -83,7 +83,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     for (HANDLE h : {in, out, err})
       if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
-  run.out = ReadText(outPath);
+  if (outputTo.empty()) run.out = ReadText(outPath);
   run.err = ReadText(errPath);
   return run;
 }
@@ -100,6 +100,17 @@ void EndProcessAbruptly(int code) {
 }
 
 bool MakeNamedPipe(const std::string&) { return false; }
+
+FileHold::FileHold(const std::string& path, Kind kind) {
+  HANDLE file = CreateFileA(path.c_str(), kind == Writer ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
+                            kind == Writer ? 0 : FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file != INVALID_HANDLE_VALUE) handle_ = reinterpret_cast<intptr_t>(file);
+}
+
+FileHold::~FileHold() {
+  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
 
 void RunInLocale(const char* name, const std::function<void()>& check) {
   std::wstring localeName;

@@ -43,7 +43,7 @@ std::vector<ObjectEntry> ScanFolder(const fs::path& folder) {
   std::vector<ObjectEntry> rows;
   for (const std::string& path : paths) {
     ObjectEntry entry;
-    if (VerifyObjectPath(path.c_str(), entry, VerifyOptions{})) rows.push_back(entry);
+    if (VerifyObjectPath(path.c_str(), entry, VerifyOptions{}) == VerifyOutcome::Listed) rows.push_back(entry);
   }
   return rows;
 }

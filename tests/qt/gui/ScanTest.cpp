@@ -24,7 +24,7 @@
 #include "qt/ScanEvents.h"
 #include "app/ScanWorker.h"
 #include "objfile/Md5.h"
-#include "platform/ExclusiveFile.h"
+#include "kit/TestSystem.h"
 
 using namespace quarvel;
 
@@ -213,8 +213,8 @@ TEST_F(ScanTest, FilesThatCannotBeOpenedOrAreRefusedGetNoRow) {
   WriteObjectFiles(folder.Path(), 3);
   WriteFileBytes(folder / "SHORT.DAT", std::vector<uint8_t>{1, 2, 3});
   fs::create_directory(folder / "FOLDER.DAT");
-  ExclusiveFile held;
-  ASSERT_TRUE(held.Open(PathText(folder / "OBJ00001.DAT").c_str()));
+  FileHold writer(PathText(folder / "OBJ00001.DAT"), FileHold::Writer);
+  ASSERT_TRUE(writer.Held());
 
   Check(folder.Path());
   ASSERT_TRUE(WaitForScanEnd(*dialog));

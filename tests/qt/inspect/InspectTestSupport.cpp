@@ -25,7 +25,7 @@ ObjectEntry ObjectFolder::Write(const std::string& name, const std::vector<KitIm
   const fs::path file = path() / (name + ".DAT");
   WriteFileBytes(file, BuildObjectFile(fileSpec));
   ObjectEntry entry{};
-  EXPECT_TRUE(VerifyObjectPath(file.string().c_str(), entry, VerifyOptions{})) << file;
+  EXPECT_EQ(VerifyObjectPath(file.string().c_str(), entry, VerifyOptions{}), VerifyOutcome::Listed) << file;
   return entry;
 }
 
@@ -34,7 +34,7 @@ std::vector<ObjectEntry> CheckedObjects(const fs::path& folder) {
   for (const auto& item : fs::recursive_directory_iterator(folder)) {
     if (!item.is_regular_file()) continue;
     ObjectEntry entry{};
-    if (VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{})) entries.push_back(entry);
+    if (VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{}) == VerifyOutcome::Listed) entries.push_back(entry);
   }
   return entries;
 }

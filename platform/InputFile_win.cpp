@@ -1,0 +1,72 @@
+#include "platform/InputFile.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <utility>
+
+namespace quarvel {
+
+namespace {
+
+HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+bool InputFile::Open(const char* path) {
+  Close();
+  failure_ = Failure::None;
+  openError_ = 0;
+  if (!path) {
+    Fail(Failure::System, ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  // Read sharing: other readers may open the file meanwhile, writers and deleters may not
+  // (and a file someone holds for writing cannot be opened here). A folder cannot be
+  // opened this way (that would need FILE_FLAG_BACKUP_SEMANTICS).
+  HANDLE file =
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    Fail(error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? Failure::Locked : Failure::System, error);
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    Fail(Failure::NotRegularFile, error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);
+    SetLastError(openError_);
+    return false;
+  }
+  handle_ = reinterpret_cast<intptr_t>(file);
+  return true;
+}
+
+void InputFile::Close() {
+  if (handle_ != -1) {
+    CloseHandle(AsHandle(handle_));
+    handle_ = -1;
+  }
+}
+
+bool InputFile::IsOpen() const { return handle_ != -1; }
+
+uint64_t InputFile::Size() const {
+  LARGE_INTEGER size;
+  if (handle_ == -1 || !GetFileSizeEx(AsHandle(handle_), &size) || size.QuadPart < 0) return 0;
+  return uint64_t(size.QuadPart);
+}
+
+int64_t InputFile::ReadAtOnce(uint64_t offset, uint8_t* out, size_t count) const {
+  OVERLAPPED at = {};  // each read names its offset, whatever the handle's position
+  at.Offset = DWORD(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = DWORD(offset >> 32);
+  const DWORD ask = count > 0x40000000u ? 0x40000000u : DWORD(count);
+  DWORD n = 0;
+  if (!ReadFile(AsHandle(handle_), out, ask, &n, &at)) return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+  return int64_t(n);
+}
+
+}  // namespace quarvel
