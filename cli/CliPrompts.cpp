@@ -1,23 +1,23 @@
 #include "cli/CliPrompts.h"
 
+#include "cli/CommandOutput.h"
+
 namespace quarvel {
 
 MessageAnswer CliPrompts::ShowMessage(std::string_view text, std::string_view caption, MessageIcon,
                                       MessageButtons buttons) {
   const bool question = buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel;
   if (question && yes_) return MessageAnswer::Yes;
-  err_ << "quarvel-cli " << command_ << ": ";
-  if (!caption.empty() && caption != "Quarvel") {
+  std::string line;
+  if (!caption.empty() && caption != kProgramCaption) {
     // A caption that ends in a sign of its own ("Archive Failed!") needs no colon.
     const char last = caption.back();
-    err_ << caption << (last == '!' || last == '?' || last == '.' ? " " : ": ");
+    line.append(caption).append(last == '!' || last == '?' || last == '.' ? " " : ": ");
   }
-  err_ << text;
-  if (question) {
-    err_ << " No (--yes answers Yes)\n";
-    return MessageAnswer::No;
-  }
-  err_ << '\n';
+  line.append(text);
+  if (question) line.append(" No (--yes answers Yes)");
+  ReportProblem(err_, command_, line);
+  if (question) return MessageAnswer::No;
   return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 

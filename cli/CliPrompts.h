@@ -1,7 +1,7 @@
 #pragma once
 // The command line's side of the window program's prompts: what a command would show in
-// a message box goes to the error stream as one line, and a question is answered Yes only
-// when the command was given --yes.
+// a message box goes to the error stream as one line (ReportProblem: control characters
+// shown as \xNN), and a question is answered Yes only when the command was given --yes.
 #include <ostream>
 #include <string>
 
@@ -15,7 +15,7 @@ public:
   // Yes beforehand (--yes).
   CliPrompts(std::string command, bool yes, std::ostream& err) : command_(std::move(command)), yes_(yes), err_(err) {}
 
-  // A message: "<caption>: <text>" (the program's own caption "Quarvel" left out),
+  // A message: "<caption>: <text>" (the program's own caption left out),
   // answered Ok (Cancel where there is more than Ok to choose). A question is answered
   // Yes with --yes; without it No, and the question is written with the hint that --yes
   // answers it.

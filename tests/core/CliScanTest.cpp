@@ -581,4 +581,15 @@ TEST(CliScan, ControlCharactersNeverReachTheTerminal) {
   // JSON escapes by its own rules and stays valid.
   json document = RunJson({temp.Path().string()});
   EXPECT_EQ(document["rows"].back()["stringText"], "Red \x1B[31m alert\xC2\x81 \x1B]0;title\x07 end");
+
+  // Nor do the problems on stderr: a path, an option or a command named with them.
+  const std::string hostile = "\x1B]0;title\x07";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"scan", temp / hostile}, {"info", temp / hostile}, {"scan", "--" + hostile}, {"images", "--" + hostile},
+           {"scan", "--format", hostile}, {hostile}}) {
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.exit, 2) << args[0];
+    EXPECT_FALSE(HoldsControlCharacter(run.err, false)) << run.err;
+    EXPECT_NE(run.err.find("\\x1B]0;title\\x07"), std::string::npos) << run.err;
+  }
 }
