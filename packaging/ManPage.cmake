@@ -43,3 +43,17 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "help2man failed for ${CLI}")
 endif()
+
+# The list of commands gives each command's line and, indented below it, what it does;
+# help2man makes two paragraphs of them, which read as one tagged paragraph each.
+file(READ "${OUT}" page)
+string(FIND "${page}" ".SS \"Commands:\"\n" begin)
+if(begin LESS 0)
+  message(FATAL_ERROR "no list of commands in the manual page of ${CLI}")
+endif()
+string(SUBSTRING "${page}" ${begin} -1 list)
+string(FIND "${list}" "\n.PP\n" end)
+string(SUBSTRING "${list}" 0 ${end} list)
+string(REGEX REPLACE "\\.IP\n([^\n]*)\n\\.IP\n([^\n]*)\n" ".TP\n\\1\n\\2\n" tagged "${list}\n")
+string(REPLACE "${list}\n" "${tagged}" page "${page}")
+file(WRITE "${OUT}" "${page}")
