@@ -177,7 +177,11 @@ std::string FolderArgument(int argc, const char* const* argv, OptionSigns signs)
     if (argv[i] != nullptr && argv[i][0] != '\0' && !IsOptionArgument(argv[i], signs)) folder = argv[i];
   }
   if (folder == nullptr) return {};
-  // The folder is remembered for the next start, which may run in another working folder.
+  // The folder is remembered for the next start, which may run in another working folder,
+  // and named as the scan will open it (DIR/link/.. as the system follows it).
+  std::string resolved;
+  uint32_t ignored = 0;
+  if (ResolvePath(folder, resolved, ignored) && resolved.size() < kMaxPath) return resolved;
   char full[kMaxPath];
   return FullPathName(folder, full, sizeof full) ? std::string(full) : std::string(folder);
 }

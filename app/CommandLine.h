@@ -73,8 +73,9 @@ bool ParseOptions(int argc, const char* const* argv, OptionSigns signs = kSystem
 void ApplyOption(const char* argument, OptionSigns signs = kSystemOptionSigns);
 
 // The folder the window program is asked to check at once: the last argument after
-// argv[0] that is not an option and not empty, made absolute (FullPathName) when it is
-// relative and that fits a path buffer; empty when there is none. The system's 8-bit text.
+// argv[0] that is not an option and not empty, made absolute where the result fits a path
+// buffer: as the system resolves it (ResolvePath), or by the text alone (FullPathName)
+// where its folder cannot be resolved; empty when there is none. The system's 8-bit text.
 std::string FolderArgument(int argc, const char* const* argv, OptionSigns signs = kSystemOptionSigns);
 
 }  // namespace quarvel

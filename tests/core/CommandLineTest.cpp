@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "app/CommandLine.h"
 #include "platform/FolderSearch.h"
 #include "platform/WindowsVersion.h"
+#include "kit/TestSystem.h"
+
+namespace fs = std::filesystem;
 
 using namespace quarvel;
 
@@ -214,6 +218,21 @@ TEST(FolderArgument, IsTheLastArgumentThatIsNoOptionMadeAbsolute) {
   const std::string longName(kMaxPath + 10, 'x');
   const char* argv[] = {"quarvel", longName.c_str(), nullptr};
   EXPECT_EQ(FolderArgument(2, argv), longName);
+}
+
+TEST(FolderArgument, NamesTheFolderThatOpeningItOpens) {
+  if (!UsersMakeFolderLinks()) GTEST_SKIP() << "no folder links here";
+  TempFolder temp;
+  fs::create_directories(temp.Path() / "deep" / "inner");
+  fs::create_directories(temp.Path() / "deep" / "ObjData");
+  fs::create_directory_symlink(temp.Path() / "deep" / "inner", temp.Path() / "link");
+  // By the text, link/../ObjData would be the missing temp/ObjData.
+  const std::string named = temp / "link/../ObjData";
+  const char* argv[] = {"quarvel", named.c_str(), nullptr};
+  std::string expected;
+  uint32_t error = 0;
+  ASSERT_TRUE(ResolvePath((temp.Path() / "deep" / "ObjData").string().c_str(), expected, error));
+  EXPECT_EQ(FolderArgument(2, argv), expected);
 }
 
 TEST(ParseOptions, TakesSeparateArgumentsAsTheyStand) {
