@@ -8,6 +8,7 @@
 #include "OpsTestSupport.h"
 #include "app/ProgramVersion.h"
 #include "cli/CollectionCommands.h"
+#include "kit/ControlCharacters.h"
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
 
@@ -29,15 +30,6 @@ ProgramRun Archive(const std::vector<std::string>& args, const ArchiveStepHook& 
   return {exit, false, out.str(), err.str()};
 }
 
-// Whether a text holds a control character (C0 but the line feed, DEL, or C1 as UTF-8).
-bool HoldsControlCharacter(const std::string& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = uint8_t(text[i]);
-    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return true;
-    if (byte == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) >= 0x80 && uint8_t(text[i + 1]) < 0xA0) return true;
-  }
-  return false;
-}
 
 std::vector<std::string> EntryNames(const fs::path& archive) {
   std::vector<ZipItem> items;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/ControlCharacters.h"
 #include "kit/Corpus.h"
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
@@ -429,18 +430,6 @@ size_t ColumnOf(const std::string& line, const std::string& needle) {
   if (at == std::string::npos) return std::string::npos;
   return size_t(std::count_if(line.begin(), line.begin() + std::ptrdiff_t(at),
                               [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
-}
-
-// True when `text` holds a control character other than the line feed (and the tab of a
-// tab-separated form): C0, DEL, or C1 in UTF-8.
-bool HoldsControlCharacter(const std::string& text, bool tabs) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = uint8_t(text[i]);
-    if (byte == '\n' || (tabs && byte == '\t')) continue;
-    if (byte < 0x20 || byte == 0x7F) return true;
-    if (byte == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) >= 0x80 && uint8_t(text[i + 1]) < 0xA0) return true;
-  }
-  return false;
 }
 
 }  // namespace
