@@ -44,6 +44,7 @@ void MainWindowController::OnScanDone(int32_t generation, uint32_t checkedFiles)
   view_.FitColumns();
   view_.ShowScanStatus(ScanStatusText(scan_.Counts()));
   UpdateCheck();
+  if (parkFlow_ != nullptr) parkFlow_->OnScanDone();
 }
 
 ObjectEntry* MainWindowController::GetSelectedObject() {
@@ -106,6 +107,23 @@ bool MainWindowController::AddDroppedFile(const char* path) {
   std::string resolved;
   uint32_t ignored = 0;
   if (!ResolvePath(path, resolved, ignored)) resolved = path;
+
+  // A park, scenario or track design is told from an object file by its content.
+  ParkRead read = ReadParkFile(resolved.c_str(), VerifyOptionsOf(AppSettings));
+  switch (read.refusal) {
+    case ParkRefusal::None:
+      if (ShowParkObjects(resolved.c_str(), std::move(read.park))) return true;
+      break;
+    case ParkRefusal::TrackDesignTd4:
+    case ParkRefusal::EncryptedSea:
+    case ParkRefusal::NewerOpenRct2:
+    case ParkRefusal::Damaged:
+      ShowFailure(prompts_, FormatText("The dropped file \"%s\" cannot be read: %s",
+                                       Utf8FromLocalText(resolved).c_str(), read.message.c_str()));
+      return true;
+    default: break;  // an object file, or none of the kinds: the object check decides
+  }
+
   ObjectEntry entry;
   const VerifyOutcome outcome = VerifyObjectPath(resolved.c_str(), entry, VerifyOptionsOf(AppSettings));
   if (outcome == VerifyOutcome::CannotOpen || outcome == VerifyOutcome::PathTooLong) return true;
@@ -118,6 +136,24 @@ bool MainWindowController::AddDroppedFile(const char* path) {
   rows_.Append(entry);
   rows_.CommitPending();
   return true;
+}
+
+bool MainWindowController::ShowParkObjects(const char* path, ParkFile park) {
+  ParkObjectsFlow flow(path, std::move(park), *this, prompts_);
+  parkFlow_ = &flow;
+  const bool shown = view_.OpenParkObjects(flow);
+  parkFlow_ = nullptr;
+  return shown;
+}
+
+bool MainWindowController::RescanFolder() {
+  const std::string folder = scan_.ScannedFolder();
+  if (folder.empty()) return false;
+  // The path box names the folder whose rows the list shows.
+  view_.SetPathText(Utf8FromLocalText(folder));
+  const bool started = scan_.StartScan(view_.PathText(), VerifyOptionsOf(AppSettings));
+  UpdateCheck();
+  return started;
 }
 
 void MainWindowController::OnBrowseFolder() {

@@ -7,6 +7,7 @@
 
 #include "app/AppSettings.h"
 #include "app/ObjectRows.h"
+#include "app/ParkObjectsFlow.h"
 #include "app/ScanSession.h"
 
 namespace quarvel {
@@ -53,11 +54,14 @@ public:
   virtual void OpenProperties(const ObjectEntry& entry) = 0;
   // True when the clone dialog ended with OK.
   virtual bool OpenCloneDialog(const ObjectEntry& entry) = 0;
+  // The Park Objects dialog over `flow`, modal; returns when it is closed. False when this
+  // front end has no such dialog (the dropped file is then ignored as any other).
+  virtual bool OpenParkObjects(ParkObjectsFlow& /*flow*/) { return false; }
   // The window's rectangle, as RestoreWindowRect takes it back.
   virtual SettingsRect WindowRect() const = 0;
 };
 
-class MainWindowController {
+class MainWindowController : private ParkObjectsHost {
 public:
   MainWindowController(MainWindowView& view, UserPrompts& prompts, ScanMailbox& mailbox);
   MainWindowController(const MainWindowController&) = delete;
@@ -97,11 +101,16 @@ public:
 
   // Whether a drop at a point in (`inside`) or outside the client area is taken.
   bool AcceptsDrop(bool inside) const;
-  // Checks a dropped file (the system's 8-bit path) and lists it, replacing the row of
-  // the same file. A file the check refuses is reported ("Ignoring dropped file
-  // \"%s\"."); one that cannot be opened is skipped silently. False when no further
-  // dropped file should be handled.
+  // A dropped file (the system's 8-bit path). A saved game, scenario, track design or
+  // OpenRCT2 park, told by its content (ReadParkFile), opens the Park Objects dialog
+  // over the rows of the folder last scanned; one of those kinds that cannot be read is
+  // reported ("The dropped file \"%s\" cannot be read: ..."). Any other file is checked as
+  // an object file and listed, replacing the row of the same file. A file the check
+  // refuses is reported ("Ignoring dropped file \"%s\"."); one that cannot be opened is
+  // skipped silently. False when no further dropped file should be handled.
   bool AddDroppedFile(const char* path);
+  // The Park Objects dialog's flow while it is open, else null.
+  ParkObjectsFlow* OpenParkFlow() const { return parkFlow_; }
 
   // The path box's browse button: the folder picker, its choice into the path box.
   void OnBrowseFolder();
@@ -113,12 +122,22 @@ public:
   int ExitCode() const { return exitCode_; }
 
 private:
+  // ParkObjectsHost
+  std::string ScannedFolder() const override { return scan_.ScannedFolder(); }
+  bool IsScanning() const override { return scan_.IsScanning(); }
+  ObjectRows& ListedRows() override { return rows_; }
+  bool RescanFolder() override;
+
+  // Opens the Park Objects dialog for a file read as a park; true when it was shown.
+  bool ShowParkObjects(const char* path, ParkFile park);
+
   MainWindowView& view_;
   UserPrompts& prompts_;
   ObjectRows rows_;
   ScanSession scan_;
   bool closed_ = false;
   int exitCode_ = 0;
+  ParkObjectsFlow* parkFlow_ = nullptr;
 };
 
 }  // namespace quarvel

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <new>
 #include <numeric>
+#include <unordered_set>
 
 #include "text/Utility.h"
 #include "objfile/Md5.h"
+#include "park/NameClashes.h"
 #include "objfile/ObjectFile.h"
 #include "platform/AsciiCase.h"
 #include "platform/FolderSearch.h"
@@ -66,6 +68,8 @@ void ObjectRows::Append(const ObjectEntry& entry) {
   row.size = SizeText(e.decodedSize);
   row.md5 = Md5Text(e.md5).data();
   row.details = FieldText(e.details);
+  row.checkedStatus = e.status;
+  row.checkedDetailsLength = FieldView(e.details).size();
   const bool first = pending_.empty();
   pending_.push_back(std::move(row));
   if (first && observer_ != nullptr) observer_->RowsPending();
@@ -75,9 +79,14 @@ void ObjectRows::CommitPending() {
   if (pending_.empty()) return;
   const int first = int(rows_.size());
   if (observer_ != nullptr) observer_->BeginInsertRows(first, first + int(pending_.size()) - 1);
-  for (Row& row : pending_) rows_.push_back(std::move(row));
+  std::vector<std::string> names;
+  for (Row& row : pending_) {
+    if (keepNameClashes_) names.emplace_back(row.entry->name, kObjectNameLength);
+    rows_.push_back(std::move(row));
+  }
   pending_.clear();
   if (observer_ != nullptr) observer_->EndInsertRows();
+  if (!names.empty()) UpdateNameClashes(names);
 }
 
 int ObjectRows::Count() {
@@ -108,10 +117,60 @@ ObjectEntry* ObjectRows::EntryAt(int row) {
 bool ObjectRows::Remove(const ObjectEntry* entry) {
   const int row = Find(entry);
   if (row < 0) return false;
+  const std::string name(entry->name, kObjectNameLength);
   if (observer_ != nullptr) observer_->BeginRemoveRow(row);
   rows_.erase(rows_.begin() + row);
   if (observer_ != nullptr) observer_->EndRemoveRow();
+  if (keepNameClashes_) UpdateNameClashes(std::vector<std::string>{name});
   return true;
+}
+
+void ObjectRows::CheckNameClashes() {
+  CommitPending();
+  keepNameClashes_ = true;
+  std::vector<int> all(rows_.size());
+  std::iota(all.begin(), all.end(), 0);
+  UpdateNameClashes(all);
+}
+
+void ObjectRows::UpdateNameClashes(const std::vector<std::string>& names) {
+  const std::unordered_set<std::string> wanted(names.begin(), names.end());
+  std::vector<int> group;
+  std::string name(kObjectNameLength, ' ');
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    name.assign(rows_[i].entry->name, kObjectNameLength);
+    if (wanted.count(name) != 0) group.push_back(int(i));
+  }
+  UpdateNameClashes(group);
+}
+
+void ObjectRows::UpdateNameClashes(const std::vector<int>& group) {
+  // Back to each check's own result first.
+  std::vector<const ObjectEntry*> entries;
+  std::vector<bool> warnedBefore;
+  entries.reserve(group.size());
+  for (int index : group) {
+    Row& row = rows_[size_t(index)];
+    ObjectEntry& entry = *row.entry;
+    warnedBefore.push_back(row.clashWarned);
+    if (row.clashWarned) {
+      entry.status = row.checkedStatus;
+      std::memset(entry.details + row.checkedDetailsLength, 0, sizeof entry.details - row.checkedDetailsLength);
+      row.clashWarned = false;
+    }
+    entries.push_back(&entry);
+  }
+  for (const RowClashWarning& warning : FindRowNameClashes(entries)) {
+    Row& row = rows_[size_t(group[warning.row])];
+    AddProblem(*row.entry, warning.text.c_str(), Warning);
+    row.clashWarned = true;
+  }
+  for (size_t i = 0; i < group.size(); ++i) {
+    Row& row = rows_[size_t(group[i])];
+    if (!warnedBefore[i] && !row.clashWarned) continue;
+    row.details = FieldText(row.entry->details);
+    if (observer_ != nullptr) observer_->RowsChanged(group[i], group[i]);
+  }
 }
 
 void ObjectRows::Clear() {

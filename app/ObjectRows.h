@@ -61,11 +61,18 @@ public:
     virtual void BeginReorderRows() = 0;
     // `newRowOf[old]` is the row that was row `old` before.
     virtual void EndReorderRows(const std::vector<int>& newRowOf) = 0;
+    // The status and details of committed rows `first` to `last` changed (a name clash
+    // was found or has gone).
+    virtual void RowsChanged(int /*first*/, int /*last*/) {}
   };
 
   struct Row {
     std::unique_ptr<ObjectEntry> entry;
     std::string file, name, size, md5, details;
+    // The check's own result, from before any name clash warning was added.
+    int32_t checkedStatus = 0;
+    size_t checkedDetailsLength = 0;
+    bool clashWarned = false;
   };
 
   ObjectRows() = default;
@@ -104,6 +111,17 @@ public:
   // Down on the sort column when descending, Up when ascending; None elsewhere.
   SortArrow ArrowOf(int column) const;
 
+  // Name clashes: rows whose files give their objects the same name as another row's file
+  // of the same folder carry "Duplicate of X.DAT" or "Same object name as X.DAT" as a
+  // Warning on top of their check's result. CheckNameClashes finds them over all rows
+  // (the end of a scan); from then on every row that is added or removed has the warnings
+  // of its name made again, so that they always describe the rows listed, until
+  // HoldNameClashes (the start of the next scan, while it delivers its rows). Before the
+  // first scan nothing is checked.
+  void CheckNameClashes();
+  void HoldNameClashes() { keepNameClashes_ = false; }
+  bool KeepsNameClashes() const { return keepNameClashes_; }
+
   // The row that a dropped file of `path` replaces: going from the last row to the
   // first, the first whose path names the same file (SameFilePath); -1 when none does.
   int RowReplacedBy(const char* path);
@@ -129,11 +147,17 @@ public:
   static int CompareObjectRows(const ObjectEntry* a, const ObjectEntry* b, int column, bool descending);
 
 private:
+  // Makes the clash warnings of `group` (committed rows) again, among those rows alone.
+  void UpdateNameClashes(const std::vector<int>& group);
+  // The same for every row whose name is one of `names` (8 bytes each).
+  void UpdateNameClashes(const std::vector<std::string>& names);
+
   std::vector<Row> rows_;
   std::vector<Row> pending_;
   Observer* observer_ = nullptr;
   int32_t sortColumn_ = -1;
   bool sortDescending_ = true;
+  bool keepNameClashes_ = false;
 };
 
 }  // namespace quarvel

@@ -9,6 +9,7 @@
 #include "app/UserPrompts.h"
 #include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
+#include "platform/PathCompare.h"
 #include "text/Utility.h"
 
 namespace quarvel {
@@ -17,6 +18,20 @@ namespace {
 
 std::string Counted(uint32_t number, const char* one, const char* many) {
   return std::string(FormatUnsigned(number)) + " " + (number == 1 ? one : many);
+}
+
+// The committed rows (CheckNameClashes has committed every one) by the status they show.
+ScanCounts CountRowsByStatus(const ObjectRows& rows) {
+  ScanCounts counts;
+  counts.listed = uint32_t(rows.CommittedCount());
+  for (int i = 0; i < rows.CommittedCount(); ++i) {
+    switch (rows.RowAt(i)->entry->status) {
+      case VerifyStatus::Ok: ++counts.ok; break;
+      case VerifyStatus::Warning: ++counts.warnings; break;
+      case VerifyStatus::Error: ++counts.errors; break;
+    }
+  }
+  return counts;
 }
 
 }  // namespace
@@ -51,34 +66,51 @@ bool ScanSession::StartScan(std::string_view folderText, const VerifyOptions& op
     return false;
   }
   rows_.Clear();
+  // The clashes are found once all rows are there.
+  rows_.HoldNameClashes();
   scanning_ = true;
   ++scanGeneration_;
   counts_ = ScanCounts{};
   if (!StartScanWorker(scanGeneration_, channel_, pattern.c_str(), options)) {
     scanning_ = false;
+    rows_.CheckNameClashes();
     // Another start claimed the worker in between.
     if (IsScanWorkerRunning()) prompts_.Beep();
     return false;
   }
+  // The folder as the search names its files: the pattern made absolute, cut before its
+  // last separator.
+  char full[kMaxPath];
+  scannedFolder_ = FullPathName(pattern.c_str(), full, sizeof full) ? std::string(full) : pattern;
+  scannedFolder_.resize(scannedFolder_.size() - FileNamePart(scannedFolder_).size());
+  if (!scannedFolder_.empty() && IsPathSeparator(scannedFolder_.back()) && scannedFolder_.size() > 1)
+    scannedFolder_.pop_back();
   return true;
+}
+
+bool ScanSession::InScannedFolder(const ObjectEntry& row) const {
+  return !scannedFolder_.empty() && IsFileOfFolder(std::string(FieldView(row.path)).c_str(), scannedFolder_);
+}
+
+bool IsFileOfFolder(const char* path, const std::string& folder) {
+  const std::string_view text(path);
+  std::string part(text.substr(0, text.size() - FileNamePart(text).size()));
+  if (part.size() > 1 && IsPathSeparator(part.back())) part.pop_back();
+  return SameFilePath(part.c_str(), folder.c_str());
 }
 
 // A closed window counts as gone: what was still on its way is dropped.
 void ScanSession::OnResult(int32_t generation, const ObjectEntry& entry) {
   channel_->ResultTaken();
-  if (generation != scanGeneration_ || closed_) return;
-  rows_.Append(entry);
-  ++counts_.listed;
-  switch (entry.status) {
-    case VerifyStatus::Ok: ++counts_.ok; break;
-    case VerifyStatus::Warning: ++counts_.warnings; break;
-    case VerifyStatus::Error: ++counts_.errors; break;
-  }
+  if (generation == scanGeneration_ && !closed_) rows_.Append(entry);
 }
 
 bool ScanSession::OnDone(int32_t generation, uint32_t checkedFiles) {
   if (generation != scanGeneration_ || closed_) return false;
   scanning_ = false;
+  rows_.CheckNameClashes();
+  // No file is dropped onto the window while a scan runs: the rows are the scan's.
+  counts_ = CountRowsByStatus(rows_);
   counts_.checked = checkedFiles;
   return true;
 }

@@ -14,7 +14,8 @@ namespace quarvel {
 class ObjectRows;
 class UserPrompts;
 
-// What one scan found: the files it checked, and the rows it listed, by status.
+// What one scan found: the files it checked, and the rows it listed, by status (with the
+// name clash warnings of the scan's end).
 struct ScanCounts {
   uint32_t checked = 0, listed = 0, ok = 0, warnings = 0, errors = 0;
   bool operator==(const ScanCounts&) const = default;
@@ -24,6 +25,10 @@ struct ScanCounts {
 // "1,204 files checked, 1,198 listed: 1,180 Ok, 15 Warning, 3 Error" (numbers grouped as
 // the list groups sizes; "1 file checked" for one).
 std::string ScanStatusText(const ScanCounts& counts);
+
+// True when the file at `path` (a full path) lies in `folder` (a full path without a
+// final separator), the folders compared as SameFilePath compares paths.
+bool IsFileOfFolder(const char* path, const std::string& folder);
 
 class ScanSession {
 public:
@@ -43,16 +48,17 @@ public:
   // `options`. True when a scan started.
   bool StartScan(std::string_view folderText, const VerifyOptions& options);
 
-  // A delivered result: listed (and counted) when it is of the current generation and
-  // the window is still open; dropped otherwise.
+  // A delivered result: listed when it is of the current generation and the window is
+  // still open; dropped otherwise.
   void OnResult(int32_t generation, const ObjectEntry& entry);
   // A delivered end with the number of files the worker checked: true when it ends the
-  // current scan (the front end then fits the columns and shows Counts()); an end of an
-  // older generation changes nothing.
+  // current scan (the front end then fits the columns and shows Counts()). The rows' name
+  // clashes are then found (ObjectRows::CheckNameClashes) and the rows counted by the
+  // status they show. An end of an older generation changes nothing.
   bool OnDone(int32_t generation, uint32_t checkedFiles);
 
-  // What the current scan has found so far; complete once it has ended. Zero before the
-  // first scan and from the start of each scan.
+  // What the last scan found, once it has ended: the rows by their status, clash
+  // warnings included. Zero before the first scan and while a scan runs.
   const ScanCounts& Counts() const { return counts_; }
 
   // The window goes: nothing delivered from now on is taken, a waiting worker ends.
@@ -60,6 +66,12 @@ public:
 
   // Check is enabled exactly when no scan runs and the path box holds text.
   bool CheckEnabled(bool pathBoxHasText) const { return !scanning_ && pathBoxHasText; }
+
+  // The folder of the last scan that started, as its rows' paths name it (the system's
+  // 8-bit text, absolute, without a final separator); empty before the first.
+  const std::string& ScannedFolder() const { return scannedFolder_; }
+  // True when the file of `row` lies in that folder.
+  bool InScannedFolder(const ObjectEntry& row) const;
 
   int32_t Generation() const { return scanGeneration_; }
   bool IsScanning() const { return scanning_; }
@@ -69,6 +81,7 @@ private:
   ObjectRows& rows_;
   UserPrompts& prompts_;
   std::shared_ptr<ScanChannel> channel_;
+  std::string scannedFolder_;
   int32_t scanGeneration_ = 0;
   ScanCounts counts_;
   bool scanning_ = false;

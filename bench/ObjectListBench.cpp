@@ -1,5 +1,5 @@
 // The object list with 50,000 rows in a real (offscreen) view: adding them in scan-sized
-// batches, sorting by each column, fitting the columns.
+// batches, sorting by each column, fitting the columns, finding name clashes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -93,6 +93,20 @@ void BM_AutoSizeColumns(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AutoSizeColumns)->Unit(benchmark::kMillisecond);
+
+// The end-of-scan search for name clashes over a full list, one row in fifty sharing its
+// name with another (their files are not there: each stored header is read and missed,
+// as for a file gone since the scan), the list told of every row that changes.
+void BM_NameClashes(benchmark::State& state) {
+  auto dialog = FilledDialog();
+  ObjectRows& rows = dialog->Controller().Rows();
+  for (int row = 1; row < rows.Count(); row += 50) std::memcpy(rows.EntryAt(row)->name, rows.EntryAt(row - 1)->name, 8);
+  for (auto _ : state) {
+    rows.CheckNameClashes();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_NameClashes)->Unit(benchmark::kMillisecond);
 
 // Scrolling a full list from top to bottom a page at a time, painting each page.
 void BM_ScrollPages(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "app/ProgramVersion.h"
 #include "cli/CommandOutput.h"
 #include "cli/InspectCommands.h"
+#include "cli/ParkCommands.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
 #include "platform/Terminal.h"
@@ -40,6 +41,9 @@ const ProgramCommand kCommands[] = {
     {"archive", ArchiveSynopsis, "move object files into a zip archive, deleting each once it holds it",
      [](CommandArguments args, std::ostream& out, std::ostream& err) { return RunArchiveCommand(args, out, err); }},
 #endif
+    {"park", ParkSynopsis, "what saved games, scenarios, track designs and OpenRCT2 parks need", RunParkCommand},
+    {"extract", ExtractSynopsis, "write the objects a saved game, scenario or OpenRCT2 park carries into DIR",
+     RunExtractCommand},
     {"help", nullptr, "show this text (also --help or -h)", nullptr},
     {"version", nullptr, "show the program's version (also --version)", nullptr},
 };

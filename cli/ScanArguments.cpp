@@ -59,7 +59,9 @@ const CommandText kScanText = {
     "Checks RollerCoaster Tycoon 2 object files. Each PATH is a folder, whose *.DAT files\n"
     "are checked (the extension in any case), or a single file. Every file that could be\n"
     "decoded is listed, one row per file, in path order, with its status (Ok, Warning or\n"
-    "Error) and the problems found; a summary line follows.\n",
+    "Error) and the problems found; a summary line follows. Listed files of one folder\n"
+    "whose objects have the same name (byte for byte) are Warnings: \"Duplicate of X.DAT\"\n"
+    "when the two are the same object, else \"Same object name as X.DAT\".\n",
     "tsv columns: listed status statusText source sourceText type typeText checksum md5\n"
     "imageCount decodedSize fileSize imageDirectoryOffset path details name stringText.\n"
     "Inside texts a backslash, tab, line feed and carriage return are written as \\\\, \\t,\n"

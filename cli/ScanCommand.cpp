@@ -6,6 +6,7 @@
 #include "cli/ProgressLine.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanChecks.h"
+#include "cli/ScanClashes.h"
 #include "cli/ScanFiles.h"
 #include "cli/ScanOutput.h"
 
@@ -28,6 +29,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
     results = CheckScanFiles(
         files, options.verify, [&](size_t checked, size_t total) { progress.Update(checked, total); }, options.jobs);
   }
+  WarnOfNameClashes(results);
 
   const ScanSummary summary = SummarizeScan(results);
   switch (options.format) {

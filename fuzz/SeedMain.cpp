@@ -160,9 +160,9 @@ void AddParks(SeedWriter& seeds, const std::vector<Bytes>& objects) {
     SavedGameSpec spec;
     spec.scenario = scenario;
     spec.packed = packed;
-    for (size_t i = 0; i < objects.size() && i < 40; ++i) spec.slots[128 + i] = EntryOfObjectFile(objects[i]);
-    for (size_t i = 0; i < packed.size(); ++i) spec.slots[i] = EntryOfObjectFile(packed[i]);
-    spec.slots[720] = MakeKitEntry(0x8A, "STEX01", 1);
+    for (size_t i = 0; i < objects.size() && i < 40; ++i) spec.listSlots[128 + i] = EntryOfObjectFile(objects[i]);
+    for (size_t i = 0; i < packed.size(); ++i) spec.listSlots[i] = EntryOfObjectFile(packed[i]);
+    spec.listSlots[720] = MakeKitEntry(0x8A, "STEX01", 1);
     for (uint8_t encoding = 0; encoding <= 3; ++encoding) {
       spec.headerEncoding = spec.infoEncoding = spec.listEncoding = spec.stateEncoding = encoding;
       seeds.Add("park-file", BuildSavedGame(spec));

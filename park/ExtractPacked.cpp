@@ -65,14 +65,18 @@ public:
       if (SameIdentity(done.identity, identity)) return Outcome(result, ExtractOutcome::AlreadyThere, done.fileName);
 
     std::string stem = InstalledFileStem(identity.header.name);
+    const std::string ownName = stem + ".DAT";
     bool lastResortTried = stem == kLastResortStem;
     for (int tries = 0; tries < kMaxNameTries; ++tries) {
       const std::string fileName = stem + ".DAT";
       const std::string path = folder_ + fileName;
       if (path.size() >= kMaxPath) return Outcome(result, ExtractOutcome::PathTooLong);
       if (!IsDeviceName(stem)) {
-        const std::optional<ExtractOutcome> outcome = TryWrite(path, packed, identity, fileName);
-        if (outcome) return Outcome(result, *outcome, fileName);
+        const std::optional<ExtractOutcome> outcome = TryWrite(path, packed, identity, fileName, result.error);
+        if (outcome) {
+          result.renamed = *outcome == ExtractOutcome::Written && fileName != ownName;
+          return Outcome(result, *outcome, fileName);
+        }
       }
       if (!NextFileStem(stem)) {
         if (lastResortTried) break;
@@ -86,7 +90,8 @@ public:
 private:
   static ExtractResult& Outcome(ExtractResult& result, ExtractOutcome outcome, std::string fileName = {}) {
     result.outcome = outcome;
-    if (outcome == ExtractOutcome::Written || outcome == ExtractOutcome::AlreadyThere) result.fileName = std::move(fileName);
+    result.fileName = std::move(fileName);
+    if (outcome != ExtractOutcome::CannotCreate && outcome != ExtractOutcome::WriteFailed) result.error = 0;
     return result;
   }
 
@@ -95,9 +100,10 @@ private:
     return QueryPathKind(path.c_str(), error) != PathKind::None;
   }
 
-  // Writes the object as `path` unless that is taken (nothing then).
+  // Writes the object as `path` unless that is taken (nothing then). A failure's system
+  // error code goes to `error`.
   std::optional<ExtractOutcome> TryWrite(const std::string& path, const PackedObject& packed, const ObjectIdentity& identity,
-                          const std::string& fileName) {
+                          const std::string& fileName, uint32_t& error) {
     if (Exists(path)) {
       ObjectIdentity there;
       if (ReadObjectIdentity(path.c_str(), there) && SameIdentity(there, identity)) return ExtractOutcome::AlreadyThere;
@@ -105,10 +111,12 @@ private:
     }
     NewFile file;
     if (!file.Create(path.c_str())) {
+      error = file.LastError();
       if (Exists(path)) return std::nullopt;  // taken meanwhile
       return ExtractOutcome::CannotCreate;
     }
     if (!file.Write(packed.bytes.data(), packed.bytes.size()) || !file.Finish()) {
+      error = file.LastError();
       file.Discard();  // nothing half-written stays
       return ExtractOutcome::WriteFailed;
     }

@@ -5,6 +5,7 @@
 // the folder is not written again, and another object of the same name is never
 // replaced: the new file gets a free name by the game's own naming rule.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,12 @@ const char* ExtractOutcomeKey(ExtractOutcome outcome);
 struct ExtractResult {
   size_t packed = 0;  // the index in park.packed
   ExtractOutcome outcome = ExtractOutcome::NotAnObject;
-  std::string fileName;               // Written: the new file; AlreadyThere: the file that is the object
+  // Written: the new file; AlreadyThere: the file that is the object; CannotCreate,
+  // WriteFailed: the file that was tried.
+  std::string fileName;
   std::vector<std::string> sameName;  // files of the folder that hold another object of its name
+  bool renamed = false;               // Written under a free name: the game's own name was taken
+  uint32_t error = 0;                 // CannotCreate, WriteFailed: the system's error code
 };
 
 // Writes every packed object of `park` into `folder` (a folder path, with or without its

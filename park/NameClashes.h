@@ -23,8 +23,9 @@ struct NameClash {
   size_t other = 0;
 };
 
-// One clash per row whose name another row has too, in row order. A row names a file it
-// duplicates when there is one, else the first other row of its name.
+// One clash per row whose name another row has too, in row order. A row names the file
+// it duplicates when there is one, else another file of its name; of several, the one
+// whose path comes first in byte order (so the texts do not depend on the rows' order).
 std::vector<NameClash> FindNameClashes(FolderObjects& folder);
 
 // "Duplicate of X.DAT" or "Same object name as X.DAT", X.DAT the other row's file name.
@@ -34,5 +35,19 @@ std::string NameClashText(const NameClash& clash, const FolderObjects& folder);
 // `folder` was made over.
 void AddNameClashWarnings(std::span<ObjectEntry> rows, const std::vector<NameClash>& clashes,
                           const FolderObjects& folder);
+
+// One row's clash warning, for rows that may come from several folders.
+struct RowClashWarning {
+  size_t row = 0;    // the index in the rows given
+  std::string text;  // NameClashText
+};
+
+// The clashes among `rows` (listed entries with full paths), each row compared only with
+// the rows of its own folder (the part of the path before the file name, compared as
+// SameFilePath compares). One warning per clashing row, in row order. Only the rows that
+// share a name are copied and read (through `reader`), so a folder of any size costs
+// little more than a pass over its names.
+std::vector<RowClashWarning> FindRowNameClashes(std::span<const ObjectEntry* const> rows,
+                                                const StoredHeaderReader& reader = ReadStoredHeader);
 
 }  // namespace quarvel

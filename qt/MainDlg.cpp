@@ -34,6 +34,7 @@
 #include "qt/ObjectListModel.h"
 #include "qt/ScanEvents.h"
 #include "qt/CloneDlg.h"
+#include "qt/ParkObjectsDlg.h"
 #include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
 #include "ui_MainDlg.h"
@@ -395,6 +396,14 @@ bool CMainDlg::OpenCloneDialog(const ObjectEntry& entry) {
   const bool accepted = dialog.exec() == QDialog::Accepted;
   ownPrompts_.SetOwner(this);
   return accepted;
+}
+
+bool CMainDlg::OpenParkObjects(ParkObjectsFlow& flow) {
+  CParkObjectsDlg dialog(flow, this);
+  ownPrompts_.SetOwner(&dialog);
+  dialog.exec();
+  ownPrompts_.SetOwner(this);
+  return true;
 }
 
 // --- Closing ---------------------------------------------------------------------------

@@ -15,16 +15,18 @@ namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-Qt::Alignment AlignmentOf(int column) {
-  switch (kObjectColumns[column].alignment) {
+Qt::Alignment AlignmentOf(int column) { return QtAlignmentOf(kObjectColumns[column].alignment); }
+
+}  // namespace
+
+Qt::Alignment QtAlignmentOf(ColumnAlignment alignment) {
+  switch (alignment) {
     case ColumnAlignment::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
     case ColumnAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
     case ColumnAlignment::Left: break;
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
-
-}  // namespace
 
 ObjectListModel::ObjectListModel(ObjectRows& rows, QObject* parent) : QAbstractTableModel(parent), rows_(rows) {
   rows_.SetObserver(this);
@@ -104,6 +106,10 @@ void ObjectListModel::EndReorderRows(const std::vector<int>& newRowOf) {
   changePersistentIndexList(reorderedIndexes_, after);
   reorderedIndexes_.clear();
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ObjectListModel::RowsChanged(int first, int last) {
+  emit dataChanged(index(first, 0), index(last, kObjectColumnCount - 1));
 }
 
 int ObjectListModel::WidestText(int column, const QFontMetricsF& metrics) {

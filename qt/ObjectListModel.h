@@ -10,6 +10,9 @@ class QFontMetricsF;
 
 namespace quarvel {
 
+// A column's alignment as Qt aligns its cells and header, vertically centred.
+Qt::Alignment QtAlignmentOf(ColumnAlignment alignment);
+
 class ObjectListModel final : public QAbstractTableModel, private ObjectRows::Observer {
   Q_OBJECT
 
@@ -47,6 +50,7 @@ private:
   void EndResetRows() override;
   void BeginReorderRows() override;
   void EndReorderRows(const std::vector<int>& newRowOf) override;
+  void RowsChanged(int first, int last) override;
 
   ObjectRows& rows_;
   bool commitScheduled_ = false;

@@ -12,9 +12,10 @@
 #    from /usr/src/googletest); then one Wine process is started that lives for the whole
 #    run, so that no test waits for Wine's start or end;
 # 4. runs every test under Wine with ctest (the core's, the object file commands', the
-#    Windows libraries', a Win32 dialog driven by window messages, and the check that each
-#    .exe imports only system DLLs);
-# 5. takes a screenshot of the test dialog on the X screen (WINDOWS_BUILD_DIR/screenshots);
+#    Windows libraries', a Win32 dialog driven by window messages, the program's dialogs
+#    driven by window messages, and the check that each .exe imports only system DLLs);
+# 5. takes a screenshot of the test dialog on the X screen and has a tool save pictures
+#    of the program's dialogs (WINDOWS_BUILD_DIR/screenshots);
 # 6. writes the sample ObjData folder and scans it with quarvel-cli.exe under Wine and
 #    with the native quarvel-cli of BUILD_DIR (default build; built when missing), and
 #    fails when their rows differ (paths aside).
@@ -159,6 +160,19 @@ import -window root "$shots/window-smoke.png"
 touch "$work/shot-taken"
 wait "$shown_pid" || { echo "the test dialog did not end well" >&2; exit 1; }
 echo "screenshot: $shots/window-smoke.png"
+
+echo "== screenshots of the program's dialogs under Wine"
+# The tool shows each dialog over a real object of the shared corpus (one of the test
+# kit's without it) and saves what the screen shows of it as a BMP file.
+dialog_shots=$work/dialog-shots
+"$wine" "$build/tests/win32/dialogs/quarvel_win32_dialog_shots.exe" "$(as_windows_path "$dialog_shots")" \
+  "$(as_windows_path "$top/../shared")" </dev/null >"$work/dialog-shots.log" 2>&1 \
+  || { cat "$work/dialog-shots.log" >&2; echo "the dialogs' screenshots failed" >&2; exit 1; }
+for picture in "$dialog_shots"/*.bmp; do
+  png=$shots/dialog-$(basename "${picture%.bmp}").png
+  convert "$picture" "$png"
+  echo "screenshot: $png"
+done
 
 echo "== quarvel-cli.exe scan under Wine against the native quarvel-cli scan"
 if [[ ! -f "$native/build.ninja" ]]; then

@@ -1,6 +1,6 @@
 // The dialogs' flows without a window: the clone dialog's name rule, the image viewer's
 // opening, stepping and remembered rectangle, the Properties texts, the About texts, the
-// window placement rules and the start-up sequence.
+// window placement rules, the link colours and the start-up sequence.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "app/AboutTexts.h"
 #include "app/CloneFlow.h"
 #include "app/ImageViewerFlow.h"
+#include "app/LinkColours.h"
 #include "app/PropertiesFlow.h"
 #include "platform/FolderSearch.h"
 #include "app/SettingsStore.h"
@@ -135,6 +136,28 @@ TEST(AboutTexts, ShowTheVersionWithTheBuildTimeAndPulseBetween25And255) {
   EXPECT_EQ(levels[23], 35);
   EXPECT_EQ(levels[45], 255) << "a cycle takes 46 paints";
   EXPECT_EQ(levels[46], 245);
+}
+
+TEST(LinkColours, TakeTheBrowsersAnchorColoursWhereTheyReadElseBlueAndPurple) {
+  struct ColourCase {
+    const char* text;
+    std::optional<uint32_t> colour;
+  };
+  const ColourCase kColours[] = {
+      {"0,0,255", 0x0000FF},    {"128,0,128", 0x800080}, {" 12 , 34 ,56 ", 0x0C2238},
+      {"255,255,255", 0xFFFFFF}, {"256,0,0", std::nullopt}, {"1,2", std::nullopt},
+      {"1,2,3,4", std::nullopt}, {"", std::nullopt},       {"a,b,c", std::nullopt},
+      {"-1,0,0", std::nullopt},  {"00255,0,0", std::nullopt},
+  };
+  for (const ColourCase& c : kColours) EXPECT_EQ(ParseAnchorColour(c.text), c.colour) << '"' << c.text << '"';
+
+  const LinkColours defaults = MakeLinkColours(std::nullopt, std::nullopt);
+  EXPECT_EQ(defaults.normal, 0x0000FFu);
+  EXPECT_EQ(defaults.visited, 0x800080u);
+  const LinkColours set = MakeLinkColours("0,128,0", "1,2,3");
+  EXPECT_EQ(set.normal, 0x008000u);
+  EXPECT_EQ(set.visited, 0x010203u);
+  EXPECT_EQ(MakeLinkColours("red", std::nullopt).normal, kLinkColour) << "an unreadable setting counts as none";
 }
 
 TEST(WindowPlacement, UsesTheStoredRectangleOnlyWhenItMeetsAWorkArea) {

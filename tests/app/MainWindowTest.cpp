@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "AppTestSupport.h"
@@ -10,6 +11,8 @@
 #include "ScanTestSupport.h"
 #include "app/MainWindow.h"
 #include "kit/ObjectFileBuilder.h"
+#include "kit/ParkFileBuilder.h"
+#include "kit/SmallObjects.h"
 
 using namespace quarvel;
 
@@ -39,8 +42,17 @@ public:
     return cloneAnswer;
   }
   SettingsRect WindowRect() const override { return rect; }
+  bool OpenParkObjects(ParkObjectsFlow& flow) override {
+    if (!hasParkDialog) return false;
+    ++parkDialogs;
+    if (whileParkDialog) whileParkDialog(flow);
+    return true;
+  }
 
   std::function<int()> rowCount = [] { return 0; };
+  bool hasParkDialog = true;
+  int parkDialogs = 0;
+  std::function<void(ParkObjectsFlow&)> whileParkDialog;
   int selected = -1;
   std::string path;
   bool checkEnabled = false;
@@ -324,6 +336,167 @@ TEST_F(MainWindowTest, SortClicksMoveTheArrows) {
   controller->SortObjectList(FileColumn);
   EXPECT_EQ(controller->Rows().ArrowOf(FileColumn), SortArrow::Down);
   EXPECT_STREQ(controller->Rows().EntryAt(0)->path, "/b/B.DAT");
+}
+
+// Files of the scanned folder whose objects share a name: warned of once the scan has
+// ended, and kept true as rows are removed and files dropped.
+TEST_F(MainWindowTest, NameClashesAreFoundAtTheScansEndAndFollowTheRows) {
+  TempFolder folder;
+  std::map<std::string, std::string> expected;
+  for (const ClashExpectation& e : WriteClashFolder(folder.Path())) expected[e.fileName] = e.warning;
+  // COPY_C's own check finds something too: that stays first.
+  std::vector<uint8_t> bytes = ReadFileBytes(folder / "COPY_C.DAT");
+  bytes.push_back(0);
+  WriteFileBytes(folder / "COPY_C.DAT", bytes);
+  const std::string tooLarge = "File size too large (extra bytes ignored)";
+  expected["COPY_C.DAT"] = tooLarge + " / " + expected["COPY_C.DAT"];
+
+  ObjectRows& rows = controller->Rows();
+  const auto Details = [&] {
+    std::map<std::string, std::string> details;
+    for (int row = 0; row < rows.Count(); ++row) {
+      const ObjectEntry& entry = *rows.EntryAt(row);
+      const std::string text(FieldView(entry.details));
+      details[fs::path(entry.path).filename().string()] = text;
+      EXPECT_EQ(rows.CellText(row, DetailsColumn), text) << "the row's text follows its record";
+      EXPECT_EQ(entry.status, text.empty() ? Ok : Warning) << entry.path;
+    }
+    return details;
+  };
+  const auto Row = [&](const char* file) {
+    for (int row = 0; row < rows.Count(); ++row)
+      if (fs::path(rows.EntryAt(row)->path).filename() == file) return row;
+    return -1;
+  };
+
+  // While the rows come in nothing is compared; the end of the scan finds the clashes.
+  view.path = folder.Path().string();
+  controller->StartScan();
+  int32_t done = 0;
+  uint32_t checkedFiles = 0;
+  ASSERT_TRUE(HandOnUntil(
+      mailbox,
+      [&](const QueueMailbox::Delivery& d) {
+        if (!d.done) return controller->OnScanResult(d.generation, d.entry);
+        done = d.generation;
+        checkedFiles = d.checkedFiles;
+      },
+      [&] { return done != 0; }));
+  std::map<std::string, std::string> checked;
+  for (const auto& [file, warning] : expected) checked[file] = file == "COPY_C.DAT" ? tooLarge : "";
+  EXPECT_EQ(Details(), checked);
+  controller->OnScanDone(done, checkedFiles);
+  EXPECT_EQ(Details(), expected);
+  // The status line counts the rows by the flags they show now, the clashes' Warnings in.
+  ScanCounts shown{checkedFiles, uint32_t(expected.size())};
+  for (const auto& [file, details] : expected) ++(details.empty() ? shown.ok : shown.warnings);
+  ASSERT_GT(shown.warnings, 1u);
+  ASSERT_FALSE(view.statusLines.empty());
+  EXPECT_EQ(view.statusLines.back(), ScanStatusText(shown));
+
+  // A row removed (the file deleted or archived ends the same way): its name's warnings
+  // are made again from the rows that stay, back to the check's own result when none is left.
+  fs::remove(folder / "COPY_B.DAT");
+  view.selected = Row("COPY_B.DAT");
+  controller->RunCommand(RowCommand::Remove);
+  expected.erase("COPY_B.DAT");
+  expected["COPY_A.DAT"] = "Same object name as COPY_C.DAT";
+  EXPECT_EQ(Details(), expected);
+  view.selected = Row("COPY_C.DAT");
+  controller->RunCommand(RowCommand::Remove);
+  expected.erase("COPY_C.DAT");
+  expected["COPY_A.DAT"] = "";
+  EXPECT_EQ(Details(), expected);
+
+  // A dropped copy clashes; dropped again it replaces its row and is warned of once; a
+  // file of the name in another folder does not clash.
+  WriteFileBytes(folder / "COPY_D.DAT", ReadFileBytes(folder / "COPY_A.DAT"));
+  const std::string elsewhere = (folder.Path() / "elsewhere" / "TWIN.DAT").string();
+  fs::create_directory(folder.Path() / "elsewhere");
+  WriteFileBytes(elsewhere, ReadFileBytes(folder / "COPY_A.DAT"));
+  for (const std::string& file : {folder / "COPY_D.DAT", folder / "COPY_D.DAT", elsewhere})
+    EXPECT_TRUE(controller->AddDroppedFile(file.c_str()));
+  expected["COPY_A.DAT"] = "Duplicate of COPY_D.DAT";
+  expected["COPY_D.DAT"] = "Duplicate of COPY_A.DAT";
+  expected["TWIN.DAT"] = "";
+  EXPECT_EQ(Details(), expected);
+  EXPECT_TRUE(prompts.messages.empty());
+
+  // A new scan starts from the checks again.
+  controller->StartScan();
+  RunToTheEnd();
+  expected.erase("TWIN.DAT");
+  expected["COPY_C.DAT"] = tooLarge + " / Same object name as COPY_A.DAT";
+  EXPECT_EQ(Details(), expected);
+}
+
+// A saved game, scenario, track design or OpenRCT2 park dropped onto the window, told by
+// its content, opens the Park Objects dialog over the folder last scanned; its button
+// writes into that folder and the dialog follows the scan that comes after.
+TEST_F(MainWindowTest, DroppedParksOpenTheParkObjectsDialog) {
+  TempFolder folder;
+  const std::vector<uint8_t> here = KitObjectFile("HERE", 1), carried = KitObjectFile("CARRIED", 2);
+  WriteFileBytes(folder / "HERE.DAT", here);
+  SavedGameSpec spec;
+  spec.packed = {carried};
+  spec.listSlots[0] = EntryOfObjectFile(here);
+  spec.listSlots[1] = EntryOfObjectFile(carried);
+  const std::string park = folder / "saved game.bin";  // the name does not matter
+  WriteFileBytes(park, BuildSavedGame(spec));
+  const auto Statuses = [](const ParkObjectsFlow& flow) {
+    std::vector<std::string> statuses;
+    for (int row = 0; row < flow.RowCount(); ++row)
+      statuses.push_back(flow.RowAt(row)->cells[NeedNameColumn] + " " + flow.RowAt(row)->cells[NeedStatusColumn]);
+    return statuses;
+  };
+
+  // Before any scan: an empty folder.
+  view.whileParkDialog = [&](ParkObjectsFlow& flow) {
+    EXPECT_EQ(controller->OpenParkFlow(), &flow);
+    EXPECT_EQ(Statuses(flow), (std::vector<std::string>{"HERE Missing", "CARRIED Packed"}));
+    EXPECT_FALSE(flow.CanExtract());
+  };
+  EXPECT_TRUE(controller->AddDroppedFile(park.c_str()));
+  EXPECT_EQ(view.parkDialogs, 1);
+  EXPECT_EQ(controller->OpenParkFlow(), nullptr);
+  EXPECT_EQ(controller->Rows().Count(), 0) << "a park gets no row";
+
+  Scan(folder.Path());
+  view.path = "/somewhere/else";
+  view.whileParkDialog = [&](ParkObjectsFlow& flow) {
+    EXPECT_EQ(Statuses(flow), (std::vector<std::string>{"CARRIED Packed", "HERE Present"}));
+    flow.Extract();
+    // The folder scanned is checked again, and named in the path box.
+    EXPECT_TRUE(controller->Scan().IsScanning());
+    EXPECT_EQ(view.path, folder.Path().string());
+    RunToTheEnd();
+    EXPECT_EQ(Statuses(flow), (std::vector<std::string>{"HERE Present", "CARRIED Present"}));
+    EXPECT_EQ(flow.RowAt(1)->cells[NeedFileColumn], "CARRIED.DAT");
+  };
+  EXPECT_TRUE(controller->AddDroppedFile(park.c_str()));
+  EXPECT_EQ(view.parkDialogs, 2);
+  EXPECT_EQ(ReadFileBytes(folder / "CARRIED.DAT"), carried);
+  EXPECT_EQ(ListedNames().size(), 2u);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].caption, "Extract Packed Objects");
+
+  // One of those kinds that cannot be read says why; a front end without the dialog
+  // ignores the file as it ignores any file that is not an object.
+  TrackDesignSpec rct1;
+  rct1.constant = 108156;
+  const std::string td4 = folder / "ride.td4";
+  WriteFileBytes(td4, BuildTrackDesign(rct1));
+  EXPECT_TRUE(controller->AddDroppedFile(td4.c_str()));
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1].text, "The dropped file \"" + td4 +
+                                          "\" cannot be read: An RCT1 track design (TD4): only RCT2 track designs "
+                                          "(TD6) are read.");
+  EXPECT_EQ(prompts.messages[1].icon, MessageIcon::Error);
+  view.hasParkDialog = false;
+  EXPECT_TRUE(controller->AddDroppedFile(park.c_str()));
+  ASSERT_EQ(prompts.messages.size(), 3u);
+  EXPECT_EQ(prompts.messages[2].text, "Ignoring dropped file \"" + park + "\".");
+  EXPECT_EQ(view.parkDialogs, 2);
 }
 
 }  // namespace

@@ -181,38 +181,53 @@ TEST_F(ScanSessionTest, FilesThatCannotBeOpenedOrAreRefusedGetNoRow) {
   EXPECT_TRUE(prompts.messages.empty());
 }
 
+// The counts are the rows' flags at the scan's end, name clash warnings included.
 TEST_F(ScanSessionTest, CountsWhatItCheckedAndListedByStatus) {
   TempFolder folder;
   const std::vector<SampleExpectation> sample = WriteSampleFolder(folder.Path());
   ScanCounts expected;
+  const SampleExpectation* plain = nullptr;  // an Ok file that clashes with none
   for (const SampleExpectation& item : sample) {
     // Every match of the search is checked, also a folder named like an object file.
     if (item.kind == SampleKind::OtherFile) continue;
     ++expected.checked;
     if (!item.listed) continue;
     ++expected.listed;
-    if (item.status == Ok) ++expected.ok;
-    if (item.status == Warning) ++expected.warnings;
-    if (item.status == Error) ++expected.errors;
+    const int32_t status = ScanStatus(item);
+    if (status == Ok) ++expected.ok;
+    if (status == Warning) ++expected.warnings;
+    if (status == Error) ++expected.errors;
+    if (item.kind == SampleKind::ObjectFile && status == Ok && item.clash.empty() && plain == nullptr) plain = &item;
   }
   ASSERT_GT(expected.warnings, 0u);
   ASSERT_GT(expected.errors, 0u);
   ASSERT_GT(expected.checked, expected.listed);
+  ASSERT_NE(plain, nullptr);
 
   ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
   ASSERT_TRUE(RunToTheEnd());
   EXPECT_EQ(session->Counts(), expected);
 
-  // The next scan counts afresh, and an end of an older scan does not touch its counts.
-  WriteObjectFiles(folder.Path(), 2);
+  // The next scan counts afresh, and an end of an older scan does not touch its counts. A
+  // copy of an Ok file makes both Warnings ("Duplicate of ..."), and they count so.
+  fs::copy_file(folder / plain->fileName, folder / "ZZCOPY.DAT");
   ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
   EXPECT_EQ(session->Counts(), ScanCounts{});
   EXPECT_FALSE(session->OnDone(1, 999));
   ASSERT_TRUE(RunToTheEnd());
-  expected.checked += 2;
-  expected.listed += 2;
-  expected.ok += 2;
+  expected.checked += 1;
+  expected.listed += 1;
+  expected.ok -= 1;
+  expected.warnings += 2;
   EXPECT_EQ(session->Counts(), expected);
+  ScanCounts flags;
+  for (int row = 0; row < rows.Count(); ++row) {
+    const int32_t status = rows.EntryAt(row)->status;
+    ++(status == Ok ? flags.ok : status == Warning ? flags.warnings : flags.errors);
+  }
+  EXPECT_EQ(flags.ok, expected.ok);
+  EXPECT_EQ(flags.warnings, expected.warnings);
+  EXPECT_EQ(flags.errors, expected.errors);
 }
 
 TEST(ScanStatusText, NamesEveryCountWithTheListsDigitGrouping) {

@@ -154,10 +154,10 @@ TEST(CliScan, SampleFolderRowsEqualTheExpectedList) {
     const auto& t = tsv[line++];
     SCOPED_TRACE(e.fileName);
     EXPECT_EQ(r["path"], path);
-    EXPECT_EQ(r["status"], e.status);
+    EXPECT_EQ(r["status"], ScanStatus(e));
     EXPECT_EQ(r["source"], e.source);
     EXPECT_EQ(r["type"], e.type);
-    EXPECT_EQ(r["details"], Utf8Of(e.details));
+    EXPECT_EQ(r["details"], Utf8Of(ScanDetails(e)));
     EXPECT_EQ(r["name"], Utf8Of(e.name));
     EXPECT_EQ(r["stringText"], Utf8Of(e.text));
     EXPECT_EQ(r["imageCount"], e.imageCount);
@@ -168,15 +168,15 @@ TEST(CliScan, SampleFolderRowsEqualTheExpectedList) {
     EXPECT_EQ(r["md5"], e.md5Text);
     EXPECT_EQ(r["sourceText"], ObjectSourceText(e.source));
     EXPECT_EQ(r["typeText"], ObjectTypeText(e.type));
-    EXPECT_EQ(r["statusText"], kStatusTexts[e.status]);
+    EXPECT_EQ(r["statusText"], kStatusTexts[ScanStatus(e)]);
 
     // The tab-separated form carries the same fields, texts escaped.
     EXPECT_EQ(t.at("listed"), "1");
     EXPECT_EQ(t.at("path"), TsvEscaped(path));
-    EXPECT_EQ(t.at("status"), std::to_string(e.status));
+    EXPECT_EQ(t.at("status"), std::to_string(ScanStatus(e)));
     EXPECT_EQ(t.at("source"), std::to_string(e.source));
     EXPECT_EQ(t.at("type"), std::to_string(e.type));
-    EXPECT_EQ(t.at("details"), TsvEscaped(Utf8Of(e.details)));
+    EXPECT_EQ(t.at("details"), TsvEscaped(Utf8Of(ScanDetails(e))));
     EXPECT_EQ(t.at("name"), TsvEscaped(Utf8Of(e.name)));
     EXPECT_EQ(t.at("stringText"), TsvEscaped(Utf8Of(e.text)));
     EXPECT_EQ(t.at("imageCount"), std::to_string(e.imageCount));
@@ -203,7 +203,7 @@ TEST(CliScan, SampleFolderRowsEqualTheExpectedList) {
     const std::string details = plain["rows"][row++]["details"];
     EXPECT_EQ(details.find("Verification failed"), std::string::npos) << e.fileName;
     if (e.details.find("Verification failed") == std::string::npos) {
-      EXPECT_EQ(details, e.details) << e.fileName;
+      EXPECT_EQ(details, ScanDetails(e)) << e.fileName;
     }
   }
 }

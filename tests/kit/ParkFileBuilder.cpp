@@ -122,7 +122,7 @@ Bytes BuildSavedGame(const SavedGameSpec& spec) {
   PutChunk(out, spec.headerEncoding, header);
 
   Bytes list(721 * 16, 0xFF);
-  for (const auto& [slot, entry] : spec.slots) {
+  for (const auto& [slot, entry] : spec.listSlots) {
     if (slot >= 721) throw std::invalid_argument("slot beyond 720");
     std::memcpy(list.data() + slot * 16, entry.data(), 16);
   }

@@ -31,7 +31,7 @@ struct SavedGameSpec {
   bool scenario = false;
   std::string scenarioName = "Kit Scenario";
   std::optional<KitEntry> infoEntry;     // SC6: the info chunk's text entry; slot 720's when absent
-  std::map<size_t, KitEntry> slots;      // object list slot (0-720) -> entry; the rest unused
+  std::map<size_t, KitEntry> listSlots;  // object list slot (0-720) -> entry; the rest unused (not "slots": a Qt macro)
   std::vector<std::vector<uint8_t>> packed;  // whole object files, carried in this order
   std::optional<uint16_t> packedCount;   // the header's count; the real one when absent
   uint8_t headerEncoding = 3;

@@ -1,5 +1,6 @@
 #include "kit/SampleFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -509,7 +510,35 @@ std::vector<SampleItem> BuildSampleFolder() {
   const std::string text = "Sample ObjData folder written by quarvel-sample.\r\n";
   notes.bytes.assign(text.begin(), text.end());
   items.push_back(notes);
+
+  // The files whose objects share a name: the four 1920PATH variants, and the blank names
+  // of three files of different types.
+  const std::pair<const char*, const char*> kClashes[] = {
+      {"1920PATH.DAT", "1920PTH2.DAT"}, {"1920PTH2.DAT", "1920PATH.DAT"}, {"1920PTH3.DAT", "1920PATH.DAT"},
+      {"1920PTH4.DAT", "1920PATH.DAT"}, {"QVALLBAD.DAT", "QVBLNAME.DAT"}, {"QVBLNAME.DAT", "QVALLBAD.DAT"},
+      {"QVWARN3.DAT", "QVALLBAD.DAT"},
+  };
+  for (SampleItem& item : items)
+    for (const auto& [file, other] : kClashes)
+      if (item.expected.fileName == file) item.expected.clash = std::string("Same object name as ") + other;
   return items;
+}
+
+std::string ScanDetails(const SampleExpectation& expected) {
+  if (expected.clash.empty()) return expected.details;
+  return expected.details.empty() ? expected.clash : expected.details + " / " + expected.clash;
+}
+
+void AddSampleClashes(std::vector<ObjectEntry>& rows, const std::vector<SampleExpectation>& expected) {
+  for (ObjectEntry& row : rows) {
+    const std::filesystem::path file = std::filesystem::path(row.path).filename();
+    for (const SampleExpectation& e : expected)
+      if (!e.clash.empty() && file == e.fileName) AddProblem(row, e.clash.c_str(), Warning);
+  }
+}
+
+int32_t ScanStatus(const SampleExpectation& expected) {
+  return expected.clash.empty() ? expected.status : std::min(expected.status, int32_t(Warning));
 }
 
 std::vector<SampleExpectation> WriteSampleFolder(const std::filesystem::path& folder) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "objfile/Verify.h"
+
 namespace quarvel {
 
 enum class SampleKind {
@@ -36,7 +38,19 @@ struct SampleExpectation {
   uint32_t fileSize = 0;
   uint32_t checksum = 0;  // the checksum computed over the object
   std::string md5Text;    // 36 characters, as Md5Text writes it
+  // What a scan of the whole folder adds to a listed file: the warning about another
+  // listed file whose object has the same name ("Same object name as X.DAT"); "" for none.
+  std::string clash;
 };
+
+// The details and status a scan of the whole folder lists for a listed file: the check's,
+// with the clash warning added after " / " as a Warning.
+std::string ScanDetails(const SampleExpectation& expected);
+int32_t ScanStatus(const SampleExpectation& expected);
+
+// Turns the check's rows of the sample folder (CoreRows) into the rows a scan lists: adds
+// each listed file's clash warning as AddProblem adds it.
+void AddSampleClashes(std::vector<ObjectEntry>& rows, const std::vector<SampleExpectation>& expected);
 
 // One entry with the bytes to write (empty for a Folder).
 struct SampleItem {

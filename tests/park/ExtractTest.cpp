@@ -205,7 +205,7 @@ TEST(ExtractTest, PackedObjectsAreReadMatchedAndWrittenOut) {
   crc[13] ^= 1;
   spec.packed.push_back(damaged);
   spec.packed.push_back(crc);
-  for (size_t i = 0; i < spec.packed.size(); ++i) spec.slots[380 + i] = EntryOfObjectFile(spec.packed[i]);
+  for (size_t i = 0; i < spec.packed.size(); ++i) spec.listSlots[380 + i] = EntryOfObjectFile(spec.packed[i]);
   const ParkRead read = ReadKit(BuildSavedGame(spec), "kit.sc6");
   ASSERT_TRUE(read.Ok()) << read.message;
   ASSERT_EQ(read.park.needs.size(), 6u);

@@ -72,25 +72,25 @@ TEST_F(MatchNeedsTest, EveryStatusByTheGamesRule) {
 
   SavedGameSpec spec;
   spec.packed = {packed, packedBad, alsoThere};
-  spec.slots[0] = MakeKitEntry(0x00000080, "4X4", 0x11111111);        // RCT2, known to the catalogue, absent
-  spec.slots[128] = EntryOfObjectFile(present);                         // present
-  spec.slots[129] = MakeKitEntry(0x00000001, "VERSION", 0x0BADBEEF);    // another checksum: other version
-  spec.slots[130] = MakeKitEntry(0x00000001, "OTHERTYP", 0x12345678);   // name of a wall, asked as small scenery
-  spec.slots[131] = EntryOfObjectFile(packed);                          // packed
-  spec.slots[132] = EntryOfObjectFile(packedBad);                       // carried, but not installable
-  spec.slots[133] = MakeKitEntry(0x00000001, "NOWHERE", 0x99);          // missing
-  spec.slots[134] = MakeKitEntry(0x00000001, "1X1ATREE", 1);            // custom name of a WW object
+  spec.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0x11111111);        // RCT2, known to the catalogue, absent
+  spec.listSlots[128] = EntryOfObjectFile(present);                         // present
+  spec.listSlots[129] = MakeKitEntry(0x00000001, "VERSION", 0x0BADBEEF);    // another checksum: other version
+  spec.listSlots[130] = MakeKitEntry(0x00000001, "OTHERTYP", 0x12345678);   // name of a wall, asked as small scenery
+  spec.listSlots[131] = EntryOfObjectFile(packed);                          // packed
+  spec.listSlots[132] = EntryOfObjectFile(packedBad);                       // carried, but not installable
+  spec.listSlots[133] = MakeKitEntry(0x00000001, "NOWHERE", 0x99);          // missing
+  spec.listSlots[134] = MakeKitEntry(0x00000001, "1X1ATREE", 1);            // custom name of a WW object
   Bytes flaggedEntry(flagged.begin(), flagged.begin() + 16);
   flaggedEntry[1] = 0x41;                                               // flag bits 8-15 differ
   KitEntry flaggedOther;
   std::memcpy(flaggedOther.data(), flaggedEntry.data(), 16);
-  spec.slots[380] = flaggedOther;                                       // other version (flags)
-  spec.slots[381] = MakeKitEntry(0x00000082, "OFFICIAL", 0x77);         // official: type and name suffice
-  spec.slots[382] = MakeKitEntry(0x00000012, "1X1ATREE", 2);            // WW, catalogue knows it
-  spec.slots[383] = MakeKitEntry(0x00000012, "WWNOPE", 3);              // WW, unknown to the catalogue
-  spec.slots[384] = MakeKitEntry(0x00000022, "TTLOST", 4);              // TT
-  spec.slots[719] = MakeKitEntry(0x00000089, "WATERX", 5);              // official need, custom file of its type and name
-  spec.slots[720] = MakeKitEntry(0x0000000A, "STEXKIT", 6);             // a custom scenario text
+  spec.listSlots[380] = flaggedOther;                                       // other version (flags)
+  spec.listSlots[381] = MakeKitEntry(0x00000082, "OFFICIAL", 0x77);         // official: type and name suffice
+  spec.listSlots[382] = MakeKitEntry(0x00000012, "1X1ATREE", 2);            // WW, catalogue knows it
+  spec.listSlots[383] = MakeKitEntry(0x00000012, "WWNOPE", 3);              // WW, unknown to the catalogue
+  spec.listSlots[384] = MakeKitEntry(0x00000022, "TTLOST", 4);              // TT
+  spec.listSlots[719] = MakeKitEntry(0x00000089, "WATERX", 5);              // official need, custom file of its type and name
+  spec.listSlots[720] = MakeKitEntry(0x0000000A, "STEXKIT", 6);             // a custom scenario text
 
   const ParkRead read = ReadKit(BuildSavedGame(spec));
   ASSERT_TRUE(read.Ok()) << read.message;
@@ -223,7 +223,7 @@ TEST_F(MatchNeedsTest, HeadersThatCannotBeReadComeFromTheRows) {
   Put("FLAGS.DAT", flagged);
   Scan();
   SavedGameSpec spec;
-  spec.slots[128] = EntryOfObjectFile(flagged);
+  spec.listSlots[128] = EntryOfObjectFile(flagged);
   const ParkRead read = ReadKit(BuildSavedGame(spec));
   FolderObjects readable(rows_);
   EXPECT_EQ(MatchNeeds(read.park, readable)[0].status, NeedStatus::Present);

@@ -1,13 +1,16 @@
 // Files of one folder that give their objects the same name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ParkTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/ParkFileBuilder.h"
+#include "kit/SmallObjects.h"
 #include "kit/TestSystem.h"
 #include "park/NameClashes.h"
 
@@ -81,6 +84,48 @@ TEST(NameClashesTest, AClashDoesNotRaiseAnError) {
   EXPECT_EQ(rows[0].status, Error);
   EXPECT_STREQ(rows[0].details, "Invalid CRC / Same object name as TWO.DAT");
   EXPECT_EQ(rows[1].status, Warning);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of several folders: a row clashes only with rows of its own folder, the texts do
+// not depend on the rows' order, and only the rows that share a name are read.
+TEST(NameClashesTest, RowsClashOnlyWithinTheirFolder) {
+  TempFolder temp("quarvel-clash-");
+  const fs::path one = temp.Path() / "one", two = temp.Path() / "two";
+  const std::vector<ClashExpectation> expected = WriteClashFolder(one);
+  fs::create_directories(two);
+  WriteFileBytes(two / "ALONE.DAT", KitObjectFile("ALONE", 9));  // ALONE is alone in each folder
+  WriteFileBytes(two / "TWIN.DAT", KitObjectFile("TWIN", 9));
+
+  std::vector<ObjectEntry> rows = ScanFolder(one);
+  const std::vector<ObjectEntry> others = ScanFolder(two);
+  rows.insert(rows.end(), others.begin(), others.end());
+  ASSERT_EQ(rows.size(), expected.size() + 2);
+
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "rows reversed" : "rows in path order");
+    std::vector<const ObjectEntry*> given;
+    for (const ObjectEntry& row : rows) given.push_back(&row);
+    if (reversed) std::reverse(given.begin(), given.end());
+    std::vector<std::string> read;
+    const StoredHeaderReader reader = [&](const ObjectEntry& row) {
+      read.push_back(fs::path(row.path).filename().string());
+      return ReadStoredHeader(row);
+    };
+    std::map<std::string, std::string> found;
+    for (const RowClashWarning& warning : FindRowNameClashes(given, reader))
+      found[fs::path(given[warning.row]->path).lexically_relative(temp.Path()).generic_string()] = warning.text;
+
+    std::map<std::string, std::string> wanted;
+    for (const ClashExpectation& e : expected)
+      if (!e.warning.empty()) wanted["one/" + e.fileName] = e.warning;
+    EXPECT_EQ(found, wanted);
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (std::vector<std::string>{"BANNER.DAT", "COPY_A.DAT", "COPY_B.DAT", "COPY_C.DAT", "WALL.DAT"}));
+  }
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ TEST(ReadKitParksTest, SavedGamesCarryPackedObjectsInEveryEncoding) {
     for (uint8_t e = 0; e <= 3; ++e) spec.packed.push_back(KitObjectFile("PACK" + std::to_string(e), e, 0x01, e));
     spec.packed.push_back(UndecodableObject());
     spec.packed.push_back(WrongChecksumObject());
-    for (size_t i = 0; i < spec.packed.size(); ++i) spec.slots[128 + i] = EntryOfObjectFile(spec.packed[i]);
-    spec.slots[0] = MakeKitEntry(0x00000080, "PTCT1", 0x11111111);
+    for (size_t i = 0; i < spec.packed.size(); ++i) spec.listSlots[128 + i] = EntryOfObjectFile(spec.packed[i]);
+    spec.listSlots[0] = MakeKitEntry(0x00000080, "PTCT1", 0x11111111);
 
     const ParkRead read = ReadKit(BuildSavedGame(spec));
     ASSERT_TRUE(read.Ok()) << read.message;
@@ -85,8 +85,8 @@ TEST(ReadKitParksTest, ScenariosNameTheirTextObjectAndCarryPackedObjects) {
   spec.scenario = true;
   spec.scenarioName = "Kit Hills";
   spec.packed.push_back(KitObjectFile("PACKSC", 4));
-  spec.slots[128] = EntryOfObjectFile(spec.packed[0]);
-  spec.slots[720] = MakeKitEntry(0x0000008A, "STEX26", 0x22222222);
+  spec.listSlots[128] = EntryOfObjectFile(spec.packed[0]);
+  spec.listSlots[720] = MakeKitEntry(0x0000008A, "STEX26", 0x22222222);
   const ParkRead read = ReadKit(BuildSavedGame(spec), "kit.sc6");
   ASSERT_TRUE(read.Ok()) << read.message;
   EXPECT_EQ(read.park.kind, ParkKind::Scenario);
@@ -108,11 +108,11 @@ TEST(ReadKitParksTest, ScenariosNameTheirTextObjectAndCarryPackedObjects) {
 TEST(ReadKitParksTest, RepeatedAndEmptyEntriesAreNotNeeds) {
   SavedGameSpec spec;
   const KitEntry wall = MakeKitEntry(0x00000003, "WALLONE", 0x44444444);
-  spec.slots[508] = spec.slots[509] = spec.slots[510] = wall;
-  spec.slots[511] = KitEntry{};  // all zeros: unused
+  spec.listSlots[508] = spec.listSlots[509] = spec.listSlots[510] = wall;
+  spec.listSlots[511] = KitEntry{};  // all zeros: unused
   KitEntry firstByte = EmptyKitEntry();
   std::memset(firstByte.data() + 1, 0, 15);  // only byte 0 is 0xFF: unused
-  spec.slots[512] = firstByte;
+  spec.listSlots[512] = firstByte;
   const ParkRead read = ReadKit(BuildSavedGame(spec));
   ASSERT_TRUE(read.Ok());
   ASSERT_EQ(read.park.needs.size(), 1u);
@@ -123,7 +123,7 @@ TEST(ReadKitParksTest, RepeatedAndEmptyEntriesAreNotNeeds) {
 TEST(ReadKitParksTest, DamageIsReportedAndNeverCrashes) {
   SavedGameSpec spec;
   spec.packed.push_back(KitObjectFile("PACKA", 5));
-  spec.slots[128] = EntryOfObjectFile(spec.packed[0]);
+  spec.listSlots[128] = EntryOfObjectFile(spec.packed[0]);
   const Bytes good = BuildSavedGame(spec);
 
   {  // A wrong checksum is a warning: the game loads such files.

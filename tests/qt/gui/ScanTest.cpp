@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include <QCoreApplication>
@@ -81,8 +83,9 @@ protected:
 TEST_F(ScanTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndFlags) {
   TempFolder folder;
   const std::vector<SampleExpectation> written = WriteSampleFolder(folder.Path());
-  const std::vector<ObjectEntry> expected = CoreRows(folder.Path());
+  std::vector<ObjectEntry> expected = CoreRows(folder.Path());
   ASSERT_FALSE(expected.empty());
+  AddSampleClashes(expected, written);
 
   Check(folder.Path());
   EXPECT_EQ(dialog->ScanGeneration(), 1);
@@ -94,6 +97,7 @@ TEST_F(ScanTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndFlags) {
   ExpectSameRows(expected);
 
   bool seen[3] = {};
+  uint32_t flags[3] = {};
   for (int row = 0; row < int(expected.size()); ++row) {
     const ObjectEntry& e = expected[size_t(row)];
     const std::string where = std::string("row of ") + e.path;
@@ -108,11 +112,16 @@ TEST_F(ScanTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndFlags) {
     const QVariant icon = dialog->Model()->index(row, 0).data(Qt::DecorationRole);
     ASSERT_TRUE(icon.canConvert<QPixmap>()) << where;
     EXPECT_EQ(icon.value<QPixmap>().toImage(), FlagIcon(e.status).toImage()) << where;
-    if (e.status >= 0 && e.status < 3) seen[e.status] = true;
+    if (e.status >= 0 && e.status < 3) {
+      seen[e.status] = true;
+      ++flags[e.status];
+    }
   }
   EXPECT_TRUE(seen[Error] && seen[Warning] && seen[Ok]) << "the sample shows every flag";
-  EXPECT_EQ(dialog->StatusLine()->currentMessage().toStdString(), ScanStatusText(dialog->Controller().Scan().Counts()));
-  EXPECT_EQ(dialog->Controller().Scan().Counts().listed, expected.size());
+  // The status line counts the flags the rows show, name clash warnings included.
+  const ScanCounts shown{dialog->Controller().Scan().Counts().checked, uint32_t(expected.size()), flags[Ok],
+                         flags[Warning], flags[Error]};
+  EXPECT_EQ(dialog->StatusLine()->currentMessage().toStdString(), ScanStatusText(shown));
 
   // The end of the scan fitted the columns to their widest cells.
   const QFontMetrics metrics(dialog->ObjectList()->font());
@@ -255,6 +264,31 @@ TEST_F(ScanTest, StartingDialogShowsTheRememberedFolder) {
   EXPECT_EQ(dialog->PathBox()->text(), "/games/ObjData");
   EXPECT_TRUE(dialog->CheckButton()->isEnabled());
   EXPECT_EQ(dialog->Model()->Count(), 0) << "no scan starts by itself";
+}
+
+// The clash warnings come at the scan's end: the list is told of each row that changes
+// and shows its new details and flag.
+TEST_F(ScanTest, ClashWarningsReachTheListAtTheScansEnd) {
+  TempFolder folder;
+  std::map<QString, QString> expected;
+  for (const ClashExpectation& e : WriteClashFolder(folder.Path()))
+    expected[QString::fromStdString(e.fileName)] = QString::fromStdString(e.warning);
+  std::set<int> changed;
+  QObject::connect(dialog->Model(), &QAbstractItemModel::dataChanged, dialog.get(),
+          [&](const QModelIndex& first, const QModelIndex& last) {
+            for (int row = first.row(); row <= last.row(); ++row) changed.insert(row);
+          });
+  Check(folder.Path());
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+  ASSERT_EQ(dialog->Model()->Count(), int(expected.size()));
+  for (int row = 0; row < dialog->Model()->Count(); ++row) {
+    const QString warning = expected[Cell(row, 2)];
+    SCOPED_TRACE(Cell(row, 2).toStdString());
+    EXPECT_EQ(Cell(row, 7), warning);
+    EXPECT_EQ(changed.count(row), warning.isEmpty() ? 0u : 1u) << "the view hears of the rows that changed";
+    const QVariant icon = dialog->Model()->index(row, 0).data(Qt::DecorationRole);
+    EXPECT_EQ(icon.value<QPixmap>().toImage(), FlagIcon(warning.isEmpty() ? Ok : Warning).toImage());
+  }
 }
 
 }  // namespace

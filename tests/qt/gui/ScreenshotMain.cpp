@@ -7,6 +7,8 @@
 // checks FOLDER as it stands (nothing is written into it) in a main window that opens as
 // on a first run, with nothing remembered: FirstRun.png after the Check, then
 // FirstRunWider.png once the window has been made larger, and the dialogs as --all does.
+// And the Park Objects dialog of a file dropped after a Check of a folder of objects as it is:
+//   quarvel-screenshot --park OUT.png FILE FOLDER   (FOLDER "-": no Check before the drop)
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QTimer>
 #include <QTreeView>
 
 #include "qt/AboutDlg.h"
@@ -46,15 +49,38 @@ bool Save(QWidget& window, const fs::path& file) {
   return false;
 }
 
-}  // namespace
-
-bool WaitForScan(CMainDlg& dialog) {
+// Checks `folder` in the dialog and waits for the end of the scan; false when it did not
+// end in time.
+bool CheckFolder(CMainDlg& dialog, const fs::path& folder) {
+  dialog.PathBox()->setText(QString::fromStdString(folder.string()));
+  dialog.StartScan();
   QElapsedTimer clock;
   clock.start();
   while ((dialog.IsScanning() || IsScanWorkerRunning()) && clock.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return !dialog.IsScanning();
+}
+
+// The Park Objects dialog that dropping `file` opens, pictured while it is open.
+int SaveParkObjects(const fs::path& out, const fs::path& file, const std::string& folder) {
+  ResetAppSettings();
+  CMainDlg dialog;
+  dialog.resize(1100, 560);
+  CenterWindow(&dialog);
+  dialog.show();
+  if (folder != "-") CheckFolder(dialog, folder);
+  bool saved = false, opened = false;
+  QTimer::singleShot(200, [&] {
+    QWidget* shown = QApplication::activeModalWidget();
+    if (shown == nullptr || shown == &dialog) return;
+    opened = true;
+    saved = Save(*shown, out);
+    shown->close();
+  });
+  dialog.AddDroppedFile(file.string().c_str());
+  if (!opened) std::fprintf(stderr, "dropping %s opened no dialog\n", file.string().c_str());
+  return saved ? 0 : 1;
 }
 
 // The columns' right edge against the list's visible width, to see at a glance that
@@ -106,10 +132,8 @@ bool SaveDialogs(CMainDlg& dialog, const fs::path& out) {
 int FirstRun(const fs::path& out, const fs::path& folder) {
   ResetAppSettings();
   CMainDlg dialog;
-  dialog.PathBox()->setText(QString::fromStdString(folder.string()));
   dialog.show();
-  dialog.StartScan();
-  if (!WaitForScan(dialog)) return 1;
+  if (!CheckFolder(dialog, folder)) return 1;
   fs::create_directories(out);
   TellColumns(dialog, "first run");
   bool ok = Save(dialog, out / "FirstRun.png");
@@ -120,16 +144,20 @@ int FirstRun(const fs::path& out, const fs::path& folder) {
   return SaveDialogs(dialog, out) && ok ? 0 : 1;
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--first-run") == 0) return FirstRun(argv[2], argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], "--park") == 0) return SaveParkObjects(argv[2], argv[3], argv[4]);
   const bool all = argc > 1 && std::strcmp(argv[1], "--all") == 0;
   const int first = all ? 2 : 1;
   if (argc <= first) {
     std::fprintf(stderr,
                  "usage: quarvel-screenshot OUT.png [FOLDER]\n       quarvel-screenshot --all OUTDIR [FOLDER]\n"
-                 "       quarvel-screenshot --first-run OUTDIR FOLDER\n");
+                 "       quarvel-screenshot --first-run OUTDIR FOLDER\n"
+                 "       quarvel-screenshot --park OUT.png FILE FOLDER\n");
     return 2;
   }
   const fs::path out = argv[first];
@@ -141,10 +169,8 @@ int main(int argc, char** argv) {
   CMainDlg dialog;
   dialog.resize(1100, 560);
   CenterWindow(&dialog);
-  dialog.PathBox()->setText(QString::fromStdString(folder.string()));
   dialog.show();
-  dialog.StartScan();
-  WaitForScan(dialog);
+  CheckFolder(dialog, folder);
   // Sorted by status, a row selected, as a collector would look at it.
   dialog.SortObjectList(StatusColumn);
   dialog.SelectObjectRow(2);

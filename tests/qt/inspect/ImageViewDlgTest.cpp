@@ -257,13 +257,13 @@ int ViewEveryImage(const std::vector<ObjectEntry>& entries, UserPrompts& prompts
 
 TEST_F(ViewerTest, ShowsEveryImageOfTheSampleFolder) {
   WriteSampleFolder(folder_.path());
-  EXPECT_GT(ViewEveryImage(CheckedObjects(folder_.path()), prompts_), 0);
+  EXPECT_GT(ViewEveryImage(ListedEntries(folder_.path()), prompts_), 0);
 }
 
 TEST_F(ViewerTest, ShowsEveryImageOfRealObjects) {
   const fs::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no real objects at " << corpus;
-  const std::vector<ObjectEntry> entries = CheckedObjects(corpus);
+  const std::vector<ObjectEntry> entries = ListedEntries(corpus);
   int images = 0;
   for (const ObjectEntry& e : entries) images += e.imageCount;
   EXPECT_GT(images, 0);
@@ -276,7 +276,7 @@ TEST_F(ViewerTest, WritesAScreenshotEnlargedWithGrid) {
   bool found = false;
   // A real image where there is one; otherwise the kit's pattern.
   if (fs::is_directory(corpus))
-    for (const ObjectEntry& e : CheckedObjects(corpus))
+    for (const ObjectEntry& e : ListedEntries(corpus))
       if (e.imageCount > 0) { entry = e; found = true; break; }
   if (!found) entry = folder_.Write("SHOT", {BitmapImage(12, 10, PatternPixels(12, 10, 4))});
   CImageViewDlg dialog(entry, prompts_);

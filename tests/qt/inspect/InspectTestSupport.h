@@ -9,6 +9,7 @@
 
 #include "app/UserPrompts.h"
 #include "kit/ObjectBuilder.h"
+#include "kit/SmallObjects.h"
 #include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 
@@ -31,19 +32,9 @@ public:
   std::vector<Message> messages;
 };
 
-// A temporary folder, removed with its contents at the end.
-class ObjectFolder {
+// Image objects for the dialogs under test.
+class ObjectFolder : public ImageObjectFolder {
 public:
-  const std::filesystem::path& path() const { return folder_.Path(); }
-
-  // Writes a custom Small Scenery object with `images` (and the text) as NAME.DAT and
-  // returns the entry the check makes of it.
-  ObjectEntry Write(const std::string& name, const std::vector<KitImage>& images,
-                    const std::string& text = "Test object");
-
-private:
-  TempFolder folder_{"quarvel-inspect-"};
+  ObjectFolder() : ImageObjectFolder("quarvel-inspect-") {}
 };
 
-// The entries of every listed object file under `folder`.
-std::vector<ObjectEntry> CheckedObjects(const std::filesystem::path& folder);

@@ -137,7 +137,7 @@ TEST_F(PropertiesTest, WritesAScreenshot) {
   std::strncpy(entry.stringText, "Toilets\r\nA clean place to go", sizeof entry.stringText - 1);
   const fs::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
   if (fs::is_directory(corpus))
-    for (const ObjectEntry& e : CheckedObjects(corpus))
+    for (const ObjectEntry& e : ListedEntries(corpus))
       if (e.imageCount > 0 && e.stringText[0] != 0) { entry = e; break; }
   CPropertiesDlg dialog(entry);
   dialog.show();

@@ -1,0 +1,205 @@
+#include "park/ParkTexts.h"
+
+#include <iterator>
+
+#include "park/ParkEntry.h"
+#include "platform/ErrorText.h"
+#include "text/ObjectText.h"
+#include "text/Utility.h"
+
+namespace quarvel {
+
+namespace {
+
+std::string NameText(const char* name) {
+  return Windows1252ToUtf8(TrimTrailingSpace(std::string_view(name, kObjectNameLength)));
+}
+
+// OpenRCT2's object types after the game's eleven.
+const char* const kOpenRct2Types[] = {
+    "Terrain Surface", "Terrain Edge", "Station",   "Music",           "Footpath Surface",
+    "Footpath Railings", "Audio",      "Peep Names", "Peep Animations", "Climate",
+};
+
+std::string TypeText(const ParkFile& park, uint32_t type) {
+  if (type < kObjectTypeCount) return ObjectTypeText(type);
+  if (park.kind == ParkKind::OpenRct2Park && type - kObjectTypeCount < std::size(kOpenRct2Types))
+    return kOpenRct2Types[type - kObjectTypeCount];
+  return "(unknown type)";
+}
+
+std::string JoinFiles(const std::vector<size_t>& rows, const FolderObjects& folder) {
+  std::string text;
+  for (size_t row : rows) text += (text.empty() ? "" : ", ") + folder.FileName(row);
+  return text;
+}
+
+}  // namespace
+
+std::string CountOf(size_t count, const char* one, const char* many) {
+  return std::string(FormatUnsigned(count)) + ' ' + (count == 1 ? one : many);
+}
+
+const char kOpenRct2Difference[] =
+    "OpenRCT2 brings the objects of RCT2 and its expansion packs itself, and finds a custom object by its "
+    "name alone: another version of it loads there, but as another object.";
+
+const char* ParkKindText(ParkKind kind) {
+  switch (kind) {
+    case ParkKind::SavedGame: return "Saved game (SV6)";
+    case ParkKind::Scenario: return "Scenario (SC6)";
+    case ParkKind::TrackDesign: return "Track design (TD6)";
+    case ParkKind::OpenRct2Park: return "OpenRCT2 park";
+  }
+  return "";
+}
+
+std::string ParkKindDescription(const ParkFile& park) {
+  std::string text = ParkKindText(park.kind);
+  if (park.kind == ParkKind::OpenRct2Park) {
+    const char* compression = park.compression == ParkCompression::Gzip   ? "gzip"
+                              : park.compression == ParkCompression::Zstd ? "zstd"
+                                                                          : "not compressed";
+    text += " (format " + std::to_string(park.formatVersion) + ", " + compression + ")";
+  }
+  return text;
+}
+
+std::string ScenarioNameText(const ParkFile& park) { return Windows1252ToUtf8(park.scenarioName); }
+
+std::string PackedCountText(const ParkFile& park) {
+  if (park.packed.empty()) return "none";
+  size_t dat = 0;
+  for (const PackedObject& packed : park.packed) dat += packed.kind == PackedKind::Dat ? 1 : 0;
+  std::string text = FormatUnsigned(park.packed.size());
+  if (dat != park.packed.size())
+    text += " (" + CountOf(dat, ".DAT file", ".DAT files") + ", " +
+            CountOf(park.packed.size() - dat, "OpenRCT2 object file", "OpenRCT2 object files") + ")";
+  return text;
+}
+
+std::string NeedCountsText(const std::vector<NeedMatch>& matches) {
+  const NeedCounts counts = CountNeeds(matches);
+  std::string text = CountOf(matches.size(), "object", "objects") + ": " + FormatUnsigned(counts.present) +
+                     " present, " + FormatUnsigned(counts.packed) + " packed, " +
+                     CountOf(counts.otherVersion, "other version", "other versions") + ", " +
+                     FormatUnsigned(counts.missing) + " missing";
+  if (counts.openRct2 != 0) text += ", " + CountOf(counts.openRct2, "OpenRCT2 object", "OpenRCT2 objects");
+  return text;
+}
+
+std::string ChecksumResultText(const ParkFile& park) {
+  switch (park.checksum) {
+    case ChecksumResult::Valid: return "valid";
+    case ChecksumResult::Invalid:
+      return park.kind == ParkKind::OpenRct2Park ? "wrong: OpenRCT2 refuses the file"
+                                                 : "wrong: the game loads the file all the same";
+    case ChecksumResult::NotChecked: break;
+  }
+  return "none to check";
+}
+
+const char* NeedStatusText(NeedStatus status) {
+  switch (status) {
+    case NeedStatus::Present: return "Present";
+    case NeedStatus::Packed: return "Packed";
+    case NeedStatus::OtherVersion: return "Other version";
+    case NeedStatus::Missing: return "Missing";
+    case NeedStatus::OpenRct2: return "OpenRCT2";
+  }
+  return "";
+}
+
+std::string NeedNameText(const NeededObject& need) {
+  return need.kind == NeedKind::Json ? need.identifier : NameText(need.entry.name);
+}
+
+std::string NeedTypeText(const ParkFile& park, const NeededObject& need) {
+  return TypeText(park, need.kind == NeedKind::Json ? need.listType : need.entry.TypeBits());
+}
+
+std::string NeedSourceText(const NeededObject& need, const NeedMatch& match) {
+  return need.kind == NeedKind::Json ? "OpenRCT2" : ObjectProductText(match.product);
+}
+
+std::string NeedFileText(const NeedMatch& match, const FolderObjects& folder) {
+  if (match.status == NeedStatus::Present) return folder.FileName(match.file);
+  if (match.status == NeedStatus::OtherVersion) return JoinFiles(match.otherVersions, folder);
+  return "";
+}
+
+std::string NeedDetailsText(const ParkFile& park, const NeededObject& need, const NeedMatch& match,
+                            const FolderObjects& folder) {
+  if (need.kind == NeedKind::Json)
+    return match.packed != kNoPacked ? "Carried in the file as an OpenRCT2 object file" : "Comes with OpenRCT2";
+
+  std::string text;
+  switch (match.status) {
+    case NeedStatus::Present: break;
+    case NeedStatus::Packed: text = "Not in the folder; the file carries it"; break;
+    case NeedStatus::OtherVersion: text = "The folder holds another version: the game does not take it for this one"; break;
+    case NeedStatus::Missing:
+      if (match.product == ObjectProduct::Custom) {
+        text = "Not in the folder";
+      } else {
+        text = std::string("Comes with ") + ObjectProductText(match.product);
+        const bool catalogued = match.product == ObjectProduct::Rct2 || match.product == ObjectProduct::WackyWorlds ||
+                                match.product == ObjectProduct::TimeTwister;
+        if (catalogued && !match.inCatalogue) text += " (not in the catalogue)";
+      }
+      break;
+    case NeedStatus::OpenRct2: break;
+  }
+  const auto add = [&](const std::string& clause) { text += (text.empty() ? "" : "; ") + clause; };
+  if (match.unsoundPacked != kNoPacked) add("the file carries a damaged copy that the game cannot install");
+  for (size_t row : match.otherTypes)
+    add(folder.FileName(row) + " has its name but is of type " + TypeText(park, folder.Rows()[row].type));
+  return text;
+}
+
+std::string OpenRct2OutcomeText(const NeedMatch& match, const FolderObjects& folder) {
+  switch (match.openRct2) {
+    case OpenRct2Outcome::Bundled: return "Brings its own";
+    case OpenRct2Outcome::Converted: return "Uses its own footpaths";
+    case OpenRct2Outcome::NotNeeded: return "Not needed";
+    case OpenRct2Outcome::LoadsFile: return "Loads " + folder.FileName(match.openRct2File);
+    case OpenRct2Outcome::LoadsOtherObject: return "Loads " + folder.FileName(match.openRct2File) + ", another object";
+    case OpenRct2Outcome::InstallsPacked: return "Installs the packed copy";
+    case OpenRct2Outcome::NotFound: break;
+  }
+  return "Not found";
+}
+
+std::string PackedNameText(const PackedObject& packed) {
+  return packed.kind == PackedKind::ParkObj ? packed.identifier : NameText(packed.entry.name);
+}
+
+bool IsExtractFailure(ExtractOutcome outcome) {
+  return outcome == ExtractOutcome::CannotCreate || outcome == ExtractOutcome::WriteFailed ||
+         outcome == ExtractOutcome::PathTooLong || outcome == ExtractOutcome::NoFreeName;
+}
+
+std::string ExtractResultText(const ParkFile& park, const ExtractResult& result) {
+  const PackedObject& packed = park.packed[result.packed];
+  const std::string head = PackedNameText(packed) + ": ";
+  switch (result.outcome) {
+    case ExtractOutcome::Written: {
+      if (!result.renamed) return head + "written as " + result.fileName;
+      // The name the game itself would give the file, from the file's own header.
+      const std::string own = InstalledFileStem(EntryAt(packed.bytes.data()).name) + ".DAT";
+      return head + "written as " + result.fileName + ", a free name (" + own + " is taken)";
+    }
+    case ExtractOutcome::AlreadyThere: return head + "skipped, " + result.fileName + " is the same object";
+    case ExtractOutcome::NotAnObject: return head + "not written, the copy carried does not decode";
+    case ExtractOutcome::NotADatFile: return head + "not written, an OpenRCT2 object file (OpenRCT2 installs it itself)";
+    case ExtractOutcome::NoFreeName: return head + "failed, every file name for it is taken";
+    case ExtractOutcome::PathTooLong: return head + "failed, the path of its file would be too long";
+    case ExtractOutcome::CannotCreate:
+      return head + "failed, cannot create " + result.fileName + ": " + SystemErrorMessage(result.error);
+    case ExtractOutcome::WriteFailed:
+      return head + "failed, writing " + result.fileName + " failed: " + SystemErrorMessage(result.error);
+  }
+  return head;
+}
+
+}  // namespace quarvel

@@ -1,0 +1,345 @@
+// The Park Objects dialog's rules without a window: its rows for every status, their
+// texts, flags and order, what it says about the file and the folder, and the button
+// that writes out the packed objects, with every outcome it reports.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "OpsTestSupport.h"
+#include "app/ParkObjectsFlow.h"
+#include "app/ScanSession.h"
+#include "kit/ObjectFileBuilder.h"
+#include "kit/ParkFileBuilder.h"
+#include "kit/SmallObjects.h"
+#include "park/ParkTexts.h"
+#include "platform/ErrorText.h"
+
+using namespace quarvel;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Cells = std::vector<std::string>;
+
+// The main window as the flow sees it: the rows of a folder, "scanned" again at once.
+class FakeHost final : public ParkObjectsHost {
+public:
+  std::string ScannedFolder() const override { return folder; }
+  bool IsScanning() const override { return scanning; }
+  ObjectRows& ListedRows() override { return rows; }
+  bool RescanFolder() override {
+    ++rescans;
+    Scan();
+    return true;
+  }
+  void Scan() {
+    rows.Clear();
+    for (const ObjectEntry& entry : CoreRows(folder)) rows.Append(entry);
+  }
+
+  std::string folder;
+  bool scanning = false;
+  int rescans = 0;
+  ObjectRows rows;
+};
+
+class ShownCount final : public ParkObjectsView {
+public:
+  void ShowMatches() override { ++shown; }
+  int shown = 0;
+};
+
+Bytes Damaged(Bytes file, size_t at, uint8_t value) {
+  file[at] = value;
+  return file;
+}
+
+ParkFile Read(const Bytes& bytes, const char* name) {
+  const ParkRead read = ReadParkBytes(bytes, name);
+  EXPECT_TRUE(read.Ok()) << read.message;
+  return read.park;
+}
+
+// Every row's cells from the status column to the details, in the order shown.
+std::vector<Cells> Shown(const ParkObjectsFlow& flow, std::vector<int> columns = {}) {
+  if (columns.empty())
+    for (int column = 0; column < kParkObjectsColumnCount; ++column)
+      if (flow.ShowsColumn(column)) columns.push_back(column);
+  std::vector<Cells> rows;
+  for (int row = 0; row < flow.RowCount(); ++row) {
+    Cells cells;
+    for (int column : columns) cells.push_back(flow.RowAt(row)->cells[size_t(column)]);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+std::vector<std::string> Names(const ParkObjectsFlow& flow) {
+  std::vector<std::string> names;
+  for (int row = 0; row < flow.RowCount(); ++row) names.push_back(flow.RowAt(row)->cells[NeedNameColumn]);
+  return names;
+}
+
+class ParkObjectsFlowTest : public testing::Test {
+protected:
+  void SetUp() override {
+    host.folder = temp.Path().string();
+    here = KitObjectFile("HERE", 1);
+    WriteFileBytes(temp.Path() / "HERE.DAT", here);
+    WriteFileBytes(temp.Path() / "OTHER.DAT", KitObjectFile("OTHER", 3));
+    WriteFileBytes(temp.Path() / "GONEWALL.DAT", KitObjectFile("GONE", 6, 0x03));
+    host.Scan();
+    // A file dropped from elsewhere is listed, but is not in the folder.
+    fs::create_directories(temp.Path() / "elsewhere");
+    const Bytes far = KitObjectFile("FAR", 7);
+    WriteFileBytes(temp.Path() / "elsewhere" / "FAR.DAT", far);
+    for (const ObjectEntry& entry : CoreRows(temp.Path() / "elsewhere")) host.rows.Append(entry);
+
+    carried = KitObjectFile("CARRIED", 2);
+    badCrc = Damaged(KitObjectFile("BADCRC", 8), 12, 0x5A);  // its checksum wrong: the game refuses it
+    SavedGameSpec spec;
+    spec.packed = {carried, badCrc};
+    spec.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0x11111111);   // RCT2, in the catalogue
+    spec.listSlots[1] = MakeKitEntry(0x00000085, "NOSUCH", 0);         // RCT2, not in the catalogue
+    spec.listSlots[2] = MakeKitEntry(0x00000025, "1920PATH", 0);       // Time Twister
+    spec.listSlots[128] = EntryOfObjectFile(here);
+    spec.listSlots[129] = EntryOfObjectFile(KitObjectFile("OTHER", 4));
+    spec.listSlots[130] = EntryOfObjectFile(KitObjectFile("GONE", 5));
+    spec.listSlots[131] = EntryOfObjectFile(carried);
+    spec.listSlots[132] = EntryOfObjectFile(badCrc);
+    spec.listSlots[133] = EntryOfObjectFile(far);
+    savedGame = Read(BuildSavedGame(spec), "kit.sv6");
+  }
+
+  TempFolder temp{"quarvel-parkflow-"};
+  FakeHost host;
+  ScriptedPrompts prompts;
+  Bytes here, carried, badCrc;
+  ParkFile savedGame;
+};
+
+TEST_F(ParkObjectsFlowTest, EveryStatusHasItsRowTextsAndFlag) {
+  ParkObjectsFlow flow("/parks/kit.sv6", savedGame, host, prompts);
+  EXPECT_STREQ(ParkObjectsFlow::Caption(), "Park Objects");
+  EXPECT_EQ(flow.PathText(), "/parks/kit.sv6");
+  EXPECT_EQ(flow.KindText(), "Saved game (SV6)");
+  EXPECT_EQ(flow.PackedText(), "2");
+  EXPECT_EQ(flow.ChecksumText(), "valid");
+  EXPECT_EQ(flow.FolderText(), "the 3 objects listed from " + temp.Path().string());
+  EXPECT_EQ(flow.SummaryText(), "9 objects: 1 present, 1 packed, 1 other version, 6 missing");
+  EXPECT_EQ(flow.OpenRct2Note(), "");
+  EXPECT_FALSE(flow.ShowsColumn(NeedOpenRct2Column));
+
+  // Missing first, then other versions, packed and present; ties in the file's order.
+  const std::vector<Cells> expected = {
+      {"Missing", "4X4", "Ride/Shop", "RCT2", "", "Comes with RCT2"},
+      {"Missing", "NOSUCH", "Paths", "RCT2", "", "Comes with RCT2 (not in the catalogue)"},
+      {"Missing", "1920PATH", "Paths", "Time Twister", "", "Comes with Time Twister"},
+      {"Missing", "GONE", "Small Scenery", "custom", "", "Not in the folder; GONEWALL.DAT has its name but is of type Walls"},
+      {"Missing", "BADCRC", "Small Scenery", "custom", "",
+       "Not in the folder; the file carries a damaged copy that the game cannot install"},
+      {"Missing", "FAR", "Small Scenery", "custom", "", "Not in the folder"},
+      {"Other version", "OTHER", "Small Scenery", "custom", "OTHER.DAT",
+       "The folder holds another version: the game does not take it for this one"},
+      {"Packed", "CARRIED", "Small Scenery", "custom", "", "Not in the folder; the file carries it"},
+      {"Present", "HERE", "Small Scenery", "custom", "HERE.DAT", ""},
+  };
+  EXPECT_EQ(Shown(flow), expected);
+  const int flags[] = {kMissingFlag, kMissingFlag, kMissingFlag, kMissingFlag, kMissingFlag,
+                       kMissingFlag, kOtherVersionFlag, kPackedFlag, kPresentFlag};
+  for (int row = 0; row < flow.RowCount(); ++row) EXPECT_EQ(flow.RowAt(row)->flag, flags[row]) << row;
+  EXPECT_EQ(flow.RowAt(0)->need, 0u);
+  EXPECT_EQ(flow.RowAt(8)->need, 3u);
+  EXPECT_EQ(flow.RowAt(-1), nullptr);
+  EXPECT_EQ(flow.RowAt(9), nullptr);
+  EXPECT_EQ(flow.SortColumn(), NeedStatusColumn);
+  EXPECT_EQ(flow.ArrowOf(NeedStatusColumn), SortArrow::Up);
+  EXPECT_TRUE(flow.CanExtract());
+  EXPECT_EQ(flow.ExtractHint(), "");
+}
+
+TEST_F(ParkObjectsFlowTest, HeaderClicksSortByTheirColumnBothWays) {
+  ParkObjectsFlow flow("kit.sv6", savedGame, host, prompts);
+  ShownCount view;
+  flow.SetView(&view);
+  flow.SortByColumn(NeedNameColumn);
+  const std::vector<std::string> byName = {"1920PATH", "4X4", "BADCRC", "CARRIED", "FAR", "GONE", "HERE", "NOSUCH", "OTHER"};
+  EXPECT_EQ(Names(flow), byName);
+  EXPECT_EQ(flow.ArrowOf(NeedNameColumn), SortArrow::Up);
+  EXPECT_EQ(flow.ArrowOf(NeedStatusColumn), SortArrow::None);
+  flow.SortByColumn(NeedNameColumn);
+  EXPECT_EQ(Names(flow), std::vector<std::string>(byName.rbegin(), byName.rend()));
+  EXPECT_EQ(flow.ArrowOf(NeedNameColumn), SortArrow::Down);
+  // Types by their number, ties in the file's order.
+  flow.SortByColumn(NeedTypeColumn);
+  EXPECT_EQ(Names(flow),
+            (std::vector<std::string>{"4X4", "HERE", "OTHER", "GONE", "CARRIED", "BADCRC", "FAR", "NOSUCH", "1920PATH"}));
+  flow.SortByColumn(NeedFileColumn);
+  EXPECT_EQ(Names(flow).back(), "OTHER");
+  flow.SortByColumn(NeedOpenRct2Column);  // not shown for a saved game: nothing happens
+  EXPECT_EQ(flow.SortColumn(), NeedFileColumn);
+  EXPECT_EQ(view.shown, 4);
+}
+
+// The button on copies: written, written under a free name, skipped as already there, not
+// written (damaged), and then the folder is checked again and the rows follow it.
+TEST_F(ParkObjectsFlowTest, ExtractWritesTellsEachOutcomeAndChecksTheFolderAgain) {
+  const Bytes fresh = KitObjectFile("NEW", 4);
+  const Bytes clash = KitObjectFile("CLASH", 5);
+  WriteFileBytes(temp.Path() / "CLASH.DAT", KitObjectFile("CLASH", 9));  // another CLASH
+  host.Scan();
+  const Bytes broken = Damaged(KitObjectFile("BROKEN", 6), 21, 0x80);  // does not decode
+  SavedGameSpec spec;
+  spec.packed = {here, fresh, clash, broken};
+  for (size_t i = 0; i < spec.packed.size(); ++i) spec.listSlots[128 + i] = EntryOfObjectFile(spec.packed[i]);
+  ParkObjectsFlow flow("kit.sv6", Read(BuildSavedGame(spec), "kit.sv6"), host, prompts);
+  ShownCount view;
+  flow.SetView(&view);
+  EXPECT_EQ(Shown(flow, {NeedStatusColumn, NeedNameColumn}),
+            (std::vector<Cells>{{"Missing", "BROKEN"}, {"Packed", "NEW"}, {"Packed", "CLASH"}, {"Present", "HERE"}}));
+
+  flow.Extract();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].caption, "Extract Packed Objects");
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
+  EXPECT_EQ(prompts.messages[0].text, "Into " + temp.Path().string() +
+                                          ": 2 written, 1 skipped, 1 not written, 0 failed.\n\n"
+                                          "BROKEN: not written, the copy carried does not decode\n"
+                                          "CLASH: written as CLASI.DAT, a free name (CLASH.DAT is taken)\n"
+                                          "HERE: skipped, HERE.DAT is the same object\n"
+                                          "NEW: written as NEW.DAT");
+  EXPECT_EQ(ReadFileBytes(temp.Path() / "NEW.DAT"), fresh);
+  EXPECT_EQ(ReadFileBytes(temp.Path() / "CLASI.DAT"), clash);
+  EXPECT_EQ(ReadFileBytes(temp.Path() / "CLASH.DAT"), KitObjectFile("CLASH", 9)) << "never replaced";
+  EXPECT_FALSE(fs::exists(temp.Path() / "BROKEN.DAT"));
+
+  // Written: the folder is checked again; until that scan ends the button waits.
+  EXPECT_EQ(host.rescans, 1);
+  EXPECT_EQ(flow.FolderText(), temp.Path().string() + ", being checked again");
+  EXPECT_FALSE(flow.CanExtract());
+  EXPECT_EQ(flow.ExtractHint(), "The folder is being checked.");
+  host.scanning = true;
+  flow.OnScanDone();  // the end of another scan while this one runs changes nothing
+  EXPECT_FALSE(flow.CanExtract());
+  host.scanning = false;
+  flow.OnScanDone();
+  EXPECT_TRUE(flow.CanExtract());
+  EXPECT_EQ(Shown(flow, {NeedStatusColumn, NeedNameColumn, NeedFileColumn}),
+            (std::vector<Cells>{{"Missing", "BROKEN", ""},
+                                {"Present", "HERE", "HERE.DAT"},
+                                {"Present", "NEW", "NEW.DAT"},
+                                {"Present", "CLASH", "CLASI.DAT"}}));
+  EXPECT_EQ(view.shown, 2);
+
+  // Again: nothing to write, so no new check.
+  flow.Extract();
+  EXPECT_EQ(host.rescans, 1);
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1].text,
+            "Into " + temp.Path().string() + ": 0 written, 3 skipped, 1 not written, 0 failed.\n\n"
+            "BROKEN: not written, the copy carried does not decode\n"
+            "HERE: skipped, HERE.DAT is the same object\n"
+            "NEW: skipped, NEW.DAT is the same object\n"
+            "CLASH: skipped, CLASI.DAT is the same object");
+
+  // A folder that is gone: the system's reason, with the error icon, and nothing to check.
+  host.folder = (temp.Path() / "gone").string();
+  host.rows.Clear();
+  ParkObjectsFlow lost("kit.sv6", Read(BuildSavedGame(spec), "kit.sv6"), host, prompts);
+  lost.Extract();
+  ASSERT_EQ(prompts.messages.size(), 3u);
+  EXPECT_EQ(prompts.messages[2].icon, MessageIcon::Error);
+  EXPECT_NE(prompts.messages[2].text.find(": 0 written, 0 skipped, 1 not written, 3 failed.\n\nHERE: failed, cannot create HERE.DAT: " +
+                                          SystemErrorMessage(kErrorNoSuchPath) + "\n"),
+            std::string::npos)
+      << prompts.messages[2].text;
+  EXPECT_EQ(host.rescans, 1);
+}
+
+TEST_F(ParkObjectsFlowTest, LongOutcomeListsAreCut) {
+  SavedGameSpec spec;
+  for (int i = 0; i < 25; ++i) spec.packed.push_back(KitObjectFile("OBJ" + std::to_string(10 + i), uint32_t(i)));
+  ParkObjectsFlow flow("kit.sv6", Read(BuildSavedGame(spec), "kit.sv6"), host, prompts);
+  flow.Extract();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  const std::string& text = prompts.messages[0].text;
+  EXPECT_NE(text.find("\nOBJ29: written as OBJ29.DAT\n... and 5 more"), std::string::npos) << text;
+  EXPECT_EQ(text.find("OBJ30:"), std::string::npos);
+}
+
+TEST_F(ParkObjectsFlowTest, WithoutAScanNothingCountsAsPresent) {
+  host.folder.clear();
+  ParkObjectsFlow flow("kit.sv6", savedGame, host, prompts);
+  EXPECT_EQ(flow.FolderText(), "no folder: none has been checked yet, so nothing counts as present");
+  EXPECT_EQ(flow.SummaryText(), "9 objects: 0 present, 1 packed, 0 other versions, 8 missing");
+  EXPECT_FALSE(flow.CanExtract());
+  EXPECT_EQ(flow.ExtractHint(), "Check your ObjData folder first, then drop the file again: its objects go there.");
+  flow.Extract();
+  EXPECT_TRUE(prompts.messages.empty()) << "the button does nothing";
+
+  SavedGameSpec empty;
+  empty.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0);
+  ParkObjectsFlow bare("kit.sv6", Read(BuildSavedGame(empty), "kit.sv6"), host, prompts);
+  EXPECT_EQ(bare.PackedText(), "none");
+  EXPECT_EQ(bare.ExtractHint(), "Check your ObjData folder first, then drop the file again.");
+  host.folder = temp.Path().string();
+  ParkObjectsFlow scanned("kit.sv6", Read(BuildSavedGame(empty), "kit.sv6"), host, prompts);
+  EXPECT_EQ(scanned.ExtractHint(), "The file carries no objects.");
+}
+
+// An OpenRCT2 park: what OpenRCT2 makes of each need, its own objects by identifier, and
+// the order it opens in (what keeps OpenRCT2 from loading it first).
+TEST_F(ParkObjectsFlowTest, OpenRct2ParksSayWhatOpenRct2Does) {
+  const Bytes loads = KitObjectFile("LOADS", 11);
+  const Bytes packedDat = KitObjectFile("PACKD", 12);
+  WriteFileBytes(temp.Path() / "LOADS.DAT", loads);
+  WriteFileBytes(temp.Path() / "OTHERV.DAT", KitObjectFile("OTHERV", 13));
+  host.Scan();
+  const auto dat = [](const KitEntry& entry) { return KitParkItem{KitParkItem::Dat, entry, "", ""}; };
+  OpenRct2ParkSpec spec;
+  spec.lists = {
+      {0, {dat(MakeKitEntry(0x00000080, "4X4", 0)), dat(EntryOfObjectFile(loads)),
+           dat(EntryOfObjectFile(KitObjectFile("OTHERV", 14))), dat(MakeKitEntry(0x00000001, "NOPE", 7)),
+           dat(EntryOfObjectFile(packedDat)), dat(MakeKitEntry(0x0000000A, "SCENTXT", 8)),
+           KitParkItem{KitParkItem::Json, {}, "kit.ride.train", ""}}},
+      {15, {KitParkItem{KitParkItem::Json, {}, "rct2.footpath_surface.ash", "1.0"}}},
+  };
+  spec.packed = {{true, {}, "", packedDat}, {false, {}, "kit.ride.train", Bytes{1, 2, 3}}};
+  ParkObjectsFlow flow("kit.park", Read(BuildOpenRct2Park(spec), "kit.park"), host, prompts);
+  EXPECT_EQ(flow.KindText(), "OpenRCT2 park (format 60, zstd)");
+  EXPECT_EQ(flow.PackedText(), "2 (1 .DAT file, 1 OpenRCT2 object file)");
+  EXPECT_EQ(flow.OpenRct2Note(), kOpenRct2Difference);
+  EXPECT_TRUE(flow.ShowsColumn(NeedOpenRct2Column));
+  EXPECT_EQ(flow.SortColumn(), NeedOpenRct2Column);
+  EXPECT_EQ(flow.SummaryText(), "8 objects: 1 present, 1 packed, 1 other version, 3 missing, 2 OpenRCT2 objects");
+  const std::vector<Cells> expected = {
+      {"Missing", "NOPE", "Small Scenery", "custom", "", "Not found", "Not in the folder"},
+      {"Other version", "OTHERV", "Small Scenery", "custom", "OTHERV.DAT", "Loads OTHERV.DAT, another object",
+       "The folder holds another version: the game does not take it for this one"},
+      {"Packed", "PACKD", "Small Scenery", "custom", "", "Installs the packed copy", "Not in the folder; the file carries it"},
+      {"OpenRCT2", "kit.ride.train", "Ride/Shop", "OpenRCT2", "", "Installs the packed copy",
+       "Carried in the file as an OpenRCT2 object file"},
+      {"Present", "LOADS", "Small Scenery", "custom", "LOADS.DAT", "Loads LOADS.DAT", ""},
+      {"Missing", "SCENTXT", "Scenario Text", "custom", "", "Not needed", "Not in the folder"},
+      {"Missing", "4X4", "Ride/Shop", "RCT2", "", "Brings its own", "Comes with RCT2"},
+      {"OpenRCT2", "rct2.footpath_surface.ash", "Footpath Surface", "OpenRCT2", "", "Brings its own",
+       "Comes with OpenRCT2, version 1.0"},
+  };
+  EXPECT_EQ(Shown(flow), expected);
+  EXPECT_EQ(flow.RowAt(3)->flag, kPresentFlag) << "OpenRCT2's own objects are there";
+
+  // The OpenRCT2 object file is not written; the .DAT is.
+  flow.Extract();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].text.find("1 written, 0 skipped, 1 not written, 0 failed.\n\n"
+                                          "kit.ride.train: not written, an OpenRCT2 object file (OpenRCT2 installs it "
+                                          "itself)\nPACKD: written as PACKD.DAT"),
+            std::string::npos)
+      << prompts.messages[0].text;
+}
+
+}  // namespace

@@ -1,0 +1,381 @@
+// quarvel-cli park and extract: every status and the JSON fields, a real OpenRCT2 park
+// against the shared object folder, usage and unreadable files, and every outcome of
+// writing out packed objects, on copies.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include "kit/Corpus.h"
+#include "kit/ObjectFileBuilder.h"
+#include "kit/ParkFileBuilder.h"
+#include "kit/TestSystem.h"
+#include "park/ExtractPacked.h"
+#include "platform/ErrorText.h"
+
+using namespace quarvel;
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+ProgramRun Cli(const std::vector<std::string>& args) {
+  const ProgramRun run = RunProgram(QUARVEL_CLI_PATH, args);
+  if (run.timedOut) ADD_FAILURE() << "quarvel-cli did not end in time";
+  return run;
+}
+
+json ParkJson(const std::vector<std::string>& args, int* exit = nullptr) {
+  std::vector<std::string> all{"park", "--format", "json"};
+  all.insert(all.end(), args.begin(), args.end());
+  const ProgramRun run = Cli(all);
+  if (exit != nullptr) *exit = run.exit;
+  json document = json::parse(run.out, nullptr, false);
+  EXPECT_FALSE(document.is_discarded()) << "not JSON: " << run.out << run.err;
+  return document;
+}
+
+std::string Hex8(uint32_t value) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08X", unsigned(value));
+  return text;
+}
+
+uint32_t U32At(const Bytes& bytes, size_t at) {
+  return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24;
+}
+
+// The needs of the first file by name (or identifier).
+std::map<std::string, json> NeedsByName(const json& document) {
+  std::map<std::string, json> needs;
+  for (const json& need : document["files"][0]["needs"])
+    needs[need.contains("identifier") ? need["identifier"].get<std::string>() : need["name"].get<std::string>()] = need;
+  return needs;
+}
+
+class CliParkTest : public testing::Test {
+protected:
+  void SetUp() override {
+    here = KitObjectFile("HERE", 1);
+    carried = KitObjectFile("CARRIED", 2);
+    WriteFileBytes(folder.Path() / "HERE.DAT", here);
+    WriteFileBytes(folder.Path() / "OTHER.DAT", KitObjectFile("OTHER", 3));
+  }
+  // A scenario needing one object of each status, written beside the folder.
+  std::string WriteScenario() {
+    SavedGameSpec spec;
+    spec.scenario = true;
+    spec.scenarioName = "Kit Scenario";
+    spec.packed = {carried};
+    spec.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0x11111111);
+    spec.listSlots[128] = EntryOfObjectFile(here);
+    spec.listSlots[129] = EntryOfObjectFile(KitObjectFile("OTHER", 4));
+    spec.listSlots[130] = EntryOfObjectFile(carried);
+    spec.listSlots[131] = MakeKitEntry(0x00000001, "CAF\xC9", 0x12345678);
+    const std::string path = files / "kit scenario.sc6";
+    WriteFileBytes(path, BuildSavedGame(spec));
+    return path;
+  }
+
+  TempFolder folder{"quarvel-cli-objdata-"};
+  TempFolder files{"quarvel-cli-parks-"};
+  Bytes here, carried;
+};
+
+TEST_F(CliParkTest, EveryStatusWithItsJsonFields) {
+  const std::string scenario = WriteScenario();
+  int exit = -1;
+  const json document = ParkJson({"--folder", folder.Path().string(), scenario}, &exit);
+  EXPECT_EQ(exit, 1) << "something is missing";
+  EXPECT_EQ(document["folder"], json({{"path", folder.Path().string()}, {"objects", 2}}));
+  EXPECT_TRUE(document["unreadable"].empty());
+  const json& file = document["files"][0];
+  EXPECT_EQ(file["path"], scenario);
+  EXPECT_EQ(file["kind"], "sc6");
+  EXPECT_EQ(file["kindText"], "Scenario (SC6)");
+  EXPECT_EQ(file["scenarioName"], "Kit Scenario");
+  EXPECT_EQ(file["packed"], 1);
+  EXPECT_EQ(file["checksumResult"], "valid");
+  EXPECT_EQ(file["counts"], json({{"present", 1}, {"packed", 1}, {"otherVersion", 1}, {"missing", 2}, {"openrct2", 0}}));
+
+  std::map<std::string, json> needs = NeedsByName(document);
+  ASSERT_EQ(needs.size(), 5u);
+  EXPECT_EQ(needs["4X4"], json({{"flags", "00000080"}, {"name", "4X4"}, {"checksum", "11111111"}, {"type", 0},
+                                {"source", 8}, {"product", "RCT2"}, {"inCatalogue", true}, {"status", "missing"},
+                                {"file", nullptr}}));
+  EXPECT_EQ(needs["HERE"]["status"], "present");
+  EXPECT_EQ(needs["HERE"]["file"], "HERE.DAT");
+  EXPECT_EQ(needs["HERE"]["flags"], Hex8(U32At(here, 0)));
+  EXPECT_EQ(needs["HERE"]["checksum"], Hex8(U32At(here, 12)));
+  EXPECT_EQ(needs["HERE"]["type"], 1);
+  EXPECT_EQ(needs["HERE"]["source"], 0);
+  EXPECT_EQ(needs["HERE"]["product"], "custom");
+  EXPECT_EQ(needs["OTHER"]["status"], "otherVersion");
+  EXPECT_EQ(needs["OTHER"]["file"], "OTHER.DAT");
+  EXPECT_EQ(needs["OTHER"]["otherVersions"], json::array({"OTHER.DAT"}));
+  EXPECT_EQ(needs["CARRIED"]["status"], "packed");
+  EXPECT_EQ(needs["CARRIED"]["file"], nullptr);
+  // The name as UTF-8 from Windows-1252, its trailing blanks gone.
+  ASSERT_EQ(needs.count("CAF\xC3\x89"), 1u);
+  EXPECT_EQ(needs["CAF\xC3\x89"]["status"], "missing");
+  for (const auto& [name, need] : needs) EXPECT_FALSE(need.contains("openrct2")) << "a scenario is the game's";
+
+  // The table and the tab-separated form say the same.
+  const ProgramRun table = Cli({"park", "--folder", folder.Path().string(), scenario});
+  EXPECT_EQ(table.exit, 1);
+  for (const char* line : {"Kind:      Scenario (SC6)\n", "Scenario:  Kit Scenario\n", "Packed:    1\n",
+                           "Checksum:  valid\n",
+                           "Needs:     5 objects: 1 present, 1 packed, 1 other version, 2 missing\n"})
+    EXPECT_NE(table.out.find(line), std::string::npos) << line << table.out;
+  EXPECT_NE(table.out.find("Present        HERE"), std::string::npos) << table.out;
+  const ProgramRun tsv = Cli({"park", "--format", "tsv", "--folder", folder.Path().string(), scenario});
+  EXPECT_EQ(tsv.out.substr(0, tsv.out.find('\n')),
+            "file\tkind\tscenario\tpacked\tchecksumResult\tstatus\tname\tidentifier\tversion\ttype\ttypeText\tsource\t"
+            "product\tflags\tchecksum\tfileName\totherVersions\topenrct2\topenrct2File\tdetails");
+  EXPECT_NE(tsv.out.find("\tsc6\tKit Scenario\t1\tvalid\tpresent\tHERE\t\t\t1\tSmall Scenery\t0\tcustom\t" +
+                         Hex8(U32At(here, 0)) + "\t" + Hex8(U32At(here, 12)) + "\tHERE.DAT\t"),
+            std::string::npos)
+      << tsv.out;
+
+  // Without a folder nothing is present; with every need met the exit status is 0.
+  const json alone = ParkJson({scenario});
+  EXPECT_EQ(alone["folder"], nullptr);
+  EXPECT_EQ(NeedsByName(alone)["HERE"]["status"], "missing");
+  SavedGameSpec met;
+  met.packed = {carried};
+  met.listSlots[0] = EntryOfObjectFile(here);
+  met.listSlots[1] = EntryOfObjectFile(carried);
+  const std::string playable = files / "playable.sv6";
+  WriteFileBytes(playable, BuildSavedGame(met));
+  EXPECT_EQ(Cli({"park", "--folder", folder.Path().string(), playable}).exit, 0);
+}
+
+// A real OpenRCT2 park against a copy of the shared objects it comes with.
+TEST_F(CliParkTest, RealOpenRct2ParkSaysWhatOpenRct2Does) {
+  const fs::path& parks = SharedFolderCopy(QUARVEL_SHARED_DIR, "parks");
+  const fs::path& corpus = CorpusCopy(QUARVEL_SHARED_DIR);
+  if (parks.empty() || corpus.empty()) GTEST_SKIP() << "no shared park or object files";
+  int exit = -1;
+  const json document =
+      ParkJson({"--folder", (corpus / "ffa").string(), (parks / "park" / "jungly_mtn-economy.park").string()}, &exit);
+  EXPECT_EQ(exit, 1);
+  const json& file = document["files"][0];
+  EXPECT_EQ(file["kind"], "park");
+  EXPECT_EQ(file["kindText"], "OpenRCT2 park (format 30, gzip)");
+  EXPECT_EQ(file["packed"], 117);
+  EXPECT_EQ(file["counts"]["openrct2"], 9);
+  size_t present = 0;
+  for (const json& need : file["needs"]) {
+    ASSERT_TRUE(need.contains("openrct2")) << need;
+    if (need.contains("identifier")) {
+      EXPECT_EQ(need["status"], "openrct2");
+      EXPECT_FALSE(need.contains("flags"));
+      continue;
+    }
+    if (need["status"] != "present") continue;
+    ++present;
+    // The file named is the object: its first 16 bytes are the entry.
+    const Bytes bytes = ReadFileBytes(corpus / "ffa" / need["file"].get<std::string>());
+    EXPECT_EQ(Hex8(U32At(bytes, 0)), need["flags"]);
+    EXPECT_EQ(Hex8(U32At(bytes, 12)), need["checksum"]);
+    EXPECT_EQ(need["openrct2"], "loadsFile");
+    EXPECT_EQ(need["openrct2File"], need["file"]);
+  }
+  EXPECT_GT(present, 0u);
+  const ProgramRun table =
+      Cli({"park", "--folder", (corpus / "ffa").string(), (parks / "park" / "jungly_mtn-economy.park").string()});
+  EXPECT_NE(table.out.find("\nOpenRCT2:  OpenRCT2 brings the objects of RCT2"), std::string::npos);
+  EXPECT_NE(table.out.find("  In OpenRCT2  "), std::string::npos);
+}
+
+TEST_F(CliParkTest, UsageErrorsAndUnreadableFiles) {
+  const std::string scenario = WriteScenario();
+  // Told as every command tells them: the error, the usage line, where the help is.
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } usageCases[] = {
+      {{"park"}, "no FILE given"},
+      {{"park", "--format", "xml", scenario}, "--format is table, tsv or json, not \"xml\""},
+      {{"park", "--colour", scenario}, "unknown option --colour"},
+      {{"park", "--folder"}, "option --folder needs a value"},
+      {{"extract", scenario}, "option --into is needed"},
+      {{"extract", "--into=", scenario}, "--into needs a folder"},
+      {{"extract", "--into", folder.Path().string()}, "no FILE given"},
+      {{"extract", "--into", folder.Path().string(), scenario, "second"}, "unexpected argument \"second\""},
+  };
+  const std::map<std::string, std::string> usageLines = {
+      {"park", "park [--folder DIR] [--format FORMAT] FILE..."}, {"extract", "extract --into DIR FILE"}};
+  for (const auto& c : usageCases) {
+    const ProgramRun run = Cli(c.args);
+    const std::string& command = c.args.front();
+    EXPECT_EQ(run.exit, 2) << c.error;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quarvel-cli " + command + ": " + c.error + "\nusage: quarvel-cli " + usageLines.at(command) +
+                           "\nquarvel-cli " + command + " --help explains it.\n");
+  }
+  // The help wins over what is wrong, and the program's list of commands has both lines.
+  for (const auto& [command, line] : usageLines) {
+    const ProgramRun help = Cli({command, "--help", "--colour"});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_EQ(help.out.rfind("Usage: quarvel-cli " + line + "\n\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("\n  -h, --help "), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\nExit status: 0 "), std::string::npos) << help.out;
+    EXPECT_NE(Cli({"--help"}).out.find("\n  " + line + "\n      "), std::string::npos) << command;
+  }
+
+  const ProgramRun missingFolder = Cli({"park", "--folder", folder / "missing", scenario});
+  EXPECT_EQ(missingFolder.exit, 2);
+  EXPECT_NE(missingFolder.err.find("cannot read folder"), std::string::npos) << missingFolder.err;
+
+  // An object file is not a park; the files that can be read are still reported.
+  int exit = -1;
+  const json document = ParkJson({"--folder", folder.Path().string(), folder / "HERE.DAT", scenario}, &exit);
+  EXPECT_EQ(exit, 2);
+  ASSERT_EQ(document["unreadable"].size(), 1u);
+  EXPECT_EQ(document["unreadable"][0]["path"], folder / "HERE.DAT");
+  EXPECT_EQ(document["unreadable"][0]["message"], "An object file (.DAT), not a park, scenario or track design.");
+  EXPECT_EQ(document["files"].size(), 1u);
+  const ProgramRun missing = Cli({"park", files / "none.sv6"});
+  EXPECT_EQ(missing.exit, 2);
+  EXPECT_NE(missing.err.find("cannot read \"" + files / "none.sv6" + "\": The file cannot be opened."),
+            std::string::npos)
+      << missing.err;
+}
+
+// Every outcome of quarvel-cli extract, on copies.
+TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
+  const Bytes fresh = KitObjectFile("FRESH", 4), known = KitObjectFile("KNOWN", 5), clash = KitObjectFile("CLASH", 6);
+  Bytes broken = KitObjectFile("BROKEN", 7);
+  broken[21] = 0x80;  // does not decode
+  WriteFileBytes(folder.Path() / "known_copy.dat", known);
+  WriteFileBytes(folder.Path() / "CLASH.DAT", KitObjectFile("CLASH", 9));
+  SavedGameSpec spec;
+  spec.packed = {fresh, known, clash, broken, fresh};
+  const std::string park = files / "carrier.sv6";
+  WriteFileBytes(park, BuildSavedGame(spec));
+
+  const ProgramRun run = Cli({"extract", park, "--into", folder.Path().string()});
+  EXPECT_EQ(run.exit, 1) << "BROKEN could not be written";
+  EXPECT_EQ(run.out,
+            "FRESH: written as FRESH.DAT\n"
+            "KNOWN: skipped, known_copy.dat is the same object\n"
+            "CLASH: written as CLASI.DAT, a free name (CLASH.DAT is taken)\n"
+            "BROKEN: not written, the copy carried does not decode\n"
+            "FRESH: skipped, FRESH.DAT is the same object\n"
+            "2 written, 2 skipped, 0 left to OpenRCT2, 1 not written\n");
+  EXPECT_EQ(ReadFileBytes(folder.Path() / "FRESH.DAT"), fresh);
+  EXPECT_EQ(ReadFileBytes(folder.Path() / "CLASI.DAT"), clash);
+  EXPECT_EQ(ReadFileBytes(folder.Path() / "CLASH.DAT"), KitObjectFile("CLASH", 9));
+
+  // An OpenRCT2 object file is left to OpenRCT2: nothing is wrong.
+  OpenRct2ParkSpec openrct2;
+  openrct2.lists = {{0, {}}};
+  openrct2.packed = {{false, {}, "kit.ride.train", Bytes{1, 2, 3}}};
+  const std::string parkobj = files / "own.park";
+  WriteFileBytes(parkobj, BuildOpenRct2Park(openrct2));
+  const ProgramRun left = Cli({"extract", parkobj, "--into", folder.Path().string()});
+  EXPECT_EQ(left.exit, 0);
+  EXPECT_EQ(left.out,
+            "kit.ride.train: not written, an OpenRCT2 object file (OpenRCT2 installs it itself)\n"
+            "0 written, 0 skipped, 1 left to OpenRCT2, 0 not written\n");
+
+  // The folder's failures, each with its reason.
+  SavedGameSpec one;
+  one.packed = {KitObjectFile("Z", 1)};
+  const std::string single = files / "single.sv6";
+  WriteFileBytes(single, BuildSavedGame(one));
+  // A folder whose own path fits a path buffer, while no file of it does.
+  fs::path deep = folder.Path();
+  while (deep.string().size() < 230) deep /= std::string(20, 'd');
+  deep /= std::string(256 - deep.string().size() - 1, 'e');
+  ASSERT_EQ(deep.string().size(), 256u);
+  fs::create_directories(deep);
+  const ProgramRun tooLong = Cli({"extract", single, "--into", deep.string()});
+  EXPECT_EQ(tooLong.exit, 1) << tooLong.err;
+  EXPECT_EQ(tooLong.out.substr(0, tooLong.out.find('\n')), "Z: failed, the path of its file would be too long");
+  const fs::path full = folder.Path() / "full";
+  fs::create_directory(full);
+  WriteFileBytes(full / "Z.DAT", Bytes{0});
+  std::string stem = "00000000";
+  for (int i = 0; i < 4096; ++i) {
+    fs::create_directory(full / (stem + ".DAT"));
+    NextFileStem(stem);
+  }
+  const ProgramRun noName = Cli({"extract", single, "--into", full.string()});
+  EXPECT_EQ(noName.exit, 1);
+  EXPECT_EQ(noName.out.substr(0, noName.out.find('\n')), "Z: failed, every file name for it is taken");
+#ifndef _WIN32
+  // A link left where the file would go is never written through.
+  const fs::path linked = folder.Path() / "linked";
+  fs::create_directory(linked);
+  fs::create_symlink(folder.Path() / "nowhere", linked / "Z.DAT");
+  const ProgramRun refused = Cli({"extract", single, "--into", linked.string()});
+  EXPECT_EQ(refused.exit, 1);
+  EXPECT_EQ(refused.out.substr(0, refused.out.find('\n')), "Z: failed, cannot create Z.DAT: " + SystemErrorMessage(EEXIST));
+  EXPECT_FALSE(fs::exists(folder.Path() / "nowhere"));
+  // A write cut short leaves nothing: the file size limit, which the program inherits,
+  // stops a 5,000-byte object but not the lines it prints (the test catches them in files).
+  ObjectFileSpec big;
+  big.flagsByte0 = 0x01;
+  big.name = "BIG";
+  big.decoded.assign(5000, 0x2A);
+  big.encoding = 0;
+  SavedGameSpec large;
+  large.packed = {BuildObjectFile(big)};
+  const std::string carrier = files / "large.sv6";
+  WriteFileBytes(carrier, BuildSavedGame(large));
+  const fs::path limited = folder.Path() / "limited";
+  fs::create_directory(limited);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const ProgramRun cut = Cli({"extract", carrier, "--into", limited.string()});
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(cut.exit, 1);
+  EXPECT_EQ(cut.out.substr(0, cut.out.find('\n')), "BIG: failed, writing BIG.DAT failed: " + SystemErrorMessage(EFBIG));
+  EXPECT_TRUE(fs::is_empty(limited));
+#endif
+
+  // Files that cannot be read (the usage errors are with park's).
+  EXPECT_EQ(Cli({"extract", folder / "FRESH.DAT", "--into", folder.Path().string()}).exit, 2);
+  EXPECT_EQ(Cli({"extract", park, "--into", folder / "missing"}).exit, 2);
+  EXPECT_EQ(Cli({"extract", "--into", folder.Path().string(), park}).exit, 1) << "BROKEN again";
+}
+
+// Control characters in names reach no terminal: shown as \xNN in the table and in
+// extract's lines, escaped by JSON's rules in JSON.
+TEST_F(CliParkTest, ControlCharactersInNamesAreShownSafely) {
+  const Bytes odd = KitObjectFile("A\x1B[2J", 3);
+  SavedGameSpec spec;
+  spec.packed = {odd};
+  spec.listSlots[0] = EntryOfObjectFile(odd);
+  const std::string park = files / "odd.sv6";
+  WriteFileBytes(park, BuildSavedGame(spec));
+  const ProgramRun table = Cli({"park", park});
+  EXPECT_EQ(table.out.find('\x1B'), std::string::npos);
+  EXPECT_NE(table.out.find("\nPacked  A\\x1B[2J  "), std::string::npos) << table.out;
+  EXPECT_EQ(NeedsByName(ParkJson({park})).count("A\x1B[2J"), 1u);
+  const ProgramRun extract = Cli({"extract", park, "--into", folder.Path().string()});
+  EXPECT_EQ(extract.out.substr(0, extract.out.find('\n')), "A\\x1B[2J: written as A_[2J.DAT");
+  const ProgramRun tsv = Cli({"park", "--format", "tsv", park});
+  EXPECT_EQ(tsv.out.find('\x1B'), std::string::npos);
+}
+
+}  // namespace

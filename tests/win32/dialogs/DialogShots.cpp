@@ -1,0 +1,160 @@
+// Shows each dialog on the screen and saves a picture of it, as the screen shows it:
+//   quarvel_win32_dialog_shots.exe FOLDER [SHARED]
+// writes FOLDER\viewer-opened.bmp (the viewer at its opening size), viewer-enlarged.bmp
+// (enlarged, with the grid), properties.bmp, clone.bmp and about.bmp. The object shown is
+// a real one of SHARED\corpus where there is one, else one of the test kit.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DialogTestSupport.h"
+#include "app/AppSettings.h"
+#include "inspect/ViewerGeometry.h"
+#include "kit/Corpus.h"
+#include "win32/AboutDlg.h"
+#include "win32/CloneDlg.h"
+#include "win32/DialogPlacement.h"
+#include "win32/ImageViewDlg.h"
+#include "win32/PropertiesDlg.h"
+
+using namespace quarvel;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lets the window draw itself and the screen catch up.
+void Settle(HWND window) {
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  for (int i = 0; i < 40; ++i) {
+    PumpMessages();
+    Sleep(10);
+  }
+}
+
+// The window's rectangle of the screen as a 24-bit bottom-up BMP file.
+bool SaveWindowPicture(HWND window, const fs::path& file) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return false;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  GdiFlush();
+  const uint32_t stride = ((uint32_t(width) * 24 + 31) / 32) * 4;
+  const uint32_t pixels = stride * uint32_t(height);
+  BITMAPFILEHEADER head{};
+  head.bfType = 0x4D42;
+  head.bfOffBits = sizeof head + sizeof info.bmiHeader;
+  head.bfSize = head.bfOffBits + pixels;
+  info.bmiHeader.biSizeImage = pixels;
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&head), sizeof head);
+  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+  out.write(static_cast<const char*>(bits), pixels);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return bool(out);
+}
+
+// A real object with images where there is one, else one of the kit.
+ObjectEntry ObjectToShow(const std::string& shared, ObjectFolder& folder) {
+  if (!shared.empty()) {
+    const fs::path corpus = CorpusCopy(shared);
+    if (fs::is_directory(corpus)) {
+      for (const auto& item : fs::recursive_directory_iterator(corpus)) {
+        ObjectEntry entry{};
+        if (!item.is_regular_file()) continue;
+        const VerifyOutcome outcome = VerifyObjectPath(item.path().string().c_str(), entry, VerifyOptions{});
+        if (outcome == VerifyOutcome::Listed && entry.imageCount > 0 && entry.stringText[0] != '\0') return entry;
+      }
+    }
+  }
+  return folder.Write("SHOWN", {BitmapImage(12, 10, PatternPixels(12, 10, 4))}, "A test object\r\nof the kit");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: quarvel_win32_dialog_shots FOLDER [SHARED]\n");
+    return 2;
+  }
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  const fs::path out = argv[1];
+  fs::create_directories(out);
+  ObjectFolder folder;
+  const ObjectEntry entry = ObjectToShow(argc > 2 ? argv[2] : "", folder);
+  RecordedPrompts prompts;
+  OwnerWindow owner(RECT{140, 100, 1000, 700});
+  int failures = 0;
+  auto save = [&](HWND window, const char* name) {
+    Settle(window);
+    if (!SaveWindowPicture(window, out / name)) {
+      std::fprintf(stderr, "could not save %s\n", name);
+      ++failures;
+    }
+  };
+
+  {
+    CImageViewDlg viewer(entry, prompts);
+    if (!viewer.Open()) return 1;
+    WhileModal([&] { viewer.Run(owner.Get()); }, [&](HWND dialog) {
+      // The smallest image among the first few, so that it is shown enlarged.
+      int32_t smallest = 0;
+      int64_t smallestArea = INT64_MAX;
+      for (int32_t i = 0; i < std::min(entry.imageCount, 40); ++i) {
+        SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, i), LPARAM(GetDlgItem(dialog, 1029)));
+        const CImageDib& dib = viewer.Viewer().bitmap();
+        const int64_t area = int64_t(dib.Width()) * dib.Height();
+        if (viewer.Viewer().currentIndex() == i && area >= 16 && area < smallestArea) {
+          smallest = i;
+          smallestArea = area;
+        }
+      }
+      SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, smallest), LPARAM(GetDlgItem(dialog, 1029)));
+      save(dialog, "viewer-opened.bmp");
+      // Large enough for a scale of 6, so that the grid shows.
+      const CImageDib& dib = viewer.Viewer().bitmap();
+      const RECT area = viewer.ImageArea();
+      const SettingsRect frame = WindowRectOf(dialog);
+      const int width = frame.right - frame.left - (area.right - area.left) + dib.Width() * 6;
+      const int height = frame.bottom - frame.top - (area.bottom - area.top) + dib.Height() * 6;
+      SetWindowPos(dialog, nullptr, 0, 0, std::max<int>(width, frame.right - frame.left),
+                   std::max<int>(height, frame.bottom - frame.top), SWP_NOMOVE | SWP_NOZORDER);
+      save(dialog, "viewer-enlarged.bmp");
+    });
+  }
+  {
+    CPropertiesDlg properties(entry);
+    WhileModal([&] { properties.Run(owner.Get()); }, [&](HWND dialog) { save(dialog, "properties.bmp"); });
+  }
+  {
+    CCloneDlg clone(entry, prompts);
+    WhileModal([&] { clone.Run(owner.Get()); }, [&](HWND dialog) { save(dialog, "clone.bmp"); });
+  }
+  {
+    CAboutDlg about;
+    WhileModal([&] { about.Run(owner.Get()); }, [&](HWND dialog) { save(dialog, "about.bmp"); });
+  }
+  for (const auto& message : prompts.messages) std::fprintf(stderr, "told: %s\n", message.text.c_str());
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Texts between the program (UTF-8) and the system's wide-character windows.
+#include <string>
+#include <string_view>
+
+#include "win32/WinApi.h"
+
+namespace quarvel {
+
+std::wstring WideFromUtf8(std::string_view text);
+std::string Utf8FromWide(std::wstring_view text);
+
+void SetWindowTextUtf8(HWND window, std::string_view text);
+std::string WindowTextUtf8(HWND window);
+std::wstring WindowTextWide(HWND window);
+
+// A multi-line text as an edit control shows it: each lone "\n" becomes "\r\n".
+std::wstring WithControlLineEnds(std::wstring_view text);
+
+}  // namespace quarvel

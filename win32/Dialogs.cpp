@@ -1,0 +1,30 @@
+#include "win32/Dialogs.h"
+
+#include "win32/AboutDlg.h"
+#include "win32/CloneDlg.h"
+#include "win32/ImageViewDlg.h"
+#include "win32/PropertiesDlg.h"
+
+namespace quarvel {
+
+void RunImageViewer(HWND owner, const ObjectEntry& entry, UserPrompts& prompts) {
+  CImageViewDlg viewer(entry, prompts);
+  if (viewer.Open()) viewer.Run(owner);
+}
+
+void RunPropertiesDialog(HWND owner, const ObjectEntry& entry) {
+  CPropertiesDlg dialog(entry);
+  dialog.Run(owner);
+}
+
+bool RunCloneDialog(HWND owner, const ObjectEntry& entry, UserPrompts& prompts) {
+  CCloneDlg dialog(entry, prompts);
+  return dialog.Run(owner);
+}
+
+void RunAboutBox(HWND owner) {
+  CAboutDlg box;
+  box.Run(owner);
+}
+
+}  // namespace quarvel
