@@ -22,15 +22,17 @@ const ContextMenuItem kContextMenu[7] = {
 MainWindowController::MainWindowController(MainWindowView& view, UserPrompts& prompts, ScanMailbox& mailbox)
     : view_(view), prompts_(prompts), scan_(rows_, prompts, mailbox) {}
 
-void MainWindowController::StartScan() {
-  if (scan_.StartScan(view_.PathText(), VerifyOptionsOf(AppSettings))) view_.ShowScanStatus("");
+bool MainWindowController::StartScan() {
+  const bool started = scan_.StartScan(view_.PathText(), VerifyOptionsOf(AppSettings));
+  if (started) view_.ShowScanStatus("");
   UpdateCheck();
+  return started;
 }
 
-void MainWindowController::CheckFolder(const std::string& folder) {
-  if (folder.empty()) return;
+bool MainWindowController::CheckFolder(const std::string& folder) {
+  if (folder.empty()) return false;
   view_.SetPathText(folder);
-  StartScan();
+  return StartScan();
 }
 
 void MainWindowController::UpdateCheck() { view_.EnableCheck(scan_.CheckEnabled(!view_.PathText().empty())); }
@@ -147,13 +149,8 @@ bool MainWindowController::ShowParkObjects(const char* path, ParkFile park) {
 }
 
 bool MainWindowController::RescanFolder() {
-  const std::string folder = scan_.ScannedFolder();
-  if (folder.empty()) return false;
   // The path box names the folder whose rows the list shows.
-  view_.SetPathText(Utf8FromLocalText(folder));
-  const bool started = scan_.StartScan(view_.PathText(), VerifyOptionsOf(AppSettings));
-  UpdateCheck();
-  return started;
+  return CheckFolder(Utf8FromLocalText(scan_.ScannedFolder()));
 }
 
 void MainWindowController::OnBrowseFolder() {

@@ -71,11 +71,12 @@ public:
   ScanSession& Scan() { return scan_; }
   UserPrompts& Prompts() { return prompts_; }
 
-  // The Check command over the path box's text, with the options of AppSettings.
-  void StartScan();
-  // The folder the command line names (UTF-8): put into the path box and checked at
-  // once. An empty text changes nothing.
-  void CheckFolder(const std::string& folder);
+  // The Check command over the path box's text, with the options of AppSettings; the
+  // status line is cleared when a scan starts. True when one started.
+  bool StartScan();
+  // A folder (UTF-8; the one the command line names, or the folder scanned last, checked
+  // again): put into the path box and checked at once. An empty text changes nothing.
+  bool CheckFolder(const std::string& folder);
   // Check is enabled exactly when no scan runs and the path box holds text.
   void UpdateCheck();
   // What the mailbox delivered, on the window thread.

@@ -465,11 +465,15 @@ TEST_F(MainWindowTest, DroppedParksOpenTheParkObjectsDialog) {
   view.path = "/somewhere/else";
   view.whileParkDialog = [&](ParkObjectsFlow& flow) {
     EXPECT_EQ(Statuses(flow), (std::vector<std::string>{"CARRIED Packed", "HERE Present"}));
+    view.statusLines.clear();
     flow.Extract();
-    // The folder scanned is checked again, and named in the path box.
+    // The folder scanned is checked again, and named in the path box; the status line
+    // follows that scan as it follows the Check.
     EXPECT_TRUE(controller->Scan().IsScanning());
     EXPECT_EQ(view.path, folder.Path().string());
+    EXPECT_EQ(view.statusLines, std::vector<std::string>{""});
     RunToTheEnd();
+    EXPECT_EQ(view.statusLines.back(), "2 files checked, 2 listed: 2 Ok, 0 Warning, 0 Error");
     EXPECT_EQ(Statuses(flow), (std::vector<std::string>{"HERE Present", "CARRIED Present"}));
     EXPECT_EQ(flow.RowAt(1)->cells[NeedFileColumn], "CARRIED.DAT");
   };
