@@ -2,26 +2,11 @@
 #   cmake -DCLI=quarvel-cli -DHELP2MAN=help2man -DOUT=quarvel-cli.1 -P ManPage.cmake
 # The page holds what the program says to --help and --version, and a section for each
 # command that the --help text lists, with what that command says to --help.
-foreach(variable CLI HELP2MAN OUT)
-  if(NOT ${variable})
-    message(FATAL_ERROR "ManPage.cmake needs -D${variable}=...")
-  endif()
-endforeach()
-
-execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE usage RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${CLI} --help failed")
-endif()
-
-# The commands: the lines "  NAME ..." under "Commands:".
-string(REGEX MATCH "Commands:\n(  [^\n]*\n)+" listed "${usage}")
-string(REGEX MATCHALL "\n  [a-z]+" names "${listed}")
+include(${CMAKE_CURRENT_LIST_DIR}/ManPageScripts.cmake)
+quarvel_require_variables(ManPage.cmake CLI HELP2MAN OUT)
+quarvel_cli_commands(${CLI} names)
 set(include_text "")
 foreach(name ${names})
-  string(STRIP "${name}" name)
-  if(name STREQUAL "help" OR name STREQUAL "version")
-    continue()
-  endif()
   execute_process(COMMAND ${CLI} ${name} --help OUTPUT_VARIABLE text RESULT_VARIABLE status ERROR_QUIET)
   if(NOT status EQUAL 0 OR text STREQUAL "")
     continue()  # a command that tells no more than the list says
