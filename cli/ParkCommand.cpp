@@ -4,7 +4,6 @@
 #include "cli/CommandOptions.h"
 #include "cli/CommandOutput.h"
 #include "cli/FolderRows.h"
-#include "cli/OutputText.h"
 #include "cli/ParkCommands.h"
 #include "cli/ParkOutput.h"
 #include "park/MatchNeeds.h"
