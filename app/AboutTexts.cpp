@@ -1,5 +1,7 @@
 #include "app/AboutTexts.h"
 
+#include "app/ProgramVersion.h"
+
 namespace quarvel {
 
 namespace {
@@ -14,7 +16,9 @@ std::string AboutVersionText(const char* version, const char* time, const char* 
   return std::string(version) + " as of\n" + time + " " + date;
 }
 
-std::string AboutVersionText() { return AboutVersionText(kAboutVersion, __TIME__, __DATE__); }
+std::string AboutVersion() { return std::string("v") + ProgramVersion(); }
+
+std::string AboutVersionText() { return AboutVersionText(AboutVersion().c_str(), __TIME__, __DATE__); }
 
 std::string AboutCreditsText() {
   return std::string("Portions based on source code published at\n") + kCreditsSite +

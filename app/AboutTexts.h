@@ -5,7 +5,6 @@
 
 namespace quarvel {
 
-constexpr const char* kAboutVersion = "v1.10";
 constexpr int kAboutPulseMilliseconds = 60;
 constexpr int32_t kAboutFirstRedLevel = 255;
 constexpr int32_t kAboutFirstRedStep = -10;
@@ -20,6 +19,8 @@ constexpr const char* kAboutWebLabel = "brindlecote.example.org";
 // The version line: "<version> as of\n<time> <date>", the time and date in the form the
 // compiler's __TIME__ ("09:07:03") and __DATE__ ("Mar  5 2024") give them.
 std::string AboutVersionText(const char* version, const char* time, const char* date);
+// The version the box names: "v" and the program's version ("v1.10").
+std::string AboutVersion();
 // The version line of this build.
 std::string AboutVersionText();
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/AppSettings.h"
+#include "platform/FolderSearch.h"
 #include "text/NumberText.h"
 #include "text/Utility.h"
 
@@ -159,8 +160,13 @@ CProgramArguments::CProgramArguments(const char* commandLine) {
   argv_.push_back(nullptr);
 }
 
-void ApplyOption(const char* argument) {
-  if (argument == nullptr || (argument[0] != '-' && argument[0] != '/')) return;
+bool IsOptionArgument(const char* argument, OptionSigns signs) {
+  if (argument == nullptr) return false;
+  return argument[0] == '-' || (argument[0] == '/' && signs == OptionSigns::DashOrSlash);
+}
+
+void ApplyOption(const char* argument, OptionSigns signs) {
+  if (!IsOptionArgument(argument, signs)) return;
   const char* option = argument;
   while (*option == '-' || *option == '/') ++option;
 
@@ -187,17 +193,32 @@ void ApplyOption(const char* argument) {
   }
 }
 
-bool ParseOptions(const char* commandLine) {
+bool ParseOptions(const char* commandLine, OptionSigns signs) {
   CCommandLine arguments;
   const int count = arguments.Parse(commandLine);
-  for (int i = 0; i < count; ++i) ApplyOption(arguments[i]);
+  for (int i = 0; i < count; ++i) ApplyOption(arguments[i], signs);
   return true;
 }
 
-bool ParseOptions(int argc, const char* const* argv) {
+bool ParseOptions(int argc, const char* const* argv, OptionSigns signs) {
   if (argv == nullptr) return true;
-  for (int i = 1; i < argc; ++i) ApplyOption(argv[i]);
+  for (int i = 1; i < argc; ++i) ApplyOption(argv[i], signs);
   return true;
+}
+
+std::string FolderArgument(int argc, const char* const* argv, OptionSigns signs) {
+  const char* folder = nullptr;
+  for (int i = 1; argv != nullptr && i < argc; ++i) {
+    if (argv[i] != nullptr && argv[i][0] != '\0' && !IsOptionArgument(argv[i], signs)) folder = argv[i];
+  }
+  if (folder == nullptr) return {};
+  // The folder is remembered for the next start, which may run in another working folder,
+  // and named as the scan will open it (DIR/link/.. as the system follows it).
+  std::string resolved;
+  uint32_t ignored = 0;
+  if (ResolvePath(folder, resolved, ignored) && resolved.size() < kMaxPath) return resolved;
+  char full[kMaxPath];
+  return FullPathName(folder, full, sizeof full) ? std::string(full) : std::string(folder);
 }
 
 }  // namespace quarvel

@@ -1,6 +1,7 @@
 #pragma once
-// The command line: splitting one command-line text into arguments, and the four options
-// (language, nogrid, noverify, custom) that set fields of AppSettings for one run.
+// The command line: splitting one command-line text into arguments, the four options
+// (language, nogrid, noverify, custom) that set fields of AppSettings for one run, and the
+// folder to check at once.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -64,23 +65,41 @@ private:
   CCommandLine rest_;
   std::vector<const char*> argv_;
 };
+// The characters that begin an option. On Windows both '-' and '/' do, as is the custom
+// there. On POSIX systems only '-' does: every absolute path begins with '/', and a path
+// such as /custom_objects must never switch an option on.
+enum class OptionSigns { DashOrSlash, DashOnly };
+#ifdef _WIN32
+constexpr OptionSigns kSystemOptionSigns = OptionSigns::DashOrSlash;
+#else
+constexpr OptionSigns kSystemOptionSigns = OptionSigns::DashOnly;
+#endif
+
+// Whether `argument` is an option under `signs`: it begins with one of their characters.
+bool IsOptionArgument(const char* argument, OptionSigns signs = kSystemOptionSigns);
 
 // Applies every option found in a raw command-line text (as the system hands it to the
 // program, without the program's name) to AppSettings. An argument is an option when it
-// begins with '-' or '/'; all leading '-' and '/' are skipped and the rest is compared
-// with ComparePrefix against "language", "nogrid", "noverify" and "custom" in that order
-// (the first equal one wins, so abbreviations work). The value of "language" is the text
-// after the last ':' or, without one, after the last '='; base 16 when it compares equal
-// to "0x" (strtol rules), clamped to 32 bits; no value gives 0. Later options override
-// earlier ones; anything else is ignored. Always returns true.
-bool ParseOptions(const char* commandLine);
+// begins with an option sign; all leading '-' and '/' are skipped and the rest is
+// compared with ComparePrefix against "language", "nogrid", "noverify" and "custom" in
+// that order (the first equal one wins, so abbreviations work). The value of "language"
+// is the text after the last ':' or, without one, after the last '='; base 16 when it
+// compares equal to "0x" (strtol rules), clamped to 32 bits; no value gives 0. Later
+// options override earlier ones; anything else is ignored. Always returns true.
+bool ParseOptions(const char* commandLine, OptionSigns signs = kSystemOptionSigns);
 
 // The same for arguments that arrive one by one (argc/argv of main elsewhere than on
 // Windows): each argument is taken as it stands, never split again. argv[0] is the
 // program itself and is skipped; null entries are ignored. Always returns true.
-bool ParseOptions(int argc, const char* const* argv);
+bool ParseOptions(int argc, const char* const* argv, OptionSigns signs = kSystemOptionSigns);
 
 // Applies one argument (the work of ParseOptions for each argument).
-void ApplyOption(const char* argument);
+void ApplyOption(const char* argument, OptionSigns signs = kSystemOptionSigns);
+
+// The folder the window program is asked to check at once: the last argument after
+// argv[0] that is not an option and not empty, made absolute where the result fits a path
+// buffer: as the system resolves it (ResolvePath), or by the text alone (FullPathName)
+// where its folder cannot be resolved; empty when there is none. The system's 8-bit text.
+std::string FolderArgument(int argc, const char* const* argv, OptionSigns signs = kSystemOptionSigns);
 
 }  // namespace quarvel

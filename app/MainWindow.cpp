@@ -22,9 +22,17 @@ const ContextMenuItem kContextMenu[7] = {
 MainWindowController::MainWindowController(MainWindowView& view, UserPrompts& prompts, ScanMailbox& mailbox)
     : view_(view), prompts_(prompts), scan_(rows_, prompts, mailbox) {}
 
-void MainWindowController::StartScan() {
-  scan_.StartScan(view_.PathText(), VerifyOptionsOf(AppSettings));
+bool MainWindowController::StartScan() {
+  const bool started = scan_.StartScan(view_.PathText(), VerifyOptionsOf(AppSettings));
+  if (started) view_.ShowScanStatus("");
   UpdateCheck();
+  return started;
+}
+
+bool MainWindowController::CheckFolder(const std::string& folder) {
+  if (folder.empty()) return false;
+  view_.SetPathText(folder);
+  return StartScan();
 }
 
 void MainWindowController::UpdateCheck() { view_.EnableCheck(scan_.CheckEnabled(!view_.PathText().empty())); }
@@ -33,9 +41,10 @@ void MainWindowController::OnScanResult(int32_t generation, const ObjectEntry& e
   scan_.OnResult(generation, entry);
 }
 
-void MainWindowController::OnScanDone(int32_t generation) {
-  if (!scan_.OnDone(generation)) return;
+void MainWindowController::OnScanDone(int32_t generation, uint32_t checkedFiles) {
+  if (!scan_.OnDone(generation, checkedFiles)) return;
   view_.FitColumns();
+  view_.ShowScanStatus(ScanStatusText(scan_.Counts()));
   UpdateCheck();
   if (parkFlow_ != nullptr) parkFlow_->OnScanDone();
 }
@@ -140,13 +149,8 @@ bool MainWindowController::ShowParkObjects(const char* path, ParkFile park) {
 }
 
 bool MainWindowController::RescanFolder() {
-  const std::string folder = scan_.ScannedFolder();
-  if (folder.empty()) return false;
   // The path box names the folder whose rows the list shows.
-  view_.SetPathText(Utf8FromLocalText(folder));
-  const bool started = scan_.StartScan(view_.PathText(), VerifyOptionsOf(AppSettings));
-  UpdateCheck();
-  return started;
+  return CheckFolder(Utf8FromLocalText(scan_.ScannedFolder()));
 }
 
 void MainWindowController::OnBrowseFolder() {

@@ -44,6 +44,9 @@ public:
   virtual void EnableCheck(bool enabled) = 0;
   // Fits every column to its cells (the end of a scan).
   virtual void FitColumns() = 0;
+  // The status line under the list: what the last scan found (ScanStatusText), or
+  // nothing while a scan runs.
+  virtual void ShowScanStatus(const std::string& text) = 0;
   // The header arrows follow the rows' sort state (ObjectRows::ArrowOf).
   virtual void ShowSortArrows() = 0;
   // The dialogs of the row commands, modal over the window.
@@ -68,13 +71,17 @@ public:
   ScanSession& Scan() { return scan_; }
   UserPrompts& Prompts() { return prompts_; }
 
-  // The Check command over the path box's text, with the options of AppSettings.
-  void StartScan();
+  // The Check command over the path box's text, with the options of AppSettings; the
+  // status line is cleared when a scan starts. True when one started.
+  bool StartScan();
+  // A folder (UTF-8; the one the command line names, or the folder scanned last, checked
+  // again): put into the path box and checked at once. An empty text changes nothing.
+  bool CheckFolder(const std::string& folder);
   // Check is enabled exactly when no scan runs and the path box holds text.
   void UpdateCheck();
   // What the mailbox delivered, on the window thread.
   void OnScanResult(int32_t generation, const ObjectEntry& entry);
-  void OnScanDone(int32_t generation);
+  void OnScanDone(int32_t generation, uint32_t checkedFiles);
 
   // The selected row's record, or null after telling the user "No object selected.".
   // Borrowed for one command.

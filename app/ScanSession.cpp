@@ -10,8 +10,37 @@
 #include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
 #include "platform/PathCompare.h"
+#include "text/Utility.h"
 
 namespace quarvel {
+
+namespace {
+
+std::string Counted(uint32_t number, const char* one, const char* many) {
+  return std::string(FormatUnsigned(number)) + " " + (number == 1 ? one : many);
+}
+
+// The committed rows (CheckNameClashes has committed every one) by the status they show.
+ScanCounts CountRowsByStatus(const ObjectRows& rows) {
+  ScanCounts counts;
+  counts.listed = uint32_t(rows.CommittedCount());
+  for (int i = 0; i < rows.CommittedCount(); ++i) {
+    switch (rows.RowAt(i)->entry->status) {
+      case VerifyStatus::Ok: ++counts.ok; break;
+      case VerifyStatus::Warning: ++counts.warnings; break;
+      case VerifyStatus::Error: ++counts.errors; break;
+    }
+  }
+  return counts;
+}
+
+}  // namespace
+
+std::string ScanStatusText(const ScanCounts& counts) {
+  return Counted(counts.checked, "file checked, ", "files checked, ") + FormatUnsigned(counts.listed) +
+         " listed: " + FormatUnsigned(counts.ok) + " Ok, " + FormatUnsigned(counts.warnings) + " Warning, " +
+         FormatUnsigned(counts.errors) + " Error";
+}
 
 ScanSession::ScanSession(ObjectRows& rows, UserPrompts& prompts, ScanMailbox& mailbox)
     : rows_(rows), prompts_(prompts), channel_(std::make_shared<ScanChannel>(&mailbox)) {}
@@ -41,6 +70,7 @@ bool ScanSession::StartScan(std::string_view folderText, const VerifyOptions& op
   rows_.HoldNameClashes();
   scanning_ = true;
   ++scanGeneration_;
+  counts_ = ScanCounts{};
   if (!StartScanWorker(scanGeneration_, channel_, pattern.c_str(), options)) {
     scanning_ = false;
     rows_.CheckNameClashes();
@@ -76,10 +106,13 @@ void ScanSession::OnResult(int32_t generation, const ObjectEntry& entry) {
   if (generation == scanGeneration_ && generation != 0 && !closed_) rows_.Append(entry);
 }
 
-bool ScanSession::OnDone(int32_t generation) {
+bool ScanSession::OnDone(int32_t generation, uint32_t checkedFiles) {
   if (generation != scanGeneration_ || generation == 0 || closed_) return false;
   scanning_ = false;
   rows_.CheckNameClashes();
+  // No file is dropped onto the window while a scan runs: the rows are the scan's.
+  counts_ = CountRowsByStatus(rows_);
+  counts_.checked = checkedFiles;
   return true;
 }
 

@@ -14,6 +14,18 @@ namespace quarvel {
 class ObjectRows;
 class UserPrompts;
 
+// What one scan found: the files it checked, and the rows it listed, by status (with the
+// name clash warnings of the scan's end).
+struct ScanCounts {
+  uint32_t checked = 0, listed = 0, ok = 0, warnings = 0, errors = 0;
+  bool operator==(const ScanCounts&) const = default;
+};
+
+// The window's status line after a scan, for example
+// "1,204 files checked, 1,198 listed: 1,180 Ok, 15 Warning, 3 Error" (numbers grouped as
+// the list groups sizes; "1 file checked" for one).
+std::string ScanStatusText(const ScanCounts& counts);
+
 // True when the file at `path` (a full path) lies in `folder` (a full path without a
 // final separator), the folders compared as SameFilePath compares paths.
 bool IsFileOfFolder(const char* path, const std::string& folder);
@@ -39,10 +51,15 @@ public:
   // A delivered result: listed when it is of the current generation and the window is
   // still open; dropped otherwise.
   void OnResult(int32_t generation, const ObjectEntry& entry);
-  // A delivered end: true when it ends the current scan (the front end then fits the
-  // columns); the rows' name clashes are then found (ObjectRows::CheckNameClashes). An
-  // end of an older generation changes nothing.
-  bool OnDone(int32_t generation);
+  // A delivered end with the number of files the worker checked: true when it ends the
+  // current scan (the front end then fits the columns and shows Counts()). The rows' name
+  // clashes are then found (ObjectRows::CheckNameClashes) and the rows counted by the
+  // status they show. An end of an older generation changes nothing.
+  bool OnDone(int32_t generation, uint32_t checkedFiles);
+
+  // What the last scan found, once it has ended: the rows by their status, clash
+  // warnings included. Zero before the first scan and while a scan runs.
+  const ScanCounts& Counts() const { return counts_; }
 
   // The window goes: nothing delivered from now on is taken, a waiting worker ends.
   void Close();
@@ -66,6 +83,7 @@ private:
   std::shared_ptr<ScanChannel> channel_;
   std::string scannedFolder_;
   int32_t scanGeneration_ = 0;
+  ScanCounts counts_;
   bool scanning_ = false;
   bool closed_ = false;
 };

@@ -74,16 +74,17 @@ bool ScanChannel::PostResult(int32_t generation, const ObjectEntry& entry) {
   return true;
 }
 
-void ScanChannel::PostDone(int32_t generation) {
+void ScanChannel::PostDone(int32_t generation, uint32_t checkedFiles) {
   std::lock_guard lock(mutex_);
   if (!open_) return;
-  mailbox_->PostDone(generation);
+  mailbox_->PostDone(generation, checkedFiles);
 }
 
-void ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink) {
+uint32_t ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink) {
   FolderSearch search;
-  if (!search.First(pattern)) return;
+  if (!search.First(pattern)) return 0;
   bool more = true;
+  uint32_t checked = 0;
   CheckFilesInOrder(
       DefaultScanJobs(), options,
       [&](std::string& path) {
@@ -92,7 +93,11 @@ void ProduceFolderEntries(const char* pattern, const VerifyOptions& options, Sca
         more = search.Next();
         return true;
       },
-      [&](const CheckedFile& file) { return !file.Listed() || sink.Deliver(file.entry); });
+      [&](const CheckedFile& file) {
+        ++checked;
+        return !file.Listed() || sink.Deliver(file.entry);
+      });
+  return checked;
 }
 
 bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern,
@@ -117,8 +122,8 @@ void ScanWorkerThread(ScanRequest request) {
   ScanWorkerThreadId.exchange(CurrentThreadNumber());
   {
     ChannelSink sink(*request.channel, request.generation);
-    ProduceFolderEntries(request.pattern.c_str(), request.options, sink);
-    request.channel->PostDone(request.generation);
+    const uint32_t checked = ProduceFolderEntries(request.pattern.c_str(), request.options, sink);
+    request.channel->PostDone(request.generation, checked);
   }
   request.channel.reset();
   ScanWorkerThreadId.exchange(0);

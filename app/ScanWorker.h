@@ -31,8 +31,8 @@ public:
   virtual ~ScanMailbox() = default;
   // One listed result: the scan's generation and a copy of the whole record.
   virtual void PostResult(int32_t generation, const ObjectEntry& entry) = 0;
-  // The end of a scan, carrying its generation.
-  virtual void PostDone(int32_t generation) = 0;
+  // The end of a scan, carrying its generation and the number of files it checked.
+  virtual void PostDone(int32_t generation, uint32_t checkedFiles) = 0;
 };
 
 // The road from a worker to its window. The window creates one and keeps it for its
@@ -58,7 +58,7 @@ public:
   // Worker side. PostResult waits for room and returns false when the road is closed.
   bool IsOpen() const;
   bool PostResult(int32_t generation, const ObjectEntry& entry);
-  void PostDone(int32_t generation);
+  void PostDone(int32_t generation, uint32_t checkedFiles);
 
   int InFlight() const;
 
@@ -85,8 +85,9 @@ public:
 // Files that cannot be opened for reading, and files the check refuses, are skipped
 // without a word. The files are checked on several threads (CheckFilesInOrder, the scan
 // of quarvel-cli too), and the entries still reach the sink one at a time, on the calling
-// thread, in order.
-void ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink);
+// thread, in order. Returns the number of files checked: every match the scan came to,
+// listed or not (also one that could not be opened).
+uint32_t ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink);
 
 // What a worker is started with; the worker keeps its own copy.
 struct ScanRequest {

@@ -1,8 +1,10 @@
 #pragma once
 // The window program's start and end, whatever toolkit runs its window: the warning on
 // old Windows versions, the settings loaded, the command line's options applied, the
-// main window run until it closes, the settings saved.
+// main window run until it closes (checking the folder the command line names), the
+// settings saved.
 #include <functional>
+#include <string>
 
 namespace quarvel {
 
@@ -22,7 +24,11 @@ constexpr int kMainWindowNotCreated = -1;
 // which creates the main window and runs it until it closes and returns its closing
 // command; then SaveSettings. Returns that command: the process's exit code (0, and no
 // settings saved, for kMainWindowNotCreated).
+//
+// `runMainWindow` is handed the folder the command line names (FolderArgument, as UTF-8;
+// empty when none): the window puts it into its path box and checks it at once
+// (MainWindowController::CheckFolder).
 int RunStartUpSequence(int argc, const char* const* argv, UserPrompts& prompts, CSettingsStore& store,
-                       const std::function<int()>& runMainWindow);
+                       const std::function<int(const std::string& folder)>& runMainWindow);
 
 }  // namespace quarvel

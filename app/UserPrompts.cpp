@@ -3,11 +3,11 @@
 namespace quarvel {
 
 void ShowNotice(UserPrompts& prompts, std::string_view text) {
-  prompts.ShowMessage(text, "Quarvel", MessageIcon::Information, MessageButtons::Ok);
+  prompts.ShowMessage(text, kProgramCaption, MessageIcon::Information, MessageButtons::Ok);
 }
 
 void ShowFailure(UserPrompts& prompts, std::string_view text) {
-  prompts.ShowMessage(text, "Quarvel", MessageIcon::Error, MessageButtons::Ok);
+  prompts.ShowMessage(text, kProgramCaption, MessageIcon::Error, MessageButtons::Ok);
 }
 
 bool AskYesNo(UserPrompts& prompts, std::string_view caption, std::string_view text) {

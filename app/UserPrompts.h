@@ -28,7 +28,8 @@ public:
   virtual std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) = 0;
 };
 
-// The program's notices and failures under the caption "Quarvel".
+// The program's notices and failures under its own caption.
+constexpr const char* kProgramCaption = "Quarvel";
 void ShowNotice(UserPrompts& prompts, std::string_view text);   // information icon, OK
 void ShowFailure(UserPrompts& prompts, std::string_view text);  // error icon, OK
 // A question with the question icon and the buttons Yes and No: true only for Yes.

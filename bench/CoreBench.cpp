@@ -6,11 +6,13 @@
 //   x_openssl   Md5Of               OpenSSL's MD5 (a benchmark-only reference)
 //   x_read      VerifyObjectFile,   reading the same files with read()
 //               folder scan
-//   x_readmd5   folder scan         reading the files, then our MD5 over each file's
-//                                   decoded bytes
+//   x_readmd5   folder scan         reading the files, then OpenSSL's one-message MD5
+//                                   over each file's decoded size
 //
 // The folder scan checks a folder of QUARVEL_BENCH_OBJECTS objects (default 20,000)
-// that the test kit writes once into a temporary folder and that is removed at exit.
+// that the test kit writes once into a temporary folder and that is removed at exit; or,
+// with QUARVEL_BENCH_FOLDER=DIR, into DIR (made when missing, files of the same names
+// overwritten), which stays, so that whole programs can be timed on the same folder.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -29,6 +31,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -425,7 +428,8 @@ public:
     return folder;
   }
 
-  std::string Pattern() const { return (folder_.Path() / "*.DAT").string(); }
+  std::string Pattern() const { return (Folder() / "*.DAT").string(); }
+  const fs::path& Folder() const { return kept_.empty() ? folder_.Path() : kept_; }
   const std::vector<std::string>& Paths() const { return paths_; }
   uint64_t FileBytes() const { return fileBytes_; }
   uint64_t DecodedBytes() const { return decodedBytes_; }
@@ -441,6 +445,10 @@ private:
   };
 
   ScanFolder() {
+    if (const char* kept = std::getenv("QUARVEL_BENCH_FOLDER"); kept && *kept) {
+      kept_ = kept;
+      fs::create_directories(kept_);
+    }
     const char* count = std::getenv("QUARVEL_BENCH_OBJECTS");
     const size_t objects = count && std::atoi(count) > 0 ? size_t(std::atoi(count)) : 20000;
     std::mt19937 rng(2024);
@@ -476,7 +484,7 @@ private:
       fileSpec.chunk = t.chunk;
       fileSpec.checksum = KitChecksum(fileSpec.flagsByte0, PadName(name), t.decoded);
       const Bytes file = BuildObjectFile(fileSpec);
-      const std::string path = (folder_.Path() / (std::string(name) + ".DAT")).string();
+      const std::string path = (Folder() / (std::string(name) + ".DAT")).string();
       WriteFileBytes(path, file);
       paths_.push_back(path);
       fileBytes_ += file.size();
@@ -487,11 +495,12 @@ private:
     // Warm the cache: the figures are for files the system already holds.
     Bytes buffer(1 << 20);
     ReadFiles(paths_, buffer);
-    std::fprintf(stderr, "scan folder: %zu objects, %.1f MB in files, %.1f MB decoded\n", objects,
+    std::fprintf(stderr, "scan folder %s: %zu objects, %.1f MB in files, %.1f MB decoded\n", Folder().c_str(), objects,
                  double(fileBytes_) / 1e6, double(decodedBytes_) / 1e6);
   }
 
   TempFolder folder_{"quarvel-bench-folder-"};
+  fs::path kept_;  // QUARVEL_BENCH_FOLDER
   std::vector<std::string> paths_;
   std::vector<uint32_t> decodedSizes_;
   uint64_t fileBytes_ = 0, decodedBytes_ = 0;
@@ -501,7 +510,7 @@ private:
 // The references of the folder scan, measured once per run on one thread.
 struct ScanReferences {
   double read = 0;     // reading every file
-  double readMd5 = 0;  // reading every file, then MD5 over its decoded size
+  double readMd5 = 0;  // reading every file, then OpenSSL's MD5 over its decoded size
 };
 
 const ScanReferences& ScanReferencesOnce() {
@@ -511,9 +520,11 @@ const ScanReferences& ScanReferencesOnce() {
     Bytes buffer(1 << 20);
     r.read = SecondsPerCall([&] { benchmark::DoNotOptimize(ReadFiles(folder.Paths(), buffer)); });
     const Bytes& data = RandomData(8 * 1024 * 1024);
-    double md5 = SecondsPerCall([&] {
+    const double md5 = SecondsPerCall([&] {
       for (uint32_t size : folder.DecodedSizes()) {
-        Md5Digest digest = Md5Of(data.data(), std::min<size_t>(size, data.size()));
+        Md5Digest digest{};
+        unsigned length = 0;
+        EVP_Digest(data.data(), std::min<size_t>(size, data.size()), digest.data(), &length, EVP_md5(), nullptr);
         benchmark::DoNotOptimize(digest.data());
       }
     });
@@ -524,11 +535,17 @@ const ScanReferences& ScanReferencesOnce() {
 }
 
 // The whole scan as the programs run it: the folder search, then every file opened,
-// checked and handed over in folder order, on `jobs` threads.
-void BM_ScanFolder(benchmark::State& state) {
+// checked and handed over in folder order, on `jobs` threads; with `path`, the batches'
+// MD5 forced onto that path.
+void BM_ScanFolder(benchmark::State& state, std::optional<Md5Path> path) {
+  if (path && !Md5PathAvailable(*path)) {
+    state.SkipWithError("this processor has no such path");
+    return;
+  }
   const ScanFolder& folder = ScanFolder::Get();
   const ScanReferences& references = ScanReferencesOnce();
   const size_t jobs = size_t(state.range(0));
+  ForceMd5Path(path);
   const VerifyOptions options;
   size_t listed = 0, okCount = 0;
   const LoopTimer timer;
@@ -551,6 +568,7 @@ void BM_ScanFolder(benchmark::State& state) {
         });
   }
   const double ours = timer.PerIteration(state);
+  ForceMd5Path(std::nullopt);
   if (listed != folder.Paths().size() || okCount != listed) state.SkipWithError("not every object was checked as Ok");
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(folder.FileBytes()));
   state.counters["decoded_bytes_per_second"] =
@@ -639,10 +657,19 @@ void RegisterAll() {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->ArgName("jobs");
-  auto* scan = benchmark::RegisterBenchmark("ScanFolder", BM_ScanFolder);
+  auto* scan = benchmark::RegisterBenchmark("ScanFolder", BM_ScanFolder, std::nullopt);
   for (int64_t jobs : {int64_t(1), int64_t(2), int64_t(4), int64_t(8)})
     if (jobs < kCores) scan->Arg(jobs);
   scan->Arg(kCores)->ArgName("jobs")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+  // One thread on each MD5 path: what the lanes bring to the scan.
+  for (Md5Path path : {Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2})
+    benchmark::RegisterBenchmark((std::string("ScanFolder/md5:") + Md5PathName(path)).c_str(), BM_ScanFolder,
+                                 std::optional<Md5Path>(path))
+        ->Arg(1)
+        ->ArgName("jobs")
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
 }
 
 }  // namespace

@@ -5,32 +5,56 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramVersion.h"
+#include "cli/CommandOutput.h"
 #include "cli/InspectCommands.h"
 #include "cli/ParkCommands.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
 #include "platform/Terminal.h"
+#if QUARVEL_CLI_COLLECTION_COMMANDS
+#include "cli/CollectionCommands.h"
+#endif
 
 namespace quarvel {
 
 namespace {
 
+using CommandArguments = const std::vector<std::string>&;
+
+// The program's commands: their names, their lines in the usage text and what runs them
+// (help and version, which take no arguments, are the program's own).
+struct ProgramCommand {
+  const char* name;
+  std::string (*synopsis)();  // from the command's own option table; null: the name alone
+  const char* summary;
+  int (*run)(CommandArguments args, std::ostream& out, std::ostream& err);
+};
+
+const ProgramCommand kCommands[] = {
+    {"scan", ScanSynopsis, "check the object files (*.DAT) of folders or single files", RunScanCommand},
+    {"images", ImagesSynopsis, "write every image of an object file as a PNG file into DIR", RunImagesCommand},
+    {"info", InfoSynopsis, "show an object file's properties", RunInfoCommand},
+#if QUARVEL_CLI_COLLECTION_COMMANDS
+    {"clone", CloneSynopsis, "write a copy of an object file under a new object name",
+     [](CommandArguments args, std::ostream& out, std::ostream& err) { return RunCloneCommand(args, out, err); }},
+    {"archive", ArchiveSynopsis, "move object files into a zip archive, deleting each once it holds it",
+     [](CommandArguments args, std::ostream& out, std::ostream& err) { return RunArchiveCommand(args, out, err); }},
+#endif
+    {"park", ParkSynopsis, "what saved games, scenarios, track designs and OpenRCT2 parks need", RunParkCommand},
+    {"extract", ExtractSynopsis, "write the objects a saved game, scenario or OpenRCT2 park carries into DIR",
+     RunExtractCommand},
+    {"help", nullptr, "show this text (also --help or -h)", nullptr},
+    {"version", nullptr, "show the program's version (also --version)", nullptr},
+};
+
 std::string Usage() {
-  return "Usage: quarvel-cli COMMAND [ARGUMENTS]\n"
-         "\n"
-         "Commands:\n"
-         "  " + ScanSynopsis() + "\n"
-         "      check the object files (*.DAT) of folders or single files\n"
-         "  " + ImagesSynopsis() + "\n"
-         "      write every image of an object file as a PNG file into DIR\n"
-         "  " + InfoSynopsis() + "\n"
-         "      show an object file's properties\n"
-         "  " + ParkSynopsis() + "\n"
-         "      what saved games, scenarios, track designs and OpenRCT2 parks need\n"
-         "  " + ExtractSynopsis() + "\n"
-         "      write the objects a saved game, scenario or OpenRCT2 park carries into DIR\n"
-         "  help\n"
-         "      show this text\n"
+  std::string text = "Usage: quarvel-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+  for (const ProgramCommand& command : kCommands) {
+    text += "  " + (command.synopsis ? command.synopsis() : std::string(command.name)) + "\n      " +
+            command.summary + "\n";
+  }
+  return text +
          "\n"
          "quarvel-cli COMMAND --help explains a command's options. Exit status: 0 done, 1\n"
          "problems found (see each command), 2 a usage error, a PATH or FILE that cannot be\n"
@@ -49,17 +73,13 @@ int RunCliProgram(int argc, char** argv) {
   }
   const std::string command = args.front();
   args.erase(args.begin());
-  if (command == "scan") return RunScanCommand(args, std::cout, std::cerr);
-  if (command == "images") return RunImagesCommand(args, std::cout, std::cerr);
-  if (command == "info") return RunInfoCommand(args, std::cout, std::cerr);
-  if (command == "park") return RunParkCommand(args, std::cout, std::cerr);
-  if (command == "extract") return RunExtractCommand(args, std::cout, std::cerr);
-  if (command == "help" || command == "--help" || command == "-h") {
-    std::cout << Usage();
-    std::cout.flush();
-    return std::cout ? 0 : 2;
-  }
-  std::cerr << "quarvel-cli: unknown command \"" << command << "\"\n\n" << Usage();
+  if (command == "help" || command == "--help" || command == "-h") return WriteWhole(std::cout, Usage()) ? 0 : 2;
+  if (command == "version" || command == "--version")
+    return WriteWhole(std::cout, "quarvel-cli " + std::string(ProgramVersion()) + "\n") ? 0 : 2;
+  for (const ProgramCommand& known : kCommands)
+    if (known.run != nullptr && command == known.name) return known.run(args, std::cout, std::cerr);
+  ReportProblem(std::cerr, "", "unknown command \"" + command + "\"");
+  std::cerr << '\n' << Usage();
   return 2;
 }
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <string_view>
 
+#include "cli/CommandOutput.h"
 #include "text/NumberText.h"
 
 namespace quarvel {
@@ -22,6 +23,42 @@ std::string Names(const CommandOption& option) {
   std::string names = option.shortName ? std::string(option.shortName) + ", " + option.name : option.name;
   if (option.value) names += std::string(" ") + option.value;
   return names;
+}
+
+// The option every command has: -h, --help sets `help`.
+CommandOption HelpOption(bool& help) {
+  return {"--help", "-h", nullptr, "show this text", [&help](const std::string&, std::string&) {
+            help = true;
+            return true;
+          }};
+}
+
+std::vector<CommandOption> WithHelp(std::vector<CommandOption> table, bool& help) {
+  table.push_back(HelpOption(help));
+  return table;
+}
+
+// The operands' names without "...", and whether the last one repeats.
+std::vector<std::string> OperandNames(const char* operands, bool& repeats) {
+  std::vector<std::string> names;
+  std::string_view rest = operands;
+  while (!rest.empty()) {
+    const size_t blank = rest.find(' ');
+    names.emplace_back(rest.substr(0, blank));
+    rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+  }
+  repeats = !names.empty() && names.back().ends_with("...");
+  if (repeats) names.back().resize(names.back().size() - 3);
+  return names;
+}
+
+// Empty when `operands` are as many as the command takes, else what is wrong.
+std::string OperandsProblem(const CommandText& text, const std::vector<std::string>& operands) {
+  bool repeats = false;
+  const std::vector<std::string> names = OperandNames(text.operands, repeats);
+  if (operands.size() < names.size()) return "no " + names[operands.size()] + " given";
+  if (operands.size() > names.size() && !repeats) return "unexpected argument \"" + operands[names.size()] + "\"";
+  return {};
 }
 
 }  // namespace
@@ -96,7 +133,6 @@ std::string OptionsHelp(const std::vector<CommandOption>& table) {
 std::string OptionsSynopsis(const std::vector<CommandOption>& table) {
   std::string text;
   for (const CommandOption& option : table) {
-    if (std::string_view(option.name) == "--help") continue;  // every command has it
     std::string item = option.name;
     if (option.value) item += std::string(" ") + option.value;
     text += (text.empty() ? "" : " ") + (option.required ? item : "[" + item + "]");
@@ -104,11 +140,33 @@ std::string OptionsSynopsis(const std::vector<CommandOption>& table) {
   return text;
 }
 
-CommandOption HelpOption(bool& help) {
-  return {"--help", "-h", nullptr, "show this text", [&help](const std::string&, std::string&) {
-            help = true;
-            return true;
-          }};
+std::string CommandSynopsis(const CommandText& text, const std::vector<CommandOption>& table) {
+  const std::string options = OptionsSynopsis(table);
+  return std::string(text.name) + (options.empty() ? "" : " ") + options + " " + text.operands;
+}
+
+std::string CommandHelp(const CommandText& text, const std::vector<CommandOption>& table) {
+  bool unused = false;
+  return "Usage: quarvel-cli " + CommandSynopsis(text, table) + "\n\n" + text.about + "\nOptions:\n" +
+         OptionsHelp(WithHelp(table, unused)) + "\n" + text.notes;
+}
+
+std::optional<int> ReadCommandArguments(const CommandText& text, const std::vector<CommandOption>& table,
+                                        const std::vector<std::string>& args, std::vector<std::string>& operands,
+                                        std::ostream& out, std::ostream& err) {
+  bool help = false;
+  std::string error;
+  const bool parsed = ParseCommandLine(WithHelp(table, help), args, operands, error);
+  // --help before anything wrong (or with a required option missing) shows the help.
+  if (help) return WriteWhole(out, CommandHelp(text, table)) ? 0 : 2;
+  if (parsed) {
+    error = OperandsProblem(text, operands);
+    if (error.empty()) return std::nullopt;
+  }
+  ReportProblem(err, text.name, error);
+  err << "usage: quarvel-cli " << CommandSynopsis(text, table) << "\n"
+      << "quarvel-cli " << text.name << " --help explains it.\n";
+  return 2;
 }
 
 CommandOption LanguageOption(int32_t& language, const char* help) {

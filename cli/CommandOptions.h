@@ -1,8 +1,10 @@
 #pragma once
-// The options of quarvel-cli's commands, each described once in a table that drives both
-// the parsing of the arguments and the help text.
+// The options of quarvel-cli's commands, each described once in a table that drives the
+// parsing of the arguments, the help text and the usage line alike.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,30 @@ std::string OptionsHelp(const std::vector<CommandOption>& table);
 // "[--language N] [--custom] --out DIR" and so on, for the usage line.
 std::string OptionsSynopsis(const std::vector<CommandOption>& table);
 
-// The option every command has: -h, --help sets `help`.
-CommandOption HelpOption(bool& help);
+// What a command says of itself besides its options.
+struct CommandText {
+  const char* name;      // "clone"
+  const char* operands;  // "FILE NEWNAME": the names of its operands, "..." after one that repeats
+  std::string about;     // the help's paragraphs before the options, each line ending in '\n'
+  std::string notes;     // the help's paragraphs after the options, its exit status last
+};
+
+// "clone [--custom] FILE NEWNAME": the command's line in the usage texts.
+std::string CommandSynopsis(const CommandText& text, const std::vector<CommandOption>& table);
+
+// The command's --help: "Usage: quarvel-cli " and its synopsis, what it does, its
+// options (the table's, then -h, --help), and the notes.
+std::string CommandHelp(const CommandText& text, const std::vector<CommandOption>& table);
+
+// Reads the arguments that follow the command's name by `table` (with -h, --help added)
+// into `operands`, as many as `text.operands` names. Nothing when the command is to run;
+// otherwise its exit status: after --help (given before anything wrong), 0 once the help
+// is written to `out` (2 when it cannot be); after a usage error, 2 once the error, the
+// usage line and a pointer to --help are on `err`.
+std::optional<int> ReadCommandArguments(const CommandText& text, const std::vector<CommandOption>& table,
+                                        const std::vector<std::string>& args, std::vector<std::string>& operands,
+                                        std::ostream& out, std::ostream& err);
+
 // --language N (ParseLanguage) into `language`, with its help text.
 CommandOption LanguageOption(int32_t& language, const char* help);
 

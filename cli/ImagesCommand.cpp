@@ -6,6 +6,7 @@
 
 #include "text/Utility.h"
 #include "cli/CommandOptions.h"
+#include "cli/CommandOutput.h"
 #include "cli/InspectCommands.h"
 #include "cli/InspectTarget.h"
 #include "cli/OutputText.h"
@@ -23,7 +24,6 @@ struct ImagesOptions {
   std::string folder;
   bool overwrite = false;
   uint64_t maxPixels = kDefaultMaxPixels;
-  bool help = false;
 };
 
 std::vector<CommandOption> ImagesOptionTable(ImagesOptions& o) {
@@ -52,9 +52,11 @@ std::vector<CommandOption> ImagesOptionTable(ImagesOptions& o) {
          if (o.maxPixels == 0) o.maxPixels = UINT64_MAX;
          return true;
        }},
-      HelpOption(o.help),
   };
 }
+
+const CommandText kImagesText = {"images", "FILE", "Writes every image of an object file as a PNG file.\n",
+                                 kInspectExitStatus};
 
 void PrintProblem(std::ostream& err, const std::string& where, const ImageProblem& problem) {
   err << where << ": " << problem.Message() << " (error " << problem.code << ")\n";
@@ -87,30 +89,15 @@ std::string WriteImageFile(const std::string& target, const CImageDib& dib, bool
 
 std::string ImagesSynopsis() {
   ImagesOptions unused;
-  return "images " + OptionsSynopsis(ImagesOptionTable(unused)) + " FILE";
+  return CommandSynopsis(kImagesText, ImagesOptionTable(unused));
 }
 
 int RunImagesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ImagesOptions options;
   std::vector<std::string> files;
-  std::string error;
-  bool parsed = ParseCommandLine(ImagesOptionTable(options), args, files, error);
-  if (options.help) {
-    ImagesOptions unused;
-    out << "Usage: quarvel-cli " << ImagesSynopsis()
-        << "\n\nWrites every image of an object file as a PNG file.\n\nOptions:\n"
-        << OptionsHelp(ImagesOptionTable(unused)) << kInspectExitStatus;
-    out.flush();
-    return out ? 0 : 2;
-  }
-  if (parsed && files.size() != 1) {
-    error = files.empty() ? "no FILE given" : "one FILE only";
-    parsed = false;
-  }
-  if (!parsed) {
-    err << "quarvel-cli images: " << error << "\nusage: quarvel-cli " << ImagesSynopsis() << '\n';
-    return 2;
-  }
+  if (const std::optional<int> status =
+          ReadCommandArguments(kImagesText, ImagesOptionTable(options), args, files, out, err))
+    return *status;
   const std::string& file = files.front();
   const std::string shown = VisibleText(file);
 
@@ -176,11 +163,7 @@ int RunImagesCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     out << VisibleText(target) << '\n';
   }
-  out.flush();
-  if (!out) {
-    err << "quarvel-cli images: writing the list of files failed\n";
-    return 2;
-  }
+  if (!OutputWritten(out, err, "images", "the list of files")) return 2;
   return failures == 0 ? 0 : 1;
 }
 

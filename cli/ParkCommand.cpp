@@ -2,8 +2,8 @@
 #include <optional>
 
 #include "cli/CommandOptions.h"
+#include "cli/CommandOutput.h"
 #include "cli/FolderRows.h"
-#include "cli/OutputText.h"
 #include "cli/ParkCommands.h"
 #include "cli/ParkOutput.h"
 #include "park/MatchNeeds.h"
@@ -17,8 +17,6 @@ enum class ParkFormat { Table, Tsv, Json };
 struct ParkOptions {
   std::optional<std::string> folder;
   ParkFormat format = ParkFormat::Table;
-  bool help = false;
-  std::vector<std::string> files;
 };
 
 std::vector<CommandOption> ParkOptionTable(ParkOptions& o) {
@@ -41,68 +39,48 @@ std::vector<CommandOption> ParkOptionTable(ParkOptions& o) {
          }
          return true;
        }},
-      HelpOption(o.help),
   };
 }
+
+const CommandText kParkText = {
+    "park", "FILE...",
+    "Tells what RollerCoaster Tycoon 2 saved games (SV6), scenarios (SC6), track designs\n"
+    "(TD6) and OpenRCT2 parks (.park) need, each FILE told by its content. For each FILE:\n"
+    "its kind, its scenario's name, the objects it carries (packed), its checksum, and\n"
+    "one row per distinct object it needs, matched by the game's rule against the objects\n"
+    "of DIR (checked as scan checks them): present (a file of DIR is the object), packed\n"
+    "(not in DIR, but FILE carries it), otherVersion (DIR holds another object of its\n"
+    "name and type), missing; an OpenRCT2 identifier is openrct2, an object that comes\n"
+    "with OpenRCT2. Without --folder nothing counts as present. For an OpenRCT2 park each\n"
+    "row also says what OpenRCT2 does, which brings the game's and the expansions' objects\n"
+    "itself and finds a custom object by its name alone.\n",
+    "A need's flags and checksum are eight upper-case hexadecimal digits, its name the 8\n"
+    "bytes as UTF-8 from Windows-1252 with trailing blanks removed, type and source numbers.\n"
+    "The table shows control characters as \\xNN; tsv escapes them as scan does.\n"
+    "\n"
+    "Exit status: 0 when every need is present, packed or OpenRCT2's own; 1 when one is\n"
+    "missing or another version; 2 for a usage error, a FILE that cannot be read, a DIR\n"
+    "that cannot be read, or a result that cannot be written.\n"};
 
 }  // namespace
 
 std::string ParkSynopsis() {
   ParkOptions unused;
-  return "park " + OptionsSynopsis(ParkOptionTable(unused)) + " FILE...";
-}
-
-std::string ParkUsage() {
-  ParkOptions unused;
-  return "Usage: quarvel-cli " + ParkSynopsis() +
-         "\n"
-         "\n"
-         "Tells what RollerCoaster Tycoon 2 saved games (SV6), scenarios (SC6), track designs\n"
-         "(TD6) and OpenRCT2 parks (.park) need, each FILE told by its content. For each FILE:\n"
-         "its kind, its scenario's name, the objects it carries (packed), its checksum, and\n"
-         "one row per distinct object it needs, matched by the game's rule against the objects\n"
-         "of DIR (checked as scan checks them): present (a file of DIR is the object), packed\n"
-         "(not in DIR, but FILE carries it), otherVersion (DIR holds another object of its\n"
-         "name and type), missing; an OpenRCT2 identifier is openrct2, an object that comes\n"
-         "with OpenRCT2. Without --folder nothing counts as present. For an OpenRCT2 park each\n"
-         "row also says what OpenRCT2 does, which brings the game's and the expansions' objects\n"
-         "itself and finds a custom object by its name alone.\n"
-         "\n"
-         "Options:\n" +
-         OptionsHelp(ParkOptionTable(unused)) +
-         "\n"
-         "A need's flags and checksum are eight upper-case hexadecimal digits, its name the 8\n"
-         "bytes as UTF-8 from Windows-1252 with trailing blanks removed, type and source numbers.\n"
-         "The table shows control characters as \\xNN; tsv escapes them as scan does.\n"
-         "\n"
-         "Exit status: 0 when every need is present, packed or OpenRCT2's own; 1 when one is\n"
-         "missing or another version; 2 for a usage error, a FILE that cannot be read, a DIR\n"
-         "that cannot be read, or a result that cannot be written.\n";
+  return CommandSynopsis(kParkText, ParkOptionTable(unused));
 }
 
 int RunParkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParkOptions options;
-  std::string error;
-  bool parsed = ParseCommandLine(ParkOptionTable(options), args, options.files, error);
-  if (options.help) {
-    out << ParkUsage();
-    out.flush();
-    return out ? 0 : 2;
-  }
-  if (parsed && options.files.empty()) {
-    error = "no FILE given";
-    parsed = false;
-  }
-  if (!parsed) {
-    err << "quarvel-cli park: " << error << "\n(quarvel-cli park --help shows the usage)\n";
-    return 2;
-  }
+  std::vector<std::string> files;
+  if (const std::optional<int> status = ReadCommandArguments(kParkText, ParkOptionTable(options), args, files, out, err))
+    return *status;
 
+  std::string error;
   ParkFolder folder;
   std::vector<ObjectEntry> rows;
   if (options.folder) {
     if (!ReadFolderRows(*options.folder, rows, error)) {
-      err << "quarvel-cli park: " << VisibleText(error) << '\n';
+      ReportProblem(err, kParkText.name, error);
       return 2;
     }
     folder.path = options.folder;
@@ -113,10 +91,10 @@ int RunParkCommand(const std::vector<std::string>& args, std::ostream& out, std:
   std::vector<ParkReport> reports;
   std::vector<UnreadableFile> unreadable;
   bool allMet = true;
-  for (const std::string& file : options.files) {
+  for (const std::string& file : files) {
     ParkRead read = ReadParkFile(file.c_str());
     if (!read.Ok()) {
-      err << "quarvel-cli park: cannot read \"" << VisibleText(file) << "\": " << read.message << '\n';
+      ReportProblem(err, kParkText.name, "cannot read \"" + file + "\": " + read.message);
       unreadable.push_back({file, read.message});
       continue;
     }
@@ -131,12 +109,7 @@ int RunParkCommand(const std::vector<std::string>& args, std::ostream& out, std:
     case ParkFormat::Tsv: WriteParkTsv(out, reports, objects); break;
     case ParkFormat::Json: WriteParkJson(out, reports, folder, objects, unreadable); break;
   }
-  out.flush();
-  if (!out) {
-    err << "quarvel-cli park: writing the result failed\n";
-    return 2;
-  }
-  if (!unreadable.empty()) return 2;
+  if (!OutputWritten(out, err, kParkText.name, "the result") || !unreadable.empty()) return 2;
   return allMet ? 0 : 1;
 }
 

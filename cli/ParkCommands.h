@@ -14,7 +14,6 @@ namespace quarvel {
 // scenario or track design, a DIR that cannot be read, or output that cannot be written.
 int RunParkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 std::string ParkSynopsis();
-std::string ParkUsage();
 
 // extract --into DIR FILE: writes the .DAT objects FILE carries into DIR (which must
 // exist) as cloning writes, one line per object on what was done. Exit status 0 when
@@ -24,6 +23,5 @@ std::string ParkUsage();
 // cannot be written.
 int RunExtractCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 std::string ExtractSynopsis();
-std::string ExtractUsage();
 
 }  // namespace quarvel

@@ -51,58 +51,45 @@ std::vector<CommandOption> ScanOptionTable(ScanOptions& o) {
          o.jobs = size_t(jobs);
          return true;
        }},
-      HelpOption(o.help),
   };
 }
 
+const CommandText kScanText = {
+    "scan", "PATH...",
+    "Checks RollerCoaster Tycoon 2 object files. Each PATH is a folder, whose *.DAT files\n"
+    "are checked (the extension in any case), or a single file. Every file that could be\n"
+    "decoded is listed, one row per file, in path order, with its status (Ok, Warning or\n"
+    "Error) and the problems found; a summary line follows. Listed files of one folder\n"
+    "whose objects have the same name (byte for byte) are Warnings: \"Duplicate of X.DAT\"\n"
+    "when the two are the same object, else \"Same object name as X.DAT\".\n",
+    "tsv columns: listed status statusText source sourceText type typeText checksum md5\n"
+    "imageCount decodedSize fileSize imageDirectoryOffset path details name stringText.\n"
+    "Inside texts a backslash, tab, line feed and carriage return are written as \\\\, \\t,\n"
+    "\\n and \\r (an object's text keeps its lines apart with \\r\\n); every other control\n"
+    "character, and every byte of a path that is not UTF-8, as \\xNN. Files not listed\n"
+    "(with --all) come last, with listed 0, their path and the reason in details. The\n"
+    "summary line goes to stderr so that stdout holds only the table.\n"
+    "\n"
+    "Object texts are converted from Windows-1252 to UTF-8 in every format. The table shows\n"
+    "control characters as \\xNN. The checksum is written as eight upper-case hexadecimal\n"
+    "digits, the MD5 digest as four groups of eight lower-case hexadecimal digits, each\n"
+    "followed by a blank.\n"
+    "\n"
+    "Exit status: 0 when every file was listed and none has the status Error; 1 when\n"
+    "problems were found: a listed file has the status Error, or a file was not listed for\n"
+    "any reason but --custom (with or without --all); 2 for a usage error, a PATH that\n"
+    "cannot be read, or a result that cannot be written.\n"};
+
 }  // namespace
 
-bool ParseScanArguments(const std::vector<std::string>& args, ScanOptions& options, std::string& error) {
-  if (!ParseCommandLine(ScanOptionTable(options), args, options.paths, error)) return false;
-  if (!options.help && options.paths.empty()) {
-    error = "no PATH given";
-    return false;
-  }
-  return true;
+std::optional<int> ReadScanArguments(const std::vector<std::string>& args, ScanOptions& options, std::ostream& out,
+                                     std::ostream& err) {
+  return ReadCommandArguments(kScanText, ScanOptionTable(options), args, options.paths, out, err);
 }
 
 std::string ScanSynopsis() {
   ScanOptions unused;
-  return "scan " + OptionsSynopsis(ScanOptionTable(unused)) + " PATH...";
-}
-
-std::string ScanUsage() {
-  ScanOptions unused;
-  return "Usage: quarvel-cli " + ScanSynopsis() +
-         "\n"
-         "\n"
-         "Checks RollerCoaster Tycoon 2 object files. Each PATH is a folder, whose *.DAT files\n"
-         "are checked (the extension in any case), or a single file. Every file that could be\n"
-         "decoded is listed, one row per file, in path order, with its status (Ok, Warning or\n"
-         "Error) and the problems found; a summary line follows. Listed files of one folder\n"
-         "whose objects have the same name (byte for byte) are Warnings: \"Duplicate of X.DAT\"\n"
-         "when the two are the same object, else \"Same object name as X.DAT\".\n"
-         "\n"
-         "Options:\n" +
-         OptionsHelp(ScanOptionTable(unused)) +
-         "\n"
-         "tsv columns: listed status statusText source sourceText type typeText checksum md5\n"
-         "imageCount decodedSize fileSize imageDirectoryOffset path details name stringText.\n"
-         "Inside texts a backslash, tab, line feed and carriage return are written as \\\\, \\t,\n"
-         "\\n and \\r (an object's text keeps its lines apart with \\r\\n); every other control\n"
-         "character, and every byte of a path that is not UTF-8, as \\xNN. Files not listed\n"
-         "(with --all) come last, with listed 0, their path and the reason in details. The\n"
-         "summary line goes to stderr so that stdout holds only the table.\n"
-         "\n"
-         "Object texts are converted from Windows-1252 to UTF-8 in every format. The table shows\n"
-         "control characters as \\xNN. The checksum is written as eight upper-case hexadecimal\n"
-         "digits, the MD5 digest as four groups of eight lower-case hexadecimal digits, each\n"
-         "followed by a blank.\n"
-         "\n"
-         "Exit status: 0 when every file was listed and none has the status Error; 1 when\n"
-         "problems were found: a listed file has the status Error, or a file was not listed for\n"
-         "any reason but --custom (with or without --all); 2 for a usage error, a PATH that\n"
-         "cannot be read, or a result that cannot be written.\n";
+  return CommandSynopsis(kScanText, ScanOptionTable(unused));
 }
 
 }  // namespace quarvel

@@ -1,6 +1,9 @@
 #pragma once
-// The arguments of quarvel-cli scan and its help text, both from one option table.
+// The arguments of quarvel-cli scan, its help text and its usage line, all from one option
+// table.
 #include <cstddef>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,19 +16,17 @@ enum class ScanFormat { Table, Tsv, Json };
 struct ScanOptions {
   VerifyOptions verify;
   bool all = false;   // also report the files that are not listed
-  bool help = false;  // --help was given: show the usage, check nothing
   ScanFormat format = ScanFormat::Table;
   size_t jobs = 0;    // --jobs N: threads that check files; 0 for one per processor
   std::vector<std::string> paths;
 };
 
-// Reads the arguments that follow "scan". False on a usage error; `error` then says what
-// is wrong in one line.
-bool ParseScanArguments(const std::vector<std::string>& args, ScanOptions& options, std::string& error);
+// Reads the arguments that follow "scan" into `options` (ReadCommandArguments): nothing
+// when the scan is to run, else the exit status after the help or a usage error.
+std::optional<int> ReadScanArguments(const std::vector<std::string>& args, ScanOptions& options, std::ostream& out,
+                                     std::ostream& err);
 
 // "scan [--language N] ... PATH...", the command's line in the program's usage.
 std::string ScanSynopsis();
-// The help text of "scan".
-std::string ScanUsage();
 
 }  // namespace quarvel

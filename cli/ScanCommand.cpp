@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cli/CommandOutput.h"
 #include "cli/ProgressLine.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanChecks.h"
@@ -13,21 +14,12 @@ namespace quarvel {
 
 int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ScanOptions options;
-  std::string error;
-  if (!ParseScanArguments(args, options, error)) {
-    err << "quarvel-cli scan: " << error << "\n(quarvel-cli scan --help shows the usage)\n";
-    return 2;
-  }
-  if (options.help) {
-    out << ScanUsage();
-    out.flush();
-    return out ? 0 : 2;
-  }
+  if (const std::optional<int> status = ReadScanArguments(args, options, out, err)) return *status;
 
   std::vector<std::string> files;
   std::vector<std::string> errors;
   if (!CollectScanFiles(options.paths, files, errors)) {
-    for (const std::string& line : errors) err << "quarvel-cli scan: " << line << '\n';
+    for (const std::string& line : errors) ReportProblem(err, "scan", line);
     return 2;
   }
 
@@ -48,11 +40,7 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
       break;
     case ScanFormat::Json: WriteScanJson(out, results, options.all); break;
   }
-  out.flush();
-  if (!out) {
-    err << "quarvel-cli scan: writing the result failed\n";
-    return 2;
-  }
+  if (!OutputWritten(out, err, "scan", "the result")) return 2;
   return summary.ProblemsFound() ? 1 : 0;
 }
 

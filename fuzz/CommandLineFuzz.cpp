@@ -79,5 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheck(fromText.custom == AppSettings.custom && fromText.grid == AppSettings.grid &&
                 fromText.verify == AppSettings.verify && fromText.language == AppSettings.language,
             "the text and its arguments one by one set the same options");
+  // A folder to check is named exactly when an argument is no option (and not empty).
+  for (OptionSigns signs : {OptionSigns::DashOnly, OptionSigns::DashOrSlash}) {
+    bool named = false;
+    for (size_t i = 1; i < argv.size(); ++i) named = named || (argv[i][0] != '\0' && !IsOptionArgument(argv[i], signs));
+    FuzzCheck(FolderArgument(int(argv.size()), argv.data(), signs).empty() != named,
+              "a folder is named exactly when an argument is no option");
+  }
   return 0;
 }

@@ -2,7 +2,10 @@
 //
 // Besides the sanitizers' watch over every read and write, the result is compared with a
 // plain byte-at-a-time decoder written from the format's rules, and every chunk is also
-// encoded by the test kit and must decode back to itself.
+// encoded by the test kit and must decode back to itself. Decoding into storage of the
+// caller's (DecodeChunkInto) gets a room of exactly the size it asks for, so that a write
+// past it is seen, and must give the same bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -86,6 +89,24 @@ std::optional<Bytes> PlainDecode(uint8_t encoding, std::span<const uint8_t> chun
   }
 }
 
+// Room of exactly the size asked for, fresh on the heap.
+class ExactRoom final : public DecodeTarget {
+public:
+  uint8_t* Room(size_t most) override {
+    FuzzCheck(bytes_.empty(), "the room is asked for once");
+    FuzzCheck(most <= kLongestRunLengthChunk, "the room asked for is bounded");
+    bytes_.resize(most + kDecodeSlack);
+    most_ = most;
+    return bytes_.data();
+  }
+  const Bytes& Held() const { return bytes_; }
+  size_t Most() const { return most_; }
+
+private:
+  Bytes bytes_;
+  size_t most_ = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -99,6 +120,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<Bytes> expected = PlainDecode(encoding, chunk);
   FuzzCheck(decoded == expected.has_value(), "DecodeChunk succeeds exactly when the rules allow");
   if (decoded) FuzzCheck(out == *expected, "DecodeChunk gives the bytes the rules give");
+
+  ExactRoom room;
+  std::span<const uint8_t> into;
+  const bool decodedInto = DecodeChunkInto(encoding, chunk.data(), uint32_t(chunk.size()), room, into);
+  FuzzCheck(decodedInto == decoded, "DecodeChunkInto succeeds exactly when DecodeChunk does");
+  if (decodedInto) {
+    FuzzCheck(into.data() == room.Held().data() && into.size() <= room.Most(), "the result lies in the room");
+    FuzzCheck(std::equal(into.begin(), into.end(), out.begin(), out.end()), "DecodeChunkInto gives the same bytes");
+  }
 
   // The same bytes as data: encoded by the kit, they must decode back to themselves.
   if (!chunk.empty() && encoding <= 3) {

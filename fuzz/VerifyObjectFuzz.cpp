@@ -1,15 +1,18 @@
 // VerifyObjectFile on a whole object file made of the input's bytes, once with the
 // default options and once with custom, noverify and another language. The entry must
 // come out whole however damaged the file is, and the same check of the bytes held in
-// memory (VerifyObjectBytes) must fill the very same entry.
+// memory (VerifyObjectBytes) must fill the very same entry; so must the scan's batched
+// check (the file three times in one batch, its digests computed together).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "FuzzSupport.h"
 #include "objfile/ObjectLayout.h"
 #include "objfile/ObjectFile.h"
+#include "objfile/ParallelScan.h"
 #include "objfile/Verify.h"
 
 using namespace quarvel;
@@ -54,6 +57,21 @@ bool Check(const ScratchFile& scratch, std::span<const uint8_t> bytes, const Ver
   // An empty file is a file that could not be read; empty bytes are bytes too short.
   if (!bytes.empty())
     FuzzCheck(std::memcmp(&entry, &inMemory, sizeof entry) == 0, "the bytes in memory fill the same entry");
+
+  int asked = 0;
+  CheckFilesInOrder(
+      1, options,
+      [&](std::string& path) {
+        if (asked == 3) return false;
+        ++asked;
+        path = scratch.Path().string();
+        return true;
+      },
+      [&](const CheckedFile& file) {
+        FuzzCheck(file.Listed() == listed, "the scan lists the file alike");
+        FuzzCheck(std::memcmp(&file.entry, &entry, sizeof entry) == 0, "the scan fills the same entry");
+        return true;
+      });
   return listed;
 }
 

@@ -5,6 +5,7 @@
 // 16-byte blocks where the chunk and the area leave room, and a repeat (DecodeRepeat.cpp)
 // is one 8-byte store whatever its distance. Bytes written past the current end of the
 // output are scratch: the next code overwrites them, and nothing reads them before that.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -90,6 +91,28 @@ bool DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t& pro
   return true;
 }
 
+// The thread's working areas as the room for a result: the repeat pass's for RleRepeat
+// (whose codes are in the other one), the run-length area for the rest.
+class WorkAreaRoom final : public DecodeTarget {
+public:
+  explicit WorkAreaRoom(uint8_t encoding) : encoding_(encoding) {}
+  uint8_t* Room(size_t) override { return encoding_ == RleRepeat ? ThreadAreas().repeat.Get() : ThreadAreas().rle.Get(); }
+
+private:
+  uint8_t encoding_;
+};
+static_assert(kAreaSlack >= kDecodeSlack);
+
+// The most that the run-length pass can make of `length` chunk bytes: a run code and its
+// byte give 127 bytes, a literal fewer than it takes; and less than kDecodeLimit. Its
+// block stores write at most 128 bytes past the current end, within kDecodeSlack.
+size_t RleOutputBound(uint32_t length) { return std::min<uint64_t>(uint64_t(length) * 64, kDecodeLimit - 1); }
+// The most that the repeat pass can make of `codeSize` code bytes: a repeat code gives at
+// most 8, a literal code and its byte 1; and at most kDecodeLimit. It writes at most
+// kRepeatPassSlack bytes past the current end.
+size_t RepeatOutputBound(size_t codeSize) { return std::min<uint64_t>(uint64_t(codeSize) * 8, kDecodeLimit); }
+static_assert(kDecodeSlack >= 128 && kDecodeSlack >= kRepeatPassSlack);
+
 // Byte i rotated right by 1, 3, 5, 7, 1, ... bits. Four bytes per step with constant
 // counts: plain enough for the compiler to spread over vector registers.
 void DecodeRotate(const uint8_t* chunk, uint32_t length, uint8_t* out) {
@@ -117,40 +140,55 @@ bool ChunkLengthDecodable(uint8_t encoding, uint32_t length) {
   }
 }
 
-bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::span<const uint8_t>& decoded) {
+bool DecodeChunkInto(uint8_t encoding, const uint8_t* chunk, uint32_t length, DecodeTarget& target,
+                     std::span<const uint8_t>& decoded) {
   decoded = {};
-  if (length == 0 || !chunk) return false;
+  if (!chunk || !ChunkLengthDecodable(encoding, length)) return false;
   switch (encoding) {
-    case Uncompressed:
-      decoded = {chunk, length};
+    case Uncompressed: {
+      if (length > kLongestRunLengthChunk) return false;  // such a chunk is read in pieces, never held
+      uint8_t* out = target.Room(length);
+      std::memcpy(out, chunk, length);
+      decoded = {out, length};
       return true;
+    }
     case Rle: {
-      uint8_t* work = ThreadAreas().rle.Get();
+      uint8_t* out = target.Room(RleOutputBound(length));
       size_t size = 0;
-      if (!DecodeRle(chunk, length, work, size)) return false;
-      decoded = {work, size};
+      if (!DecodeRle(chunk, length, out, size)) return false;
+      decoded = {out, size};
       return true;
     }
     case RleRepeat: {
       uint8_t* codes = ThreadAreas().rle.Get();
       size_t codeSize = 0;
       if (!DecodeRle(chunk, length, codes, codeSize)) return false;
-      uint8_t* work = ThreadAreas().repeat.Get();
+      uint8_t* out = target.Room(RepeatOutputBound(codeSize));
       size_t size = 0;
-      if (!DecodeRepeatPass(codes, codeSize, work, size)) return false;
-      decoded = {work, size};
+      if (!DecodeRepeatPass(codes, codeSize, out, size)) return false;
+      decoded = {out, size};
       return true;
     }
     case Rotate: {
-      if (length >= kDecodeLimit) return false;
-      uint8_t* work = ThreadAreas().rle.Get();
-      DecodeRotate(chunk, length, work);
-      decoded = {work, length};
+      uint8_t* out = target.Room(length);
+      DecodeRotate(chunk, length, out);
+      decoded = {out, length};
       return true;
     }
     default:
       return false;
   }
+}
+
+bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::span<const uint8_t>& decoded) {
+  if (encoding == Uncompressed) {
+    decoded = {};
+    if (length == 0 || !chunk) return false;
+    decoded = {chunk, length};
+    return true;
+  }
+  WorkAreaRoom room(encoding);
+  return DecodeChunkInto(encoding, chunk, length, room, decoded);
 }
 
 bool DecodeChunk(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::vector<uint8_t>& out) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace quarvel {
@@ -32,8 +33,16 @@ enum class Md5Path { Scalar, Sse2, Avx2 };
 // Whether this build and this processor can run `path`; Scalar always. Sse2 on every
 // x86-64 build; Avx2 where the processor has it, decided at run time.
 bool Md5PathAvailable(Md5Path path);
-// The widest path available: what Md5Many takes unless told otherwise.
+// The widest path available.
 Md5Path BestMd5Path();
+// The path Md5Many takes when not told one: BestMd5Path(), unless a path is forced for
+// the whole process (so that results can be compared bit for bit across the paths of one
+// processor, in tests and benchmarks). Forcing one the processor lacks forces the widest
+// available below it; nullopt goes back to BestMd5Path(). Not meant to change while
+// hashing runs on other threads, though a change is never unsafe: each Md5Many call takes
+// the path once.
+void ForceMd5Path(std::optional<Md5Path> path);
+Md5Path DefaultMd5Path();
 // The most messages hashed side by side: 1, 8 or 16.
 size_t Md5PathLanes(Md5Path path);
 // "scalar", "sse2", "avx2".
@@ -42,7 +51,8 @@ const char* Md5PathName(Md5Path path);
 // The digest of each message into the digest of the same index, each exactly what
 // Md5Of gives for the same bytes. The messages may have any lengths (also 0, and the
 // same bytes more than once); a lane that finishes its message takes the next, longest
-// first, so that the lanes run out of work at about the same time. Only the first
+// first, so that the lanes run out of work at about the same time; on DefaultMd5Path().
+// Only the first
 // min(messages.size(), digests.size()) messages are hashed. Keeps no state between
 // calls and may run on several threads at once.
 void Md5Many(std::span<const std::span<const uint8_t>> messages, std::span<Md5Digest> digests);

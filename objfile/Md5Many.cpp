@@ -2,6 +2,7 @@
 // busy, and the choice of the kernel from what the processor has.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <numeric>
 #include <vector>
 
@@ -156,6 +157,9 @@ void HashInLanes(LaneKernel<Width> kernel, std::span<const std::span<const uint8
   LaneScheduler<Width>(kernel, messages, digests).Run();
 }
 
+// The forced path plus one; 0 when none is forced.
+std::atomic<int> gForcedPath{0};
+
 bool Avx2Available() {
 #if QUARVEL_MD5_LANES
   static const bool available = Md5Avx2Supported();
@@ -182,6 +186,13 @@ Md5Path BestMd5Path() {
   return Md5Path::Scalar;
 }
 
+void ForceMd5Path(std::optional<Md5Path> path) { gForcedPath.store(path ? int(*path) + 1 : 0); }
+
+Md5Path DefaultMd5Path() {
+  const int forced = gForcedPath.load(std::memory_order_relaxed);
+  return forced > 0 ? Md5Path(forced - 1) : BestMd5Path();
+}
+
 size_t Md5PathLanes(Md5Path path) {
   switch (path) {
     case Md5Path::Scalar: return 1;
@@ -201,7 +212,7 @@ const char* Md5PathName(Md5Path path) {
 }
 
 void Md5Many(std::span<const std::span<const uint8_t>> messages, std::span<Md5Digest> digests) {
-  Md5Many(messages, digests, BestMd5Path());
+  Md5Many(messages, digests, DefaultMd5Path());
 }
 
 void Md5Many(std::span<const std::span<const uint8_t>> messages, std::span<Md5Digest> digests, Md5Path path) {

@@ -104,6 +104,29 @@ constexpr uint64_t kLongestRunLengthChunk = 2 * uint64_t(kDecodeLimit) - 2;
 // next decode), or, for Uncompressed, the chunk itself. Empty on failure.
 bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::span<const uint8_t>& decoded);
 
+// Storage of the caller's for decoded data that is to outlive the next decode (a scan
+// that hashes several files' data together keeps them in one area). The decoder asks
+// for it once it knows the most that the result can take.
+class DecodeTarget {
+public:
+  // Room for `most` bytes and kDecodeSlack bytes after them, which the decoder may
+  // overwrite as scratch. Never asked for more than kLongestRunLengthChunk bytes.
+  virtual uint8_t* Room(size_t most) = 0;
+
+protected:
+  ~DecodeTarget() = default;
+};
+constexpr size_t kDecodeSlack = 256;
+
+// The same decoding as DecodeChunkView, the result written into `target`'s room (an
+// Uncompressed chunk copied there) and `decoded` viewing it there. Empty on failure,
+// when the room may hold scratch. The room is asked for once at most, and not before the
+// chunk is known to decode at all as far as its length tells (ChunkLengthDecodable);
+// Rle and Rotate ask before decoding, RleRepeat after its run-length pass (in this
+// thread's working area).
+bool DecodeChunkInto(uint8_t encoding, const uint8_t* chunk, uint32_t length, DecodeTarget& target,
+                     std::span<const uint8_t>& decoded);
+
 constexpr uint32_t kChecksumStart = 0xF369A75B;
 
 // One step of the object checksum: XOR the byte into the low 8 bits, rotate left by 11.

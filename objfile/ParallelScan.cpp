@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "objfile/CheckBatch.h"
 
 namespace quarvel {
 
@@ -25,14 +26,12 @@ bool NextInto(const NextScanPath& next, CheckedFile& slot) {
   return next(slot.path);
 }
 
-void CheckOneFile(const VerifyOptions& options, CheckedFile& slot) {
-  slot.outcome = VerifyObjectPath(slot.path.c_str(), slot.entry, options);
-}
-
 // A ring of slots, indexed by ever-growing sequence numbers: the caller fills slot
-// `filled` with a path, the threads claim slots in order and check them, the caller
-// hands slot `taken` over once it is done. Slots between `taken` and `filled` are in
-// flight; a slot is touched by one side at a time, handed across under the lock.
+// `filled` with a path, the threads claim slots in order and check them in batches of
+// their own, the caller hands slot `taken` over once it is done. Slots between `taken`
+// and `filled` are in flight; a slot is touched by one side at a time, handed across
+// under the lock. A thread finishes its batch before it would wait for a slot to claim,
+// so no slot waits on a thread that waits.
 class OrderedChecks {
 public:
   OrderedChecks(size_t jobs, const VerifyOptions& options)
@@ -93,22 +92,31 @@ public:
 
 private:
   void Work() {
+    CheckBatch batch(options_, [this](std::span<CheckedFile* const> files) { MarkDone(files); });
     for (;;) {
       size_t sequence;
       {
         std::unique_lock lock(mutex_);
+        if (!stopping_ && claimed_ == filled_ && !batch.Empty()) {
+          lock.unlock();
+          batch.Finish();
+          continue;
+        }
         work_.wait(lock, [&] { return stopping_ || claimed_ < filled_; });
-        if (stopping_) return;
+        if (stopping_) return;  // a batch still open is no one's any more
         sequence = claimed_++;
       }
-      const size_t at = sequence % slots_.size();
-      CheckOneFile(options_, slots_[at]);
-      {
-        std::lock_guard lock(mutex_);
-        done_[at] = true;
-      }
-      finished_.notify_one();
+      batch.Add(slots_[sequence % slots_.size()]);
+      if (batch.Due()) batch.Finish();
     }
+  }
+
+  void MarkDone(std::span<CheckedFile* const> files) {
+    {
+      std::lock_guard lock(mutex_);
+      for (const CheckedFile* file : files) done_[size_t(file - slots_.data())] = true;
+    }
+    finished_.notify_one();
   }
 
   const VerifyOptions options_;
@@ -125,12 +133,20 @@ private:
 };
 
 void CheckInline(const VerifyOptions& options, const NextScanPath& next, const TakeCheckedFile& take) {
-  // One record for every file, as a single-threaded scan always had it.
-  auto slot = std::make_unique<CheckedFile>();
-  while (NextInto(next, *slot)) {
-    CheckOneFile(options, *slot);
-    if (!take(*slot)) return;
+  // A batch's files and no more: a slot comes round again only after its batch is done.
+  std::vector<CheckedFile> slots(kScanBatchFiles);
+  bool stopped = false;
+  CheckBatch batch(options, [&](std::span<CheckedFile* const> files) {
+    for (const CheckedFile* file : files)
+      if (!stopped && !take(*file)) stopped = true;
+  });
+  for (size_t sequence = 0; !stopped; ++sequence) {
+    CheckedFile& slot = slots[sequence % slots.size()];
+    if (!NextInto(next, slot)) break;
+    batch.Add(slot);
+    if (batch.Due()) batch.Finish();
   }
+  if (!stopped) batch.Finish();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "objfile/KnownObjects.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/ObjectLayout.h"
+#include "objfile/VerifySteps.h"
 #include "platform/InputFile.h"
 #include "platform/ThreadStorage.h"
 #include "text/Utility.h"
@@ -94,32 +95,34 @@ struct DataFacts {
   char stringText[sizeof ObjectEntry::stringText] = {};
   int32_t imageCount = 0;
   uint32_t imageDirectoryOffset = 0;
-  Md5Digest md5{};
   uint32_t checksum = 0;
 };
 
-// The layout walk, the MD5 digest and the checksum over the decoded data. False when the
-// data cannot be read to its end.
-bool MeasureData(const Headers& h, DataPieces& data, const VerifyOptions& options, uint32_t type, DataFacts& facts) {
+// The layout walk and the checksum over the decoded data, and its MD5 digest into `md5`
+// when given, in the same pass. False when the data cannot be read to its end.
+bool MeasureData(const Headers& h, DataPieces& data, const VerifyOptions& options, uint32_t type, DataFacts& facts,
+                 Md5* md5) {
   ScanObjectLayout(type, data, options.language, facts.stringText, facts.imageCount, facts.imageDirectoryOffset);
-  Md5 md5;
   ObjectChecksumState checksum(h.object.Byte0(), h.object.name);
   const bool read = ForEachPiece(data, [&](std::span<const uint8_t> piece) {
-    md5.Add(piece.data(), piece.size());
+    if (md5) md5->Add(piece.data(), piece.size());
     checksum.Add(piece.data(), piece.size());
     return true;
   });
   if (!read) return false;
-  facts.md5 = md5.Finish();
   facts.checksum = checksum.Value();
   return true;
 }
 
-// The steps after decoding: from here on the entry is listed (unless the data turns out
-// to be shorter than it was, for a file shortened while it is read).
-VerifyOutcome CheckDecoded(const Headers& h, DataPieces& data, ObjectEntry& entry, const VerifyOptions& options) {
+// The steps after decoding but the digest (which `md5`, when given, takes the data for):
+// from here on the entry is listed (unless the data turns out to be shorter than it was,
+// for a file shortened while it is read). `compare`: whether the catalogue is to be
+// asked once the digest is known.
+VerifyOutcome CheckDecodedData(const Headers& h, DataPieces& data, ObjectEntry& entry, const VerifyOptions& options,
+                               Md5* md5, bool& compare) {
+  compare = false;
   DataFacts facts;
-  if (!MeasureData(h, data, options, entry.type, facts)) return Refuse(entry, "File size too small.");
+  if (!MeasureData(h, data, options, entry.type, facts, md5)) return Refuse(entry, "File size too small.");
 
   entry.decodedSize = uint32_t(data.Size());
   std::memcpy(entry.stringText, facts.stringText, sizeof entry.stringText);
@@ -130,27 +133,49 @@ VerifyOutcome CheckDecoded(const Headers& h, DataPieces& data, ObjectEntry& entr
   entry.name[kObjectNameLength] = '\0';
   if (!IsValidObjectName(entry.name)) AddProblem(entry, "Invalid name!", Warning);
 
-  std::memcpy(entry.md5, facts.md5.data(), facts.md5.size());
-
   entry.checksum = facts.checksum;
   if (entry.checksum != h.object.checksum) {
     AddProblem(entry, "Invalid CRC", Error);
     return VerifyOutcome::Listed;
   }
-
-  if (options.verify && IsGameOrExpansion(entry.source)) CompareWithCatalogue(entry);
+  compare = options.verify && IsGameOrExpansion(entry.source);
   return VerifyOutcome::Listed;
 }
 
-// Decodes the chunk held in memory and checks what it decodes to.
-VerifyOutcome CheckChunk(const Headers& h, const uint8_t* chunk, ObjectEntry& entry, const VerifyOptions& options) {
-  std::span<const uint8_t> decoded;
-  if (!DecodeChunkView(h.chunk.encoding, chunk, h.chunk.length, decoded)) return Refuse(entry, "Decompression failed");
-  MemoryPieces data(decoded);
-  return CheckDecoded(h, data, entry, options);
+// The steps after decoding. The digest is computed here, unless `later` takes the data
+// (all of it in memory) for the caller to hash.
+VerifyOutcome CheckDecoded(const Headers& h, DataPieces& data, ObjectEntry& entry, const VerifyOptions& options,
+                           DigestToCome* later) {
+  Md5 md5;
+  bool compare = false;
+  const VerifyOutcome outcome = CheckDecodedData(h, data, entry, options, later ? nullptr : &md5, compare);
+  if (outcome != VerifyOutcome::Listed) return outcome;
+  if (later) {
+    later->compare = compare;
+  } else {
+    FinishCheck(entry, md5.Finish(), compare);
+  }
+  return outcome;
 }
 
-VerifyOutcome CheckOpenFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options) {
+// Decodes the chunk held in memory and checks what it decodes to: in the decoder's own
+// working area (or, Uncompressed, in place) when the digest is computed here, else into
+// `target`, where the data waits for the caller's hashing (`later`).
+VerifyOutcome CheckChunk(const Headers& h, const uint8_t* chunk, ObjectEntry& entry, const VerifyOptions& options,
+                         DecodeTarget* target, DigestToCome* later) {
+  std::span<const uint8_t> decoded;
+  const bool ok = target ? DecodeChunkInto(h.chunk.encoding, chunk, h.chunk.length, *target, decoded)
+                         : DecodeChunkView(h.chunk.encoding, chunk, h.chunk.length, decoded);
+  if (!ok) return Refuse(entry, "Decompression failed");
+  MemoryPieces data(decoded);
+  if (later) later->data = decoded;
+  return CheckDecoded(h, data, entry, options, later);
+}
+
+// The check of an open file; `target` and `later` as for CheckChunk (both given or
+// neither).
+VerifyOutcome CheckOpenFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options,
+                            DecodeTarget* target = nullptr, DigestToCome* later = nullptr) {
   FileBuffer& buffer = ThreadFileBytes();
   Headers h;
   // An empty or unreadable file has no first bytes: "File mapping error.".
@@ -161,14 +186,29 @@ VerifyOutcome CheckOpenFile(const InputFile& file, ObjectEntry& entry, const Ver
   if (!ChunkLengthDecodable(h.chunk.encoding, h.chunk.length)) return Refuse(entry, "Decompression failed");
 
   if (h.needed > kWholeRead) {
-    // Only an Uncompressed chunk gets here: its data is the chunk, read a piece at a time.
+    // Only an Uncompressed chunk gets here: its data is the chunk, read a piece at a time
+    // and hashed as it is read.
     FilePieces data(file, kFileHeaderSize, h.chunk.length);
-    return CheckDecoded(h, data, entry, options);
+    if (later) later->complete = true;
+    return CheckDecoded(h, data, entry, options, nullptr);
   }
   if (buffer.Bytes().size() < h.needed && !buffer.Extend(file, h.needed)) return Refuse(entry, "File mapping error.");
   // Shortened since its length was told.
   if (buffer.Bytes().size() < h.needed) return Refuse(entry, "File size too small.");
-  return CheckChunk(h, buffer.Bytes().data() + kFileHeaderSize, entry, options);
+  return CheckChunk(h, buffer.Bytes().data() + kFileHeaderSize, entry, options, target, later);
+}
+
+// Clears `entry`, puts `path` into it and opens the file; nullopt when the check is to go
+// on with `file`.
+std::optional<VerifyOutcome> OpenForCheck(const char* path, ObjectEntry& entry, InputFile& file) {
+  std::memset(&entry, 0, sizeof entry);
+  if (path == nullptr) return VerifyOutcome::CannotOpen;
+  // A path cut to fit the entry would name another file; such a path is refused.
+  const size_t length = std::strlen(path);
+  if (length >= sizeof entry.path) return VerifyOutcome::PathTooLong;
+  std::memcpy(entry.path, path, length + 1);
+  if (!file.Open(path)) return VerifyOutcome::CannotOpen;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -196,19 +236,26 @@ bool VerifyObjectBytes(std::span<const uint8_t> fileBytes, ObjectEntry& entry, c
   }
   Headers h;
   if (auto outcome = CheckHeaders(fileBytes, fileBytes.size(), entry, options, h)) return *outcome == VerifyOutcome::Listed;
-  return CheckChunk(h, fileBytes.data() + kFileHeaderSize, entry, options) == VerifyOutcome::Listed;
+  return CheckChunk(h, fileBytes.data() + kFileHeaderSize, entry, options, nullptr, nullptr) == VerifyOutcome::Listed;
 }
 
 VerifyOutcome VerifyObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options) {
-  std::memset(&entry, 0, sizeof entry);
-  if (path == nullptr) return VerifyOutcome::CannotOpen;
-  // A path cut to fit the entry would name another file; such a path is refused.
-  const size_t length = std::strlen(path);
-  if (length >= sizeof entry.path) return VerifyOutcome::PathTooLong;
-  std::memcpy(entry.path, path, length + 1);
   InputFile file;
-  if (!file.Open(path)) return VerifyOutcome::CannotOpen;
+  if (auto outcome = OpenForCheck(path, entry, file)) return *outcome;
   return CheckOpenFile(file, entry, options);
+}
+
+VerifyOutcome CheckPathUntilDigest(const char* path, ObjectEntry& entry, const VerifyOptions& options,
+                                   DecodeTarget& target, DigestToCome& rest) {
+  rest = DigestToCome{};
+  InputFile file;
+  if (auto outcome = OpenForCheck(path, entry, file)) return *outcome;
+  return CheckOpenFile(file, entry, options, &target, &rest);
+}
+
+void FinishCheck(ObjectEntry& entry, const Md5Digest& digest, bool compare) {
+  std::memcpy(entry.md5, digest.data(), digest.size());
+  if (compare) CompareWithCatalogue(entry);
 }
 
 }  // namespace quarvel

@@ -13,6 +13,12 @@
 
 namespace quarvel {
 
+std::string ClonePath(std::string_view path, std::string_view newName) {
+  // The folder of the existing file keeps its separator; the new path is never cut short.
+  const std::string_view folder = path.substr(0, path.size() - FileNamePart(path).size());
+  return std::string(folder) + std::string(TrimTrailingSpace(newName)) + ".DAT";
+}
+
 CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint32_t flags,
                              const CloneStepHook& hook) {
   const std::string_view current = TrimTrailingSpace(FieldView(entry.name));
@@ -36,9 +42,7 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
   std::memset(object.name, ' ', sizeof object.name);
   std::memcpy(object.name, name.data(), name.size());  // 1 to 8 characters, checked above
 
-  // The folder of the existing file keeps its separator; the new path is never cut short.
-  const std::string_view folder = path.substr(0, path.size() - FileNamePart(path).size());
-  const std::string newPath = std::string(folder) + name + ".DAT";
+  const std::string newPath = ClonePath(path, name);
   const bool fits = newPath.size() < kMaxPath;
 
   auto step = [&](CloneStep done) { return !hook || hook(done); };

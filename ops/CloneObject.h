@@ -3,6 +3,8 @@
 // optionally marked as a custom object.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace quarvel {
 
@@ -31,7 +33,11 @@ enum class CloneStep {
 // Returns false to make the step fail there.
 using CloneStepHook = std::function<bool(CloneStep step)>;
 
-// Writes the copy of the entry's file as "<folder of path><new name>.DAT": the existing
+// Where the copy of the file at `path` goes: "<folder of path><new name>.DAT", the new
+// name's trailing white space removed.
+std::string ClonePath(std::string_view path, std::string_view newName);
+
+// Writes the copy of the entry's file at ClonePath: the existing
 // header with the new name (blank-padded, letter case as given, trailing white space
 // removed), byte 0 with the source cleared when `flags` asks for it, and the checksum
 // for both, followed by the existing chunk byte for byte (bytes after the chunk are not

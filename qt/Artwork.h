@@ -19,7 +19,10 @@ QImage DrawFlagStrip();
 // any other index gives a null pixmap. Window thread only.
 const QPixmap& FlagIcon(int index);
 
-// The program icon at the usual sizes (16 to 256 pixels).
+// The sizes the program icon is drawn at: the usual sizes of icon themes.
+constexpr int kProgramIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// The program icon at those sizes, and at any one size.
 QIcon ProgramIcon();
 QImage DrawProgramIcon(int size);
 

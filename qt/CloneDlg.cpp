@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLayout>
 
+#include "qt/ContentFit.h"
 #include "ui_CloneDlg.h"
 
 namespace quarvel {
@@ -36,6 +38,11 @@ CCloneDlg::CCloneDlg(const ObjectEntry& entry, UserPrompts& prompts, QWidget* pa
   ui_->currentName->setText(name);
   ui_->newName->setText(name);
   OnNewNameChanged(ui_->newName->text());  // also when the text did not change
+
+  // Large enough for the whole name in both boxes.
+  resize(size().expandedTo(minimumSizeHint()));
+  layout()->activate();
+  GrowWindowBy(this, {Shortfall({LineEditFitAcross(ui_->currentName), LineEditFitAcross(ui_->newName)}), 0});
 }
 
 CCloneDlg::~CCloneDlg() = default;

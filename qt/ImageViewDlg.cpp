@@ -4,10 +4,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 
+#include "qt/ContentFit.h"
 #include "qt/RestoreWindowRect.h"
 #include "qt/WaitCursor.h"
 #include "objfile/Verify.h"
@@ -57,8 +59,12 @@ CImageViewDlg::CImageViewDlg(const ObjectEntry& entry, UserPrompts& prompts, QWi
   }
   if (!opened) return;
 
-  RestoreWindowRect(this, flow_.StoredRect());
+  // It opens large enough to show the first image at its own size at least.
   ShowImage(0);
+  layout()->activate();
+  GrowWindowBy(this, {Shortfall({{viewer().bitmap().Width(), ui_->imageArea->width()}}),
+                      Shortfall({{viewer().bitmap().Height(), ui_->imageArea->height()}})});
+  RestoreWindowRect(this, flow_.StoredRect());
   bar->blockSignals(true);
   bar->setRange(0, viewer().imageCount() - 1);
   bar->setValue(0);

@@ -1,6 +1,7 @@
 #include "qt/MainDlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QCloseEvent>
@@ -15,12 +16,15 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <QUrl>
 
 #include "qt/AboutDlg.h"
 #include "app/AppSettings.h"
+#include "app/WindowSizing.h"
 #include "qt/BrowseEdit.h"
 #include "qt/RestoreWindowRect.h"
 #include "qt/WaitCursor.h"
@@ -86,7 +90,6 @@ CMainDlg::CMainDlg(UserPrompts* prompts, QWidget* parent)
   resize(templateSize);
   setSizeGripEnabled(true);
 
-  RestoreWindowRect(this, AppSettings.WindowPos);
   setWindowTitle(QStringLiteral("Quarvel"));
   setWindowIcon(ProgramIcon());
   AddAboutEntry(this);
@@ -98,8 +101,42 @@ CMainDlg::CMainDlg(UserPrompts* prompts, QWidget* parent)
   connect(ui_->checkButton, &QPushButton::clicked, this, &CMainDlg::StartScan);
 
   InitObjectList();
+  // With nothing remembered, the window opens large enough for a typical row and some
+  // twenty rows, centred; a remembered rectangle is used as it stands.
+  resize(FirstRunSize());
+  RestoreWindowRect(this, AppSettings.WindowPos);
   OnIdleUpdate();
   ui_->pathBox->setFocus();
+}
+
+QSize CMainDlg::FirstRunSize() {
+  QTreeView* list = ui_->objectList;
+  QHeaderView* header = list->header();
+  layout()->activate();  // the list's size at the template's size
+  ObjectListMeasures measures;
+  const QFontMetricsF metrics(list->font());
+  for (int column = 0; column < kObjectColumnCount; ++column) {
+    measures.columns[size_t(column)].cell =
+        column == StatusColumn ? FlagCellWidth() : TextCellWidth(int(std::ceil(metrics.horizontalAdvance(
+                                                       QString::fromUtf8(TypicalRowText(column).data(),
+                                                                         qsizetype(TypicalRowText(column).size()))))));
+    measures.columns[size_t(column)].header = header->sectionSizeHint(column);
+  }
+  QStyleOptionViewItem item;
+  item.initFrom(list);
+  item.font = list->font();
+  item.fontMetrics = QFontMetrics(list->font());
+  item.features = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+  item.decorationSize = list->iconSize();
+  item.text = QStringLiteral("Xg");
+  measures.rowHeight = list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), list).height();
+  measures.headerHeight = header->sizeHint().height();
+  measures.frame = list->frameWidth();
+  measures.scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+
+  const WindowSize first = FirstMainWindowSize({minimumWidth(), minimumHeight()}, {list->width(), list->height()},
+                                               measures, ClientWorkArea(this));
+  return QSize(first.width, first.height);
 }
 
 CMainDlg::~CMainDlg() {
@@ -126,7 +163,8 @@ bool CMainDlg::event(QEvent* event) {
     return true;
   }
   if (event->type() == ScanDoneEvent::EventType()) {
-    controller_->OnScanDone(static_cast<ScanDoneEvent*>(event)->generation);
+    const auto* done = static_cast<ScanDoneEvent*>(event);
+    controller_->OnScanDone(done->generation, done->checkedFiles);
     return true;
   }
   return QDialog::event(event);
@@ -136,7 +174,9 @@ void CMainDlg::PostResult(int32_t generation, const ObjectEntry& entry) {
   QCoreApplication::postEvent(this, new ScanResultEvent(generation, entry));
 }
 
-void CMainDlg::PostDone(int32_t generation) { QCoreApplication::postEvent(this, new ScanDoneEvent(generation)); }
+void CMainDlg::PostDone(int32_t generation, uint32_t checkedFiles) {
+  QCoreApplication::postEvent(this, new ScanDoneEvent(generation, checkedFiles));
+}
 
 void CMainDlg::OnIdleUpdate() { controller_->UpdateCheck(); }
 
@@ -145,6 +185,10 @@ std::string CMainDlg::PathText() const { return ui_->pathBox->text().toStdString
 void CMainDlg::SetPathText(const std::string& text) { ui_->pathBox->SetChosenFolder(QString::fromStdString(text)); }
 
 void CMainDlg::EnableCheck(bool enabled) { ui_->checkButton->setEnabled(enabled); }
+
+void CMainDlg::ShowScanStatus(const std::string& text) { ui_->statusLine->showMessage(QString::fromStdString(text)); }
+
+QStatusBar* CMainDlg::StatusLine() const { return ui_->statusLine; }
 
 SettingsRect CMainDlg::WindowRect() const { return WindowRectOf(this); }
 
@@ -173,6 +217,10 @@ void CMainDlg::InitObjectList() {
   disconnect(header, &QHeaderView::sectionHandleDoubleClicked, list, nullptr);
   connect(header, &QHeaderView::sectionHandleDoubleClicked, this, &CMainDlg::FitColumn);
   connect(header, &QHeaderView::sectionClicked, this, &CMainDlg::SortObjectList);
+  // The last column fills the list whenever the list or another column changes width.
+  connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+    if (column != DetailsColumn) FillLastColumn();
+  });
 }
 
 void CMainDlg::AddObjectRow(const ObjectEntry& entry) { controller_->Rows().Append(entry); }
@@ -216,16 +264,22 @@ void CMainDlg::ShowSortArrows() {
                                                   : Qt::AscendingOrder);
 }
 
+// The item view's room round a cell's text, on both sides.
+int CMainDlg::CellMargin() const {
+  QTreeView* list = ui_->objectList;
+  return list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+}
+
+int CMainDlg::TextCellWidth(int textWidth) const { return textWidth + 2 * CellMargin() + 2; }
+
+int CMainDlg::FlagCellWidth() const { return kFlagSize + 2 * CellMargin(); }
+
 int CMainDlg::CellWidth(int column) {
   QTreeView* list = ui_->objectList;
   const int widest = model_->WidestText(column, QFontMetricsF(list->font()));
   if (widest < 0) return -1;
-  // The item view's room round a cell's text, on both sides.
-  const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-  if (column == StatusColumn) {
-    return std::max(list->sizeHintForIndex(model_->index(0, 0)).width(), kFlagSize + 2 * margin);
-  }
-  return widest + 2 * margin + 2;
+  if (column == StatusColumn) return std::max(list->sizeHintForIndex(model_->index(0, 0)).width(), FlagCellWidth());
+  return TextCellWidth(widest);
 }
 
 void CMainDlg::FitColumn(int index) {
@@ -236,8 +290,18 @@ void CMainDlg::FitColumn(int index) {
     if (width >= 0) header->resizeSection(index, width);
     return;
   }
-  const int rest = ui_->objectList->viewport()->width() - header->sectionPosition(index);
-  header->resizeSection(index, std::max(header->sectionSizeHint(index), rest));
+  // The last column is never narrower than its widest text (or its header) from now on,
+  // and takes whatever the list has left beyond that.
+  lastColumnLeast_ = std::max(header->sectionSizeHint(index), CellWidth(index));
+  FillLastColumn();
+}
+
+void CMainDlg::FillLastColumn() {
+  QTreeView* list = ui_->objectList;
+  QHeaderView* header = list->header();
+  const int width =
+      LastColumnWidth(list->viewport()->width(), header->sectionPosition(DetailsColumn), lastColumnLeast_);
+  if (width != header->sectionSize(DetailsColumn)) header->resizeSection(DetailsColumn, width);
 }
 
 void CMainDlg::AutoSizeColumns() {
@@ -247,6 +311,7 @@ void CMainDlg::AutoSizeColumns() {
 // --- Mouse, menu and drops -----------------------------------------------------------
 
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->objectList->viewport() && event->type() == QEvent::Resize) FillLastColumn();
   if (watched == ui_->objectList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton) {

@@ -16,6 +16,7 @@ class MainDlg;
 
 class QMenu;
 class QPushButton;
+class QStatusBar;
 class QTreeView;
 
 namespace quarvel {
@@ -47,10 +48,12 @@ public:
   ObjectEntry* GetSelectedObject();
   bool SelectObjectRow(int index);
   void SortObjectList(int column);
-  // Columns 0 to 6 take the width of their widest cell; the last takes its header's
-  // width or fills what remains of the list, whichever is more.
+  // Columns 0 to 6 take the width of their widest cell; the last fills what remains of
+  // the list, but is never narrower than its widest text or its header (LastColumnWidth).
   void AutoSizeColumns();
   void FitColumn(int index);
+  // The last column takes what the list has left (also whenever the list is resized).
+  void FillLastColumn();
 
   // A dropped file, under the wait cursor (MainWindowController::AddDroppedFile).
   bool AddDroppedFile(const char* path);
@@ -78,6 +81,8 @@ public:
   CBrowseEdit* PathBox() const;
   QPushButton* CheckButton() const;
   QTreeView* ObjectList() const;
+  // The status line under the list: what the last scan found.
+  QStatusBar* StatusLine() const;
   ObjectListModel* Model() const { return model_; }
   // The context menu while it is open.
   QMenu* ContextMenu() const;
@@ -107,6 +112,7 @@ private:
   void SetPathText(const std::string& text) override;
   void EnableCheck(bool enabled) override;
   void FitColumns() override { AutoSizeColumns(); }
+  void ShowScanStatus(const std::string& text) override;
   void ShowSortArrows() override;
   void OpenImageViewer(const ObjectEntry& entry) override;
   void OpenProperties(const ObjectEntry& entry) override;
@@ -115,9 +121,16 @@ private:
   SettingsRect WindowRect() const override;
   // ScanMailbox, on the worker's thread.
   void PostResult(int32_t generation, const ObjectEntry& entry) override;
-  void PostDone(int32_t generation) override;
+  void PostDone(int32_t generation, uint32_t checkedFiles) override;
 
   void ShowContextMenu(const QPoint& globalPos);
+  // The window's size with nothing remembered (FirstMainWindowSize), measured at the
+  // template's size.
+  QSize FirstRunSize();
+  int CellMargin() const;
+  int TextCellWidth(int textWidth) const;
+  int FlagCellWidth() const;
+  // The width a column's widest cell needs; -1 without rows.
   int CellWidth(int column);
 
   std::unique_ptr<Ui::MainDlg> ui_;
@@ -126,6 +139,8 @@ private:
   std::unique_ptr<MainWindowController> controller_;
   ObjectListModel* model_ = nullptr;
   QPointer<QMenu> contextMenu_;
+  // The least width of the last column: its widest text at the last fit, or its header.
+  int lastColumnLeast_ = 0;
 };
 
 }  // namespace quarvel

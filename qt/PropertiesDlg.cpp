@@ -1,8 +1,10 @@
 #include "qt/PropertiesDlg.h"
 
 #include <QFontDatabase>
+#include <QLayout>
 
 #include "app/PropertiesFlow.h"
+#include "qt/ContentFit.h"
 #include "qt/RestoreWindowRect.h"
 #include "ui_PropertiesDlg.h"
 
@@ -45,9 +47,17 @@ CPropertiesDlg::CPropertiesDlg(const ObjectEntry& entry, QWidget* parent)
   ui_->stringTableValue->setFont(valueFont_);
   ui_->stringTableValue->setPlainText(Text(texts.stringText));
 
-  // The size it opens with is the smallest it can be made.
+  // The layout's size is the smallest it can be made; it opens larger where that shows
+  // a value whole: first across for the one-line values (the image count's box has a
+  // fixed width), then down for the text, which wraps at the width it then has.
   resize(size().expandedTo(minimumSizeHint()));
   setMinimumSize(size());
+  layout()->activate();
+  GrowWindowBy(this, {Shortfall({PathLabelFitAcross(ui_->pathText), LineEditFitAcross(ui_->sizeValue),
+                                 LineEditFitAcross(ui_->createdValue), LineEditFitAcross(ui_->modifiedValue),
+                                 LineEditFitAcross(ui_->checksumValue)}),
+                      0});
+  GrowWindowBy(this, {0, Shortfall({WrappedTextFitDown(ui_->stringTableValue)})});
   RestoreWindowRect(this, PropertiesStoredRect());
 }
 

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include "app/WindowPlacement.h"
@@ -60,6 +62,14 @@ void RestoreWindowRect(QWidget* window, const SettingsRect& rect) {
     return;
   }
   window->setGeometry(ToQRect(rect));
+}
+
+SettingsRect ClientWorkArea(const QWidget* window) {
+  QRect area = WorkAreaFor(window);
+  if (area.isEmpty()) return {};
+  const QStyle* style = window != nullptr ? window->style() : QApplication::style();
+  area.setTop(area.top() + style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+  return FromQRect(area);
 }
 
 SettingsRect WindowRectOf(const QWidget* window) {

@@ -17,6 +17,10 @@ void RestoreWindowRect(QWidget* window, const SettingsRect& rect);
 // left and top edges so that it stays within that work area.
 void CenterWindow(QWidget* window);
 
+// The work area of the screen `window` is on (or of the primary screen), less the title
+// bar the window system puts above a window: the most a window's own area may take.
+SettingsRect ClientWorkArea(const QWidget* window);
+
 // The rectangle to remember for `window`, in the form RestoreWindowRect takes back: the
 // window's area without the frame the window system draws around it, so that a
 // rectangle read and written back never makes the window grow.

@@ -22,7 +22,8 @@ QEvent::Type ScanDoneEvent::EventType() {
   return type;
 }
 
-ScanDoneEvent::ScanDoneEvent(int32_t generation) : QEvent(EventType()), generation(generation) {}
+ScanDoneEvent::ScanDoneEvent(int32_t generation, uint32_t checkedFiles)
+    : QEvent(EventType()), generation(generation), checkedFiles(checkedFiles) {}
 
 void WaitForScanWorkerEnd() {
   while (IsScanWorkerRunning()) {

@@ -18,12 +18,13 @@ public:
   const ObjectEntry entry;
 };
 
-// The end of a scan, carrying its generation.
+// The end of a scan, carrying its generation and the number of files it checked.
 class ScanDoneEvent final : public QEvent {
 public:
   static QEvent::Type EventType();
-  explicit ScanDoneEvent(int32_t generation);
+  ScanDoneEvent(int32_t generation, uint32_t checkedFiles);
   const int32_t generation;
+  const uint32_t checkedFiles;
 };
 
 // Waits until no worker runs, keeping the window thread's events moving meanwhile. For

@@ -1,7 +1,10 @@
 #include "qt/WindowProgram.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "app/SettingsStore.h"
@@ -18,14 +21,39 @@ int RunWindowProgram(int argc, const char* const* argv, const std::function<void
   QtPrompts ownPrompts;
   UserPrompts& used = prompts != nullptr ? *prompts : ownPrompts;
   CSettingsStore store("Quarvel");
-  return RunStartUpSequence(argc, argv, used, store, [&] {
+  return RunStartUpSequence(argc, argv, used, store, [&](const std::string& folder) {
     CMainDlg dialog(prompts);
     QObject::connect(&dialog, &CMainDlg::Finished, QCoreApplication::instance(), &QCoreApplication::exit);
     dialog.show();
-    if (shown) QTimer::singleShot(0, &dialog, [&] { shown(dialog); });
+    // The folder the command line names is checked once the window is up.
+    QTimer::singleShot(0, &dialog, [&] {
+      dialog.Controller().CheckFolder(folder);
+      if (shown) shown(dialog);
+    });
     return QCoreApplication::exec();
   });
 }
+
+namespace {
+
+// QUARVEL_QUIT_WHEN_DONE=1 (for tests of an installed program): the window closes by
+// itself, as if Escape were pressed, once it is shown and the scan the command line asked
+// for has ended, and the status line is written to stdout first.
+bool QuitsWhenDone() { return qEnvironmentVariable("QUARVEL_QUIT_WHEN_DONE") == QLatin1String("1"); }
+
+void QuitWhenDone(CMainDlg& dialog) {
+  auto* timer = new QTimer(&dialog);
+  QObject::connect(timer, &QTimer::timeout, &dialog, [&dialog, timer] {
+    if (dialog.IsScanning()) return;
+    timer->stop();
+    std::printf("quarvel: %s\n", dialog.StatusLine()->currentMessage().toUtf8().constData());
+    std::fflush(stdout);
+    dialog.CloseDialog(kIdCancel);
+  });
+  timer->start(20);
+}
+
+}  // namespace
 
 int RunQtProgram(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -34,7 +62,7 @@ int RunQtProgram(int argc, char** argv) {
   SetPanicReporter(&ShowPanicReport);
 
   // Qt has taken its own arguments out of argv; every other one is offered as an option.
-  const int exitCode = RunWindowProgram(argc, argv);
+  const int exitCode = RunWindowProgram(argc, argv, QuitsWhenDone() ? QuitWhenDone : nullptr);
 
   // A worker still checking a file stops after it, its window being gone; it must not
   // outlive the program's own data.

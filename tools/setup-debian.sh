@@ -10,6 +10,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev  # the benchmarks' MD5 reference only; the programs never link it
   nlohmann-json3-dev libpng-dev qt6-base-dev
+  help2man    # quarvel-cli's manual page
+  groff-base  # the manual page's test
+  file        # CPack finds the programs whose libraries the package needs
+  debootstrap # the package test's fresh Debian root
   "$@"
 )
 

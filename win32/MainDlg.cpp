@@ -84,7 +84,7 @@ std::optional<LRESULT> CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM l
       return 0;
     }
     case UWM_SCANDONE:
-      controller_->OnScanDone(int32_t(lParam));
+      controller_->OnScanDone(int32_t(lParam), uint32_t(wParam));
       return 0;
     case UWM_COMMITROWS:
       list_.CommitRows();
@@ -284,6 +284,8 @@ void CMainDlg::PostResult(int32_t generation, const ObjectEntry& entry) {
   if (!PostMessageW(Window(), UWM_SCANRESULT, WPARAM(generation), reinterpret_cast<LPARAM>(copy))) delete copy;
 }
 
-void CMainDlg::PostDone(int32_t generation) { PostMessageW(Window(), UWM_SCANDONE, 0, LPARAM(generation)); }
+void CMainDlg::PostDone(int32_t generation, uint32_t checkedFiles) {
+  PostMessageW(Window(), UWM_SCANDONE, WPARAM(checkedFiles), LPARAM(generation));
+}
 
 }  // namespace quarvel

@@ -19,7 +19,7 @@ namespace quarvel {
 
 // The scan worker's messages, posted to the dialog through the application layer's
 // channel. UWM_SCANRESULT: wParam the generation, lParam a heap copy of the entry, which
-// the dialog frees. UWM_SCANDONE: lParam the generation.
+// the dialog frees. UWM_SCANDONE: lParam the generation, wParam the number of files checked.
 constexpr UINT UWM_SCANDONE = WM_USER + 2;
 constexpr UINT UWM_SCANRESULT = WM_USER + 3;
 // Fits a column once the list has handled a divider's double click: wParam the column.
@@ -106,7 +106,7 @@ private:
   SettingsRect WindowRect() const override;
   // ScanMailbox, on the worker's thread.
   void PostResult(int32_t generation, const ObjectEntry& entry) override;
-  void PostDone(int32_t generation) override;
+  void PostDone(int32_t generation, uint32_t checkedFiles) override;
 
   Win32Prompts ownPrompts_;
   UserPrompts& prompts_;

@@ -14,6 +14,7 @@
 #include "app/ImageViewerFlow.h"
 #include "app/LinkColours.h"
 #include "app/PropertiesFlow.h"
+#include "platform/FolderSearch.h"
 #include "app/SettingsStore.h"
 #include "app/StartUp.h"
 #include "app/WindowPlacement.h"
@@ -204,10 +205,13 @@ TEST(StartUp, LoadsBeforeTheWindowAppliesTheOptionsAndSavesAfterIt) {
                       "<ObjDataPath>/games/RCT2/ObjData</ObjDataPath></Options></QUARVEL>");
   CSettingsStore store("Quarvel", file.string());
   ScriptedPrompts prompts;
-  const char* const argv[] = {"quarvel", "-custom", "/language:0x0C", "custom", "-nogrid"};
+  const char* const argv[] = {"quarvel", "-custom", "-language:0x0C", "More ObjData", "-nogrid"};
+  char named[kMaxPath];
+  ASSERT_TRUE(FullPathName("More ObjData", named, sizeof named));
   bool ran = false;
-  const int code = RunStartUpSequence(int(std::size(argv)), argv, prompts, store, [&] {
+  const int code = RunStartUpSequence(int(std::size(argv)), argv, prompts, store, [&](const std::string& folder) {
     ran = true;
+    EXPECT_EQ(folder, named) << "the folder to check at once, from the working folder";
     EXPECT_EQ(AppSettings.WindowPos, Rect(50, 30, 750, 430)) << "stored as top left bottom right";
     EXPECT_STREQ(AppSettings.ObjDataPath, "/games/RCT2/ObjData");
     EXPECT_TRUE(AppSettings.custom);
@@ -229,7 +233,7 @@ TEST(StartUp, LoadsBeforeTheWindowAppliesTheOptionsAndSavesAfterIt) {
   // A main window that cannot be made ends the program with 0, the settings unwritten.
   WriteTextFile(file, "<QUARVEL/>");
   CSettingsStore again("Quarvel", file.string());
-  EXPECT_EQ(RunStartUpSequence(1, argv, prompts, again, [] { return kMainWindowNotCreated; }), 0);
+  EXPECT_EQ(RunStartUpSequence(1, argv, prompts, again, [](const std::string&) { return kMainWindowNotCreated; }), 0);
   EXPECT_EQ(ReadTextFile(file), "<QUARVEL/>");
   ResetAppSettings();
 }

@@ -33,6 +33,7 @@ public:
   void SetPathText(const std::string& text) override { path = text; }
   void EnableCheck(bool enabled) override { checkEnabled = enabled; }
   void FitColumns() override { ++fits; }
+  void ShowScanStatus(const std::string& text) override { statusLines.push_back(text); }
   void ShowSortArrows() override { ++arrowUpdates; }
   void OpenImageViewer(const ObjectEntry& entry) override { viewed.push_back(entry.path); }
   void OpenProperties(const ObjectEntry& entry) override { shownProperties.push_back(entry.path); }
@@ -56,6 +57,7 @@ public:
   std::string path;
   bool checkEnabled = false;
   int fits = 0, arrowUpdates = 0;
+  std::vector<std::string> statusLines;
   std::vector<std::string> viewed, shownProperties, cloned;
   bool cloneAnswer = false;
   SettingsRect rect = Rect(60, 40, 760, 460);
@@ -83,7 +85,7 @@ protected:
     ASSERT_TRUE(HandOnUntil(
         mailbox,
         [&](const QueueMailbox::Delivery& d) {
-          if (d.done) controller->OnScanDone(d.generation);
+          if (d.done) controller->OnScanDone(d.generation, d.checkedFiles);
           else controller->OnScanResult(d.generation, d.entry);
         },
         [&] { return !controller->Scan().IsScanning() && !IsScanWorkerRunning() && mailbox.Waiting() == 0; }));
@@ -115,6 +117,40 @@ TEST_F(MainWindowTest, CheckIsEnabledOnlyWithAPathAndNoScanRunning) {
   RunToTheEnd();
   EXPECT_TRUE(view.checkEnabled);
   EXPECT_EQ(view.fits, 1) << "the scan's end fits the columns";
+}
+
+TEST_F(MainWindowTest, StatusLineIsEmptyDuringAScanAndTellsItsCountsAtTheEnd) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  WriteFileBytes(folder / "SHORT.DAT", std::vector<uint8_t>{1, 2, 3});
+  view.path = folder.Path().string();
+  controller->StartScan();
+  EXPECT_EQ(view.statusLines, std::vector<std::string>{""}) << "cleared when the scan starts";
+  RunToTheEnd();
+  EXPECT_EQ(view.statusLines, (std::vector<std::string>{"", "4 files checked, 3 listed: 3 Ok, 0 Warning, 0 Error"}));
+
+  // A Check that starts nothing leaves the line as it is.
+  TempFolder empty;
+  view.path = empty.Path().string();
+  controller->StartScan();
+  EXPECT_EQ(view.statusLines.size(), 2u);
+}
+
+TEST_F(MainWindowTest, AFolderFromTheCommandLineIsPutInThePathBoxAndChecked) {
+  controller->CheckFolder("");
+  EXPECT_EQ(view.path, "");
+  EXPECT_FALSE(controller->Scan().IsScanning());
+  EXPECT_TRUE(prompts.messages.empty()) << "no folder, no Check";
+
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 2);
+  view.path = "/somewhere/else";
+  controller->CheckFolder(folder.Path().string());
+  EXPECT_EQ(view.path, folder.Path().string());
+  EXPECT_TRUE(controller->Scan().IsScanning());
+  RunToTheEnd();
+  EXPECT_EQ(controller->Rows().Count(), 2);
+  EXPECT_EQ(std::string(AppSettings.ObjDataPath), folder.Path().string());
 }
 
 TEST_F(MainWindowTest, CommandsWithoutASelectedRowSayNoObjectSelected) {
@@ -278,7 +314,7 @@ TEST_F(MainWindowTest, CloseStoresTheRectangleFreesTheRowsAndGivesTheExitCodeOnc
   EXPECT_EQ(controller->Rows().Count(), 0);
   EXPECT_TRUE(WaitForNoWorker());
   mailbox.HandOn([&](const QueueMailbox::Delivery& d) {
-    if (d.done) controller->OnScanDone(d.generation);
+    if (d.done) controller->OnScanDone(d.generation, d.checkedFiles);
     else controller->OnScanResult(d.generation, d.entry);
   });
   EXPECT_EQ(controller->Rows().Count(), 0) << "no row arrives after closing";
@@ -337,18 +373,26 @@ TEST_F(MainWindowTest, NameClashesAreFoundAtTheScansEndAndFollowTheRows) {
   view.path = folder.Path().string();
   controller->StartScan();
   int32_t done = 0;
+  uint32_t checkedFiles = 0;
   ASSERT_TRUE(HandOnUntil(
       mailbox,
       [&](const QueueMailbox::Delivery& d) {
-        if (d.done) done = d.generation;
-        else controller->OnScanResult(d.generation, d.entry);
+        if (!d.done) return controller->OnScanResult(d.generation, d.entry);
+        done = d.generation;
+        checkedFiles = d.checkedFiles;
       },
       [&] { return done != 0; }));
   std::map<std::string, std::string> checked;
   for (const auto& [file, warning] : expected) checked[file] = file == "COPY_C.DAT" ? tooLarge : "";
   EXPECT_EQ(Details(), checked);
-  controller->OnScanDone(done);
+  controller->OnScanDone(done, checkedFiles);
   EXPECT_EQ(Details(), expected);
+  // The status line counts the rows by the flags they show now, the clashes' Warnings in.
+  ScanCounts shown{checkedFiles, uint32_t(expected.size())};
+  for (const auto& [file, details] : expected) ++(details.empty() ? shown.ok : shown.warnings);
+  ASSERT_GT(shown.warnings, 1u);
+  ASSERT_FALSE(view.statusLines.empty());
+  EXPECT_EQ(view.statusLines.back(), ScanStatusText(shown));
 
   // A row removed (the file deleted or archived ends the same way): its name's warnings
   // are made again from the rows that stay, back to the check's own result when none is left.
@@ -421,11 +465,15 @@ TEST_F(MainWindowTest, DroppedParksOpenTheParkObjectsDialog) {
   view.path = "/somewhere/else";
   view.whileParkDialog = [&](ParkObjectsFlow& flow) {
     EXPECT_EQ(Statuses(flow), (std::vector<std::string>{"CARRIED Packed", "HERE Present"}));
+    view.statusLines.clear();
     flow.Extract();
-    // The folder scanned is checked again, and named in the path box.
+    // The folder scanned is checked again, and named in the path box; the status line
+    // follows that scan as it follows the Check.
     EXPECT_TRUE(controller->Scan().IsScanning());
     EXPECT_EQ(view.path, folder.Path().string());
+    EXPECT_EQ(view.statusLines, std::vector<std::string>{""});
     RunToTheEnd();
+    EXPECT_EQ(view.statusLines.back(), "2 files checked, 2 listed: 2 Ok, 0 Warning, 0 Error");
     EXPECT_EQ(Statuses(flow), (std::vector<std::string>{"HERE Present", "CARRIED Present"}));
     EXPECT_EQ(flow.RowAt(1)->cells[NeedFileColumn], "CARRIED.DAT");
   };

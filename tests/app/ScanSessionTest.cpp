@@ -12,6 +12,7 @@
 #include "app/ObjectRows.h"
 #include "app/ScanSession.h"
 #include "kit/ObjectFileBuilder.h"
+#include "kit/SampleFolder.h"
 #include "kit/TestSystem.h"
 
 using namespace quarvel;
@@ -35,7 +36,7 @@ protected:
   // The window thread's part: every delivery to the session, as the front end does it.
   void Take(const QueueMailbox::Delivery& delivery) {
     if (delivery.done) {
-      if (session->OnDone(delivery.generation)) ++fitted;
+      if (session->OnDone(delivery.generation, delivery.checkedFiles)) ++fitted;
     } else {
       session->OnResult(delivery.generation, delivery.entry);
     }
@@ -85,7 +86,7 @@ TEST_F(ScanSessionTest, ResultsAndEndOfAnOlderGenerationChangeNothing) {
   // Before the first scan: generation 0 is no scan's.
   ObjectEntry early{};
   session->OnResult(0, early);
-  EXPECT_FALSE(session->OnDone(0));
+  EXPECT_FALSE(session->OnDone(0, 0));
   EXPECT_EQ(rows.Count(), 0) << "a result of generation 0 before any scan";
   ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
   ASSERT_TRUE(RunToTheEnd());
@@ -97,7 +98,7 @@ TEST_F(ScanSessionTest, ResultsAndEndOfAnOlderGenerationChangeNothing) {
   ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
   ASSERT_EQ(session->Generation(), 2);
   session->OnResult(1, stray);
-  EXPECT_FALSE(session->OnDone(1));
+  EXPECT_FALSE(session->OnDone(1, 0));
   EXPECT_TRUE(session->IsScanning()) << "the end of generation 1 does not end generation 2";
   ASSERT_TRUE(RunToTheEnd());
   ExpectRows(CoreRows(folder.Path()));
@@ -183,6 +184,67 @@ TEST_F(ScanSessionTest, FilesThatCannotBeOpenedOrAreRefusedGetNoRow) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"OBJ00000.DAT", "OBJ00002.DAT"}));
   EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The counts are the rows' flags at the scan's end, name clash warnings included.
+TEST_F(ScanSessionTest, CountsWhatItCheckedAndListedByStatus) {
+  TempFolder folder;
+  const std::vector<SampleExpectation> sample = WriteSampleFolder(folder.Path());
+  ScanCounts expected;
+  const SampleExpectation* plain = nullptr;  // an Ok file that clashes with none
+  for (const SampleExpectation& item : sample) {
+    // Every match of the search is checked, also a folder named like an object file.
+    if (item.kind == SampleKind::OtherFile) continue;
+    ++expected.checked;
+    if (!item.listed) continue;
+    ++expected.listed;
+    const int32_t status = ScanStatus(item);
+    if (status == Ok) ++expected.ok;
+    if (status == Warning) ++expected.warnings;
+    if (status == Error) ++expected.errors;
+    if (item.kind == SampleKind::ObjectFile && status == Ok && item.clash.empty() && plain == nullptr) plain = &item;
+  }
+  ASSERT_GT(expected.warnings, 0u);
+  ASSERT_GT(expected.errors, 0u);
+  ASSERT_GT(expected.checked, expected.listed);
+  ASSERT_NE(plain, nullptr);
+
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
+  ASSERT_TRUE(RunToTheEnd());
+  EXPECT_EQ(session->Counts(), expected);
+
+  // The next scan counts afresh, and an end of an older scan does not touch its counts. A
+  // copy of an Ok file makes both Warnings ("Duplicate of ..."), and they count so.
+  fs::copy_file(folder / plain->fileName, folder / "ZZCOPY.DAT");
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
+  EXPECT_EQ(session->Counts(), ScanCounts{});
+  EXPECT_FALSE(session->OnDone(1, 999));
+  ASSERT_TRUE(RunToTheEnd());
+  expected.checked += 1;
+  expected.listed += 1;
+  expected.ok -= 1;
+  expected.warnings += 2;
+  EXPECT_EQ(session->Counts(), expected);
+  ScanCounts flags;
+  for (int row = 0; row < rows.Count(); ++row) {
+    const int32_t status = rows.EntryAt(row)->status;
+    ++(status == Ok ? flags.ok : status == Warning ? flags.warnings : flags.errors);
+  }
+  EXPECT_EQ(flags.ok, expected.ok);
+  EXPECT_EQ(flags.warnings, expected.warnings);
+  EXPECT_EQ(flags.errors, expected.errors);
+}
+
+TEST(ScanStatusText, NamesEveryCountWithTheListsDigitGrouping) {
+  const struct {
+    ScanCounts counts;
+    const char* text;
+  } cases[] = {
+      {{0, 0, 0, 0, 0}, "0 files checked, 0 listed: 0 Ok, 0 Warning, 0 Error"},
+      {{1, 1, 1, 0, 0}, "1 file checked, 1 listed: 1 Ok, 0 Warning, 0 Error"},
+      {{12345, 12000, 11000, 999, 1}, "12,345 files checked, 12,000 listed: 11,000 Ok, 999 Warning, 1 Error"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScanStatusText(c.counts), c.text);
 }
 
 TEST_F(ScanSessionTest, AClosedWindowTakesNothingMoreAndItsWorkerEnds) {

@@ -6,12 +6,12 @@ using namespace quarvel;
 
 void QueueMailbox::PostResult(int32_t generation, const ObjectEntry& entry) {
   std::lock_guard lock(mutex_);
-  waiting_.push_back({false, generation, entry});
+  waiting_.push_back({false, generation, entry, 0});
 }
 
-void QueueMailbox::PostDone(int32_t generation) {
+void QueueMailbox::PostDone(int32_t generation, uint32_t checkedFiles) {
   std::lock_guard lock(mutex_);
-  waiting_.push_back({true, generation, ObjectEntry{}});
+  waiting_.push_back({true, generation, ObjectEntry{}, checkedFiles});
 }
 
 size_t QueueMailbox::HandOn(const std::function<void(const Delivery&)>& take) {

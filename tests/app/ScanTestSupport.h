@@ -22,10 +22,11 @@ public:
     bool done;
     int32_t generation;
     ObjectEntry entry;
+    uint32_t checkedFiles;  // with the end
   };
 
   void PostResult(int32_t generation, const ObjectEntry& entry) override;
-  void PostDone(int32_t generation) override;
+  void PostDone(int32_t generation, uint32_t checkedFiles) override;
 
   // Hands every delivery waiting now to `take`, in order, on the calling thread.
   // Returns how many there were.

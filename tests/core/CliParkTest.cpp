@@ -202,16 +202,43 @@ TEST_F(CliParkTest, RealOpenRct2ParkSaysWhatOpenRct2Does) {
 
 TEST_F(CliParkTest, UsageErrorsAndUnreadableFiles) {
   const std::string scenario = WriteScenario();
-  EXPECT_EQ(Cli({"park"}).exit, 2);
-  EXPECT_EQ(Cli({"park", "--format", "xml", scenario}).exit, 2);
-  EXPECT_EQ(Cli({"park", "--colour", scenario}).exit, 2);
-  EXPECT_EQ(Cli({"park", "--folder"}).exit, 2);
+  // Told as every command tells them: the error, the usage line, where the help is.
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } usageCases[] = {
+      {{"park"}, "no FILE given"},
+      {{"park", "--format", "xml", scenario}, "--format is table, tsv or json, not \"xml\""},
+      {{"park", "--colour", scenario}, "unknown option --colour"},
+      {{"park", "--folder"}, "option --folder needs a value"},
+      {{"extract", scenario}, "option --into is needed"},
+      {{"extract", "--into=", scenario}, "--into needs a folder"},
+      {{"extract", "--into", folder.Path().string()}, "no FILE given"},
+      {{"extract", "--into", folder.Path().string(), scenario, "second"}, "unexpected argument \"second\""},
+  };
+  const std::map<std::string, std::string> usageLines = {
+      {"park", "park [--folder DIR] [--format FORMAT] FILE..."}, {"extract", "extract --into DIR FILE"}};
+  for (const auto& c : usageCases) {
+    const ProgramRun run = Cli(c.args);
+    const std::string& command = c.args.front();
+    EXPECT_EQ(run.exit, 2) << c.error;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quarvel-cli " + command + ": " + c.error + "\nusage: quarvel-cli " + usageLines.at(command) +
+                           "\nquarvel-cli " + command + " --help explains it.\n");
+  }
+  // The help wins over what is wrong, and the program's list of commands has both lines.
+  for (const auto& [command, line] : usageLines) {
+    const ProgramRun help = Cli({command, "--help", "--colour"});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_EQ(help.out.rfind("Usage: quarvel-cli " + line + "\n\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("\n  -h, --help "), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("\nExit status: 0 "), std::string::npos) << help.out;
+    EXPECT_NE(Cli({"--help"}).out.find("\n  " + line + "\n      "), std::string::npos) << command;
+  }
+
   const ProgramRun missingFolder = Cli({"park", "--folder", folder / "missing", scenario});
   EXPECT_EQ(missingFolder.exit, 2);
   EXPECT_NE(missingFolder.err.find("cannot read folder"), std::string::npos) << missingFolder.err;
-  const ProgramRun help = Cli({"park", "--help"});
-  EXPECT_EQ(help.exit, 0);
-  EXPECT_EQ(help.out.rfind("Usage: quarvel-cli park [--folder DIR] [--format FORMAT] FILE...\n", 0), 0u);
 
   // An object file is not a park; the files that can be read are still reported.
   int exit = -1;
@@ -326,13 +353,9 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
   EXPECT_TRUE(fs::is_empty(limited));
 #endif
 
-  // Usage and files that cannot be read.
-  EXPECT_EQ(Cli({"extract", park}).exit, 2);
-  EXPECT_EQ(Cli({"extract", "--into", folder.Path().string()}).exit, 2);
+  // Files that cannot be read (the usage errors are with park's).
   EXPECT_EQ(Cli({"extract", folder / "FRESH.DAT", "--into", folder.Path().string()}).exit, 2);
   EXPECT_EQ(Cli({"extract", park, "--into", folder / "missing"}).exit, 2);
-  EXPECT_EQ(Cli({"extract", "--help"}).exit, 0);
-  EXPECT_EQ(Cli({"extract", park, single, "--into", folder.Path().string()}).exit, 2) << "one FILE only";
   EXPECT_EQ(Cli({"extract", "--into", folder.Path().string(), park}).exit, 1) << "BROKEN again";
 }
 

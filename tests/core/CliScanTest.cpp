@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/ControlCharacters.h"
 #include "kit/Corpus.h"
 #include "kit/ObjectBuilder.h"
 #include "kit/ObjectFileBuilder.h"
@@ -431,18 +432,6 @@ size_t ColumnOf(const std::string& line, const std::string& needle) {
                               [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
 }
 
-// True when `text` holds a control character other than the line feed (and the tab of a
-// tab-separated form): C0, DEL, or C1 in UTF-8.
-bool HoldsControlCharacter(const std::string& text, bool tabs) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = uint8_t(text[i]);
-    if (byte == '\n' || (tabs && byte == '\t')) continue;
-    if (byte < 0x20 || byte == 0x7F) return true;
-    if (byte == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) >= 0x80 && uint8_t(text[i + 1]) < 0xA0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 TEST(CliScan, EveryFileNotListedCountsAndIsAProblem) {
@@ -581,4 +570,15 @@ TEST(CliScan, ControlCharactersNeverReachTheTerminal) {
   // JSON escapes by its own rules and stays valid.
   json document = RunJson({temp.Path().string()});
   EXPECT_EQ(document["rows"].back()["stringText"], "Red \x1B[31m alert\xC2\x81 \x1B]0;title\x07 end");
+
+  // Nor do the problems on stderr: a path, an option or a command named with them.
+  const std::string hostile = "\x1B]0;title\x07";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"scan", temp / hostile}, {"info", temp / hostile}, {"scan", "--" + hostile}, {"images", "--" + hostile},
+           {"scan", "--format", hostile}, {hostile}}) {
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.exit, 2) << args[0];
+    EXPECT_FALSE(HoldsControlCharacter(run.err, false)) << run.err;
+    EXPECT_NE(run.err.find("\\x1B]0;title\\x07"), std::string::npos) << run.err;
+  }
 }

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
+#include "platform/FolderSearch.h"
 #include "platform/WindowsVersion.h"
+#include "kit/TestSystem.h"
+
+namespace fs = std::filesystem;
 
 using namespace quarvel;
 
@@ -78,10 +83,10 @@ std::ostream& operator<<(std::ostream& os, const Options& o) {
 constexpr int32_t kUntouched = 77;
 constexpr Options kStart{false, true, true, kUntouched};
 
-Options Apply(const char* commandLine) {
+Options Apply(const char* commandLine, OptionSigns signs = OptionSigns::DashOrSlash) {
   ResetAppSettings();
   AppSettings.language = kUntouched;
-  EXPECT_TRUE(ParseOptions(commandLine));
+  EXPECT_TRUE(ParseOptions(commandLine, signs));
   return {AppSettings.custom, AppSettings.grid, AppSettings.verify, AppSettings.language};
 }
 
@@ -148,11 +153,93 @@ TEST(ParseOptions, AppliesTheOptionTable) {
   for (const auto& c : kOptions) EXPECT_EQ(Apply(c.commandLine), c.expected) << c.commandLine;
 }
 
+// Where paths begin with '/', only '-' begins an option; what follows it is read as
+// everywhere else.
+const OptionCase kDashOnlyOptions[] = {
+    {"/custom_objects", kStart},
+    {"/nogrid /noverify /language:5 /", kStart},
+    {"/home/me/RCT2/ObjData -nogrid", kNoGrid},
+    {"-nogrid", kNoGrid},
+    {"--nogrid", kNoGrid},
+    {"-/nogrid", kNoGrid},
+    {"/-nogrid", kStart},
+    {"-c", kCustom},
+    {"-language=0X1A", With(26)},
+    {"-", With(0)},
+};
+
+TEST(ParseOptions, OnlyADashBeginsAnOptionWherePathsBeginWithASlash) {
+  for (const auto& c : kDashOnlyOptions)
+    EXPECT_EQ(Apply(c.commandLine, OptionSigns::DashOnly), c.expected) << c.commandLine;
+  EXPECT_TRUE(IsOptionArgument("/x", OptionSigns::DashOrSlash));
+  EXPECT_FALSE(IsOptionArgument("/x", OptionSigns::DashOnly));
+  EXPECT_FALSE(IsOptionArgument(nullptr, OptionSigns::DashOrSlash));
+#ifdef _WIN32
+  EXPECT_EQ(kSystemOptionSigns, OptionSigns::DashOrSlash) << "Windows keeps both signs";
+#else
+  EXPECT_EQ(kSystemOptionSigns, OptionSigns::DashOnly);
+  // The fault this mends: a folder of that name switched "custom" on.
+  ResetAppSettings();
+  const char* argv[] = {"quarvel", "/custom_objects", nullptr};
+  ParseOptions(2, argv);
+  EXPECT_FALSE(AppSettings.custom);
+  ResetAppSettings();
+#endif
+}
+
+TEST(FolderArgument, IsTheLastArgumentThatIsNoOptionMadeAbsolute) {
+  char cwd[kMaxPath];
+  ASSERT_TRUE(FullPathName(".", cwd, sizeof cwd));
+  std::string here = cwd;
+  if (!here.empty() && !IsPathSeparator(here.back())) here += kPathSeparator;
+  const std::string absolute = here + "games" + kPathSeparator + "ObjData";
+  struct Case {
+    std::vector<const char*> argv;
+    OptionSigns signs;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {{"quarvel"}, OptionSigns::DashOnly, ""},
+      {{"quarvel", "-nogrid", "-", "--custom"}, OptionSigns::DashOnly, ""},
+      {{"quarvel", ""}, OptionSigns::DashOnly, ""},
+      {{"quarvel", "ObjData"}, OptionSigns::DashOnly, here + "ObjData"},
+      {{"quarvel", "-custom", "first", "-nogrid", "second"}, OptionSigns::DashOnly, here + "second"},
+      {{"quarvel", absolute.c_str(), "-nogrid"}, OptionSigns::DashOnly, absolute},
+      {{"quarvel", "/custom_objects"}, OptionSigns::DashOrSlash, ""},
+      {{"quarvel", "ObjData", "/nogrid"}, OptionSigns::DashOrSlash, here + "ObjData"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = c.argv;
+    argv.push_back(nullptr);
+    EXPECT_EQ(FolderArgument(int(c.argv.size()), argv.data(), c.signs), c.folder) << c.argv.back();
+  }
+  EXPECT_EQ(FolderArgument(0, nullptr), "");
+  // A name too long for a path buffer is handed on as it stands; the Check then finds nothing.
+  const std::string longName(kMaxPath + 10, 'x');
+  const char* argv[] = {"quarvel", longName.c_str(), nullptr};
+  EXPECT_EQ(FolderArgument(2, argv), longName);
+}
+
+TEST(FolderArgument, NamesTheFolderThatOpeningItOpens) {
+  if (!UsersMakeFolderLinks()) GTEST_SKIP() << "no folder links here";
+  TempFolder temp;
+  fs::create_directories(temp.Path() / "deep" / "inner");
+  fs::create_directories(temp.Path() / "deep" / "ObjData");
+  fs::create_directory_symlink(temp.Path() / "deep" / "inner", temp.Path() / "link");
+  // By the text, link/../ObjData would be the missing temp/ObjData.
+  const std::string named = temp / "link/../ObjData";
+  const char* argv[] = {"quarvel", named.c_str(), nullptr};
+  std::string expected;
+  uint32_t error = 0;
+  ASSERT_TRUE(ResolvePath((temp.Path() / "deep" / "ObjData").string().c_str(), expected, error));
+  EXPECT_EQ(FolderArgument(2, argv), expected);
+}
+
 TEST(ParseOptions, TakesSeparateArgumentsAsTheyStand) {
   ResetAppSettings();
   // argv[0] is the program and never an option; the second argument is not split again,
   // so its value runs to the end of the argument and -custom stays part of it.
-  const char* argv[] = {"/nogrid", "-language:5 -custom", "-noverify", nullptr};
+  const char* argv[] = {"-nogrid", "-language:5 -custom", "-noverify", nullptr};
   EXPECT_TRUE(ParseOptions(3, argv));
   EXPECT_TRUE(AppSettings.grid);
   EXPECT_FALSE(AppSettings.custom);

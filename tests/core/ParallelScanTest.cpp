@@ -1,23 +1,32 @@
-// Checking on several threads gives the single-threaded scan's results, in its order,
-// and never runs further ahead of the taker than its slots allow.
+// Checking on several threads, in batches whose MD5 digests are computed together, gives
+// the results of checking one file after the other, in its order, bit for bit, whatever
+// the MD5 path and the number of threads; and never runs further ahead of the taker than
+// its slots allow.
 #include "objfile/ParallelScan.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "kit/Corpus.h"
+#include "kit/ObjectFileBuilder.h"
 #include "kit/SampleFolder.h"
 #include "kit/TestSystem.h"
-#include "platform/InputFile.h"
+#include "objfile/Md5.h"
+#include "objfile/ObjectFile.h"
 #include "platform/FolderSearch.h"
+#include "platform/InputFile.h"
 
 using namespace quarvel;
 
@@ -62,37 +71,116 @@ std::vector<CheckedFile> CheckOneByOne(const std::vector<std::string>& paths, co
   return results;
 }
 
-TEST(ParallelScan, GivesTheSingleThreadedResultsRowByRow) {
-  TempFolder folder("quarvel-parallel-");
-  // Three copies of the sample folder, one after the other: more files than two
-  // threads have slots, so that the slots go round.
-  std::vector<std::string> paths;
-  for (const char* name : {"ObjData1", "ObjData2", "ObjData3"}) {
-    const std::vector<std::string> matches = SampleMatches(folder, name);
-    ASSERT_GT(matches.size(), 10u);
-    paths.insert(paths.end(), matches.begin(), matches.end());
+// Every MD5 path this processor has, each forced on the whole process in turn.
+std::vector<Md5Path> AvailablePaths() {
+  std::vector<Md5Path> paths;
+  for (Md5Path path : {Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2})
+    if (Md5PathAvailable(path)) paths.push_back(path);
+  return paths;
+}
+
+class ForcedMd5Path {
+public:
+  explicit ForcedMd5Path(Md5Path path) { ForceMd5Path(path); }
+  ~ForcedMd5Path() { ForceMd5Path(std::nullopt); }
+};
+
+// The scan of `paths` on each of `jobs` gives `expected`, row by row and bit for bit.
+void ExpectRows(const std::vector<CheckedFile>& expected, const std::vector<std::string>& paths,
+                const VerifyOptions& options, std::initializer_list<size_t> jobs, const std::string& what) {
+  for (size_t count : jobs) {
+    const std::vector<CheckedFile> got = CheckAll(count, paths, options);
+    ASSERT_EQ(got.size(), expected.size()) << what << ", " << count << " jobs";
+    size_t differing = 0;
+    for (size_t i = 0; i < got.size() && differing < 5; ++i) {
+      const std::string row = what + ", " + std::to_string(count) + " jobs, row " + std::to_string(i) + " " + paths[i];
+      EXPECT_EQ(got[i].path, expected[i].path) << row;
+      EXPECT_EQ(got[i].outcome, expected[i].outcome) << row;
+      // Bit for bit: the whole record, zero bytes included.
+      const bool same = std::memcmp(&got[i].entry, &expected[i].entry, sizeof(ObjectEntry)) == 0;
+      EXPECT_TRUE(same) << row << ": " << got[i].entry.details << " | " << expected[i].entry.details;
+      differing += same ? 0 : 1;
+    }
   }
-  ASSERT_GT(paths.size(), 2 * kScanSlotsPerJob);
+}
+
+// Each forced MD5 path, on one thread, two and many: the results of one file after the
+// other.
+void ExpectRowsOnEveryPath(const std::vector<std::string>& paths, const std::string& what) {
+  const std::vector<CheckedFile> expected = CheckOneByOne(paths, VerifyOptions{});
+  for (Md5Path path : AvailablePaths()) {
+    ForcedMd5Path forced(path);
+    ExpectRows(expected, paths, VerifyOptions{}, {1, 2, 8}, what + ", MD5 path " + Md5PathName(path));
+  }
+}
+
+TEST(ParallelScan, GivesTheResultsOfOneFileAfterTheOther) {
+  TempFolder folder("quarvel-parallel-");
+  // The sample folder's files over and over: more than two threads have slots, so that
+  // the slots go round, and more than a batch holds.
+  const std::vector<std::string> matches = SampleMatches(folder);
+  ASSERT_GT(matches.size(), 10u);
+  std::vector<std::string> paths;
+  while (paths.size() <= 2 * kScanSlotsPerJob) paths.insert(paths.end(), matches.begin(), matches.end());
 
   VerifyOptions custom;
   custom.custom = true;
   VerifyOptions noVerify;
   noVerify.verify = false;
   noVerify.language = 2;
-  for (const VerifyOptions& options : {VerifyOptions{}, custom, noVerify}) {
-    const std::vector<CheckedFile> expected = CheckOneByOne(paths, options);
-    for (size_t jobs : {1u, 2u, 3u, 8u}) {
-      const std::vector<CheckedFile> got = CheckAll(jobs, paths, options);
-      ASSERT_EQ(got.size(), expected.size()) << jobs << " jobs";
-      for (size_t i = 0; i < got.size(); ++i) {
-        const std::string what = std::to_string(jobs) + " jobs, row " + std::to_string(i) + " " + expected[i].entry.path;
-        EXPECT_EQ(got[i].path, expected[i].path) << what;
-        EXPECT_EQ(got[i].outcome, expected[i].outcome) << what;
-        // Bit for bit: the whole record, zero bytes included.
-        EXPECT_EQ(std::memcmp(&got[i].entry, &expected[i].entry, sizeof(ObjectEntry)), 0) << what;
-      }
-    }
+  for (const VerifyOptions& options : {VerifyOptions{}, custom, noVerify})
+    ExpectRows(CheckOneByOne(paths, options), paths, options, {1, 2, 3, 8}, "sample folder");
+  ExpectRowsOnEveryPath(paths, "sample folder");
+}
+
+// Real objects: more decoded data than one batch's area holds, so batches also end
+// before they are full.
+TEST(ParallelScan, RealObjectsGiveTheResultsOfOneFileAfterTheOther) {
+  const std::filesystem::path corpus = CorpusCopy(QUARVEL_SHARED_DIR);
+  if (corpus.empty() || !std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus folder";
+  std::vector<std::string> paths;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(corpus))
+    if (item.is_regular_file()) paths.push_back(item.path().string());
+  std::sort(paths.begin(), paths.end());
+  ASSERT_GT(paths.size(), 100u);
+  ExpectRowsOnEveryPath(paths, "corpus");
+}
+
+// The bounds of a batch: files whose data fill its area several times over, a chunk
+// read in pieces and hashed on its own, and between them files refused at every step
+// and files that are never opened; each encoding, small and large.
+TEST(ParallelScan, FilesAtTheBoundsOfABatchKeepTheirResults) {
+  TempFolder folder("quarvel-parallel-");
+  const std::vector<std::string> sample = SampleMatches(folder);
+  std::vector<std::string> paths;
+  auto add = [&](const std::string& name, const ObjectFileSpec& file) {
+    paths.push_back(folder / name);
+    WriteFileBytes(paths.back(), BuildObjectFile(file));
+  };
+  for (int i = 0; i < 5; ++i) {
+    // Just under the decoder's limit, so that no two fit the area together with the rest.
+    ObjectFileSpec large;
+    large.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
+    large.name = "LARGE" + std::to_string(i);
+    large.decoded.resize(kDecodeLimit - 1 - size_t(i) * 4099);
+    for (size_t k = 0; k < large.decoded.size(); ++k) large.decoded[k] = uint8_t((k * 7) ^ (k >> 9) ^ size_t(i));
+    large.encoding = std::array<uint8_t, 4>{Rle, Rotate, Uncompressed, Rle}[size_t(i) % 4];
+    if (i == 4) large.checksum = 1;  // Invalid CRC
+    add("LARGE" + std::to_string(i) + ".DAT", large);
+    paths.insert(paths.end(), sample.begin(), sample.begin() + long(sample.size() / 3));
   }
+  paths.push_back(folder / "PIECES.DAT");
+  WriteZeroObject(paths.back(), FlagsByte(Walls, kSourceCodeCustom), uint32_t(kLongestRunLengthChunk) + 1);
+  paths.insert(paths.end(), sample.begin(), sample.end());
+  paths.push_back(folder / "MISSING.DAT");
+  ObjectFileSpec broken;
+  broken.chunk = std::vector<uint8_t>{0x80, 0x41};  // not a run-length code
+  add("BROKEN.DAT", broken);
+  ObjectFileSpec repeats;
+  repeats.encoding = RleRepeat;
+  repeats.decoded.assign(3 << 20, 0x5A);
+  add("REPEATS.DAT", repeats);
+  ExpectRowsOnEveryPath(paths, "batch bounds");
 }
 
 TEST(ParallelScan, FileHeldByAWriterIsNotOpenedAndKeepsItsPlace) {
@@ -167,6 +255,32 @@ TEST(ParallelScan, StopsWhenTheTakerSaysSoAndStaysWithinItsSlots) {
     EXPECT_LE(mostAhead, std::max<size_t>(1, jobs * kScanSlotsPerJob)) << jobs << " jobs";
     EXPECT_LE(asked, 700 + jobs * kScanSlotsPerJob) << jobs << " jobs";
   }
+}
+
+// Files that come slowly are not held back until a batch is full: with every read taking
+// at least 3 ms, the first result comes long before the last file is asked for.
+TEST(ParallelScan, SlowFilesAreHandedOverWithoutWaitingForAFullBatch) {
+  TempFolder folder("quarvel-parallel-");
+  const std::vector<std::string> matches = SampleMatches(folder);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 3; ++i) paths.insert(paths.end(), matches.begin(), matches.end());
+  SetInputReadHook([](const InputFile&, uint64_t, size_t) { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+  size_t asked = 0, askedAtFirst = 0, taken = 0;
+  CheckFilesInOrder(
+      1, VerifyOptions{},
+      [&](std::string& path) {
+        if (asked == paths.size()) return false;
+        path = paths[asked++];
+        return true;
+      },
+      [&](const CheckedFile&) {
+        if (taken++ == 0) askedAtFirst = asked;
+        return true;
+      });
+  SetInputReadHook({});
+  EXPECT_EQ(taken, paths.size());
+  ASSERT_GT(paths.size() * 3, 2 * size_t(kScanBatchWait.count()));
+  EXPECT_LT(askedAtFirst, paths.size());
 }
 
 // A path too long for the entry is checked as nothing else: it keeps its place, whole.

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSizeGrip>
 #include <QTimer>
 #include <QTreeView>
@@ -23,6 +24,10 @@
 
 #include "GuiTestSupport.h"
 #include "app/AppSettings.h"
+#include "app/WindowSizing.h"
+#include "kit/ListEntries.h"
+#include "kit/SettingsRects.h"
+#include "objfile/ObjectFile.h"
 #include "qt/BrowseEdit.h"
 #include "qt/RestoreWindowRect.h"
 #include "kit/ObjectFileBuilder.h"
@@ -263,7 +268,7 @@ TEST_F(MainDlgTest, ClosingDuringAScanFreesTheRowsAndEndsTheWorker) {
 TEST_F(MainDlgTest, TemplateSizeIsTheLeastSizeAndTheGripGoesWhenMaximized) {
   dialog = std::make_unique<CMainDlg>(&prompts);
   const QSize least = dialog->minimumSize();
-  EXPECT_EQ(dialog->size(), least);
+  EXPECT_EQ(dialog->size().expandedTo(least), dialog->size()) << "a first run opens at least at the template's size";
   EXPECT_GT(least.width(), least.height());
   dialog->show();
   dialog->resize(least / 2);
@@ -287,6 +292,42 @@ TEST_F(MainDlgTest, TemplateSizeIsTheLeastSizeAndTheGripGoesWhenMaximized) {
   EXPECT_EQ(dialog->CheckButton()->geometry(), check.translated(120, 0));
   EXPECT_EQ(dialog->ObjectList()->size(), list.size() + QSize(120, 80));
   EXPECT_EQ(dialog->windowTitle(), "Quarvel");
+}
+
+TEST_F(MainDlgTest, FirstRunOpensForATypicalRowAndTwentyRowsWithinTheWorkArea) {
+  ResetAppSettings();
+  dialog = std::make_unique<CMainDlg>(&prompts);
+  const WindowSize area = SizeOf(ClientWorkArea(dialog.get()));
+  EXPECT_LE(dialog->width(), area.width);
+  EXPECT_LE(dialog->height(), area.height);
+
+  // The typical row, fitted as the end of a scan fits the columns.
+  ObjectEntry typical = ListEntry(Warning, Custom, 7, "/games/SCGTREES.DAT", "SCGTREES", 123456, 0,
+                                  std::string(TypicalRowText(DetailsColumn)).c_str());
+  const uint8_t digest[16] = {0x8f, 0x14, 0xe4, 0x5f, 0xce, 0xea, 0x16, 0x7a,
+                              0x5a, 0x36, 0xde, 0xdd, 0x4b, 0xea, 0x25, 0x43};
+  std::memcpy(typical.md5, digest, sizeof digest);
+  dialog->AddObjectRow(typical);
+  dialog->show();
+  QCoreApplication::processEvents();
+  dialog->AutoSizeColumns();
+  QCoreApplication::processEvents();
+  for (int column = SourceColumn; column < kObjectColumnCount; ++column) {
+    EXPECT_EQ(dialog->Model()->index(0, column).data().toString().toStdString(), TypicalRowText(column));
+  }
+  QTreeView* list = dialog->ObjectList();
+  if (dialog->width() < area.width) {
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "every column of the typical row is whole";
+  }
+  if (dialog->height() < area.height) {
+    EXPECT_GE(list->viewport()->height(), kFirstRunRows * list->sizeHintForRow(0)) << "room for twenty rows";
+  }
+
+  // A remembered rectangle still wins.
+  AppSettings.WindowPos = Rect(40, 30, 740, 530);
+  CMainDlg remembered(&prompts);
+  EXPECT_EQ(remembered.geometry(), QRect(40, 30, 700, 500));
+  ResetAppSettings();
 }
 
 TEST_F(MainDlgTest, BrowseButtonAsksForTheObjDataFolder) {

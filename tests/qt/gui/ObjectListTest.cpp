@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -128,6 +129,42 @@ TEST_F(ObjectListTest, DividerDoubleClickFitsTheColumnAndTheLastFillsTheList) {
   header->resizeSection(7, 4);
   emit header->sectionHandleDoubleClicked(7);
   EXPECT_EQ(header->sectionPosition(7) + header->sectionSize(7), dialog->ObjectList()->viewport()->width());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectListTest, LastColumnFillsTheListWheneverItIsResizedButNeverCutsItsWidestText) {
+  for (const ObjectEntry& e : kRows) dialog->AddObjectRow(e);
+  dialog->AddObjectRow(Entry(Error, Custom, 1, "/q/six.DAT", "SIX     ", 9, 0x06,
+                             "File size too large (extra bytes ignored) / Invalid CRC / Invalid name!"));
+  const QSize least = dialog->minimumSize();
+  dialog->resize(least);
+  dialog->show();
+  dialog->AutoSizeColumns();
+  QCoreApplication::processEvents();
+  QHeaderView* header = dialog->ObjectList()->header();
+  QWidget* viewport = dialog->ObjectList()->viewport();
+  const QFontMetrics metrics(dialog->ObjectList()->font());
+  const int widest = metrics.horizontalAdvance(Cell(5, DetailsColumn));
+  const auto end = [&] { return header->sectionPosition(DetailsColumn) + header->sectionSize(DetailsColumn); };
+  EXPECT_GT(header->sectionSize(DetailsColumn), widest) << "whole after the fit; the list scrolls sideways";
+  EXPECT_GT(end(), viewport->width());
+
+  // Made larger, the last column takes all the room; made small again, it keeps its text.
+  dialog->resize(least + QSize(900, 100));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(end(), viewport->width());
+  dialog->resize(least);
+  QCoreApplication::processEvents();
+  EXPECT_GT(header->sectionSize(DetailsColumn), widest);
+  EXPECT_GT(end(), viewport->width());
+  // Another column made narrower by hand: the last column takes the room.
+  dialog->resize(least + QSize(900, 100));
+  QCoreApplication::processEvents();
+  header->resizeSection(FileColumn, header->sectionSize(FileColumn) - 20);
+  EXPECT_EQ(end(), viewport->width());
 }
 
 }  // namespace

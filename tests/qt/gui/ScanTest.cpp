@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTreeView>
 
 #include "GuiTestSupport.h"
@@ -77,6 +78,7 @@ TEST_F(ScanTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndFlags) {
   ExpectSameRows(expected);
 
   bool seen[3] = {};
+  uint32_t flags[3] = {};
   for (int row = 0; row < int(expected.size()); ++row) {
     const ObjectEntry& e = expected[size_t(row)];
     const std::string where = std::string("row of ") + e.path;
@@ -91,9 +93,16 @@ TEST_F(ScanTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndFlags) {
     const QVariant icon = dialog->Model()->index(row, 0).data(Qt::DecorationRole);
     ASSERT_TRUE(icon.canConvert<QPixmap>()) << where;
     EXPECT_EQ(icon.value<QPixmap>().toImage(), FlagIcon(e.status).toImage()) << where;
-    if (e.status >= 0 && e.status < 3) seen[e.status] = true;
+    if (e.status >= 0 && e.status < 3) {
+      seen[e.status] = true;
+      ++flags[e.status];
+    }
   }
   EXPECT_TRUE(seen[Error] && seen[Warning] && seen[Ok]) << "the sample shows every flag";
+  // The status line counts the flags the rows show, name clash warnings included.
+  const ScanCounts shown{dialog->Controller().Scan().Counts().checked, uint32_t(expected.size()), flags[Ok],
+                         flags[Warning], flags[Error]};
+  EXPECT_EQ(dialog->StatusLine()->currentMessage().toStdString(), ScanStatusText(shown));
 
   // The end of the scan fitted the columns to their widest cells.
   const QFontMetrics metrics(dialog->ObjectList()->font());
@@ -120,7 +129,7 @@ TEST_F(ScanTest, ResultsAndEndOfAnOlderGenerationChangeNothing) {
   ASSERT_EQ(dialog->ScanGeneration(), 2);
   ScanResultEvent old(1, stray);
   QCoreApplication::sendEvent(dialog.get(), &old);
-  ScanDoneEvent oldDone(1);
+  ScanDoneEvent oldDone(1, 0);
   QCoreApplication::sendEvent(dialog.get(), &oldDone);
   EXPECT_TRUE(dialog->IsScanning()) << "the end of generation 1 does not end generation 2";
   ASSERT_TRUE(WaitForScanEnd(*dialog));

@@ -2,8 +2,12 @@
 //   quarvel-screenshot OUT.png [FOLDER]     the main window
 //   quarvel-screenshot --all OUTDIR [FOLDER] the main window, the image viewer, Properties,
 //                                           the clone dialog and the About box, one PNG each
-// FOLDER (default: a temporary folder) receives the sample objects first. And the Park
-// Objects dialog of a file dropped after a Check of a folder of objects as it is:
+// FOLDER (default: a temporary folder) receives the sample objects first.
+//   quarvel-screenshot --first-run OUTDIR FOLDER
+// checks FOLDER as it stands (nothing is written into it) in a main window that opens as
+// on a first run, with nothing remembered: FirstRun.png after the Check, then
+// FirstRunWider.png once the window has been made larger, and the dialogs as --all does.
+// And the Park Objects dialog of a file dropped after a Check of a folder of objects as it is:
 //   quarvel-screenshot --park OUT.png FILE FOLDER   (FOLDER "-": no Check before the drop)
 #include <cstdio>
 #include <cstring>
@@ -12,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QTimer>
 #include <QTreeView>
@@ -44,8 +49,9 @@ bool Save(QWidget& window, const fs::path& file) {
   return false;
 }
 
-// Checks `folder` in the dialog and waits for the end of the scan.
-void CheckFolder(CMainDlg& dialog, const fs::path& folder) {
+// Checks `folder` in the dialog and waits for the end of the scan; false when it did not
+// end in time.
+bool CheckFolder(CMainDlg& dialog, const fs::path& folder) {
   dialog.PathBox()->setText(QString::fromStdString(folder.string()));
   dialog.StartScan();
   QElapsedTimer clock;
@@ -53,6 +59,7 @@ void CheckFolder(CMainDlg& dialog, const fs::path& folder) {
   while ((dialog.IsScanning() || IsScanWorkerRunning()) && clock.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
+  return !dialog.IsScanning();
 }
 
 // The Park Objects dialog that dropping `file` opens, pictured while it is open.
@@ -76,17 +83,80 @@ int SaveParkObjects(const fs::path& out, const fs::path& file, const std::string
   return saved ? 0 : 1;
 }
 
+// The columns' right edge against the list's visible width, to see at a glance that
+// every column is whole.
+void TellColumns(CMainDlg& dialog, const char* when) {
+  QHeaderView* header = dialog.ObjectList()->header();
+  std::printf("%s: window %d x %d, columns end at %d of %d visible (", when, dialog.width(), dialog.height(),
+              header->sectionPosition(DetailsColumn) + header->sectionSize(DetailsColumn),
+              dialog.ObjectList()->viewport()->width());
+  for (int column = 0; column < kObjectColumnCount; ++column) std::printf(column ? " %d" : "%d", header->sectionSize(column));
+  std::printf(")\n");
+}
+
+// The image viewer, Properties and the clone dialog over the first row with images and
+// a text, as they are usually opened, and the About box.
+bool SaveDialogs(CMainDlg& dialog, const fs::path& out) {
+  bool ok = true;
+  const ObjectEntry* shown = nullptr;
+  for (int row = 0; row < dialog.Model()->Count() && shown == nullptr; ++row) {
+    const ObjectEntry* entry = dialog.Model()->EntryAt(row);
+    if (entry->imageCount > 0 && entry->stringText[0] != '\0') shown = entry;
+  }
+  if (shown == nullptr) {
+    std::fprintf(stderr, "no object with images and a text in the folder\n");
+    return false;
+  }
+  const ObjectEntry entry = *shown;
+  {
+    QtPrompts prompts(&dialog);
+    CImageViewDlg viewer(entry, prompts, &dialog);
+    ok = viewer.IsOpened() && Save(viewer, out / "ImageViewDlg.png") && ok;
+  }
+  {
+    CPropertiesDlg properties(entry, &dialog);
+    ok = Save(properties, out / "PropertiesDlg.png") && ok;
+  }
+  {
+    QtPrompts prompts(&dialog);
+    CCloneDlg clone(entry, prompts, &dialog);
+    ok = Save(clone, out / "CloneDlg.png") && ok;
+  }
+  {
+    CAboutDlg about(&dialog);
+    ok = Save(about, out / "AboutDlg.png") && ok;
+  }
+  return ok;
+}
+
+int FirstRun(const fs::path& out, const fs::path& folder) {
+  ResetAppSettings();
+  CMainDlg dialog;
+  dialog.show();
+  if (!CheckFolder(dialog, folder)) return 1;
+  fs::create_directories(out);
+  TellColumns(dialog, "first run");
+  bool ok = Save(dialog, out / "FirstRun.png");
+  dialog.resize(dialog.size() + QSize(dialog.width() / 3, dialog.height() / 4));
+  QCoreApplication::processEvents();
+  TellColumns(dialog, "made larger");
+  ok = Save(dialog, out / "FirstRunWider.png") && ok;
+  return SaveDialogs(dialog, out) && ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  if (argc == 4 && std::strcmp(argv[1], "--first-run") == 0) return FirstRun(argv[2], argv[3]);
   if (argc == 5 && std::strcmp(argv[1], "--park") == 0) return SaveParkObjects(argv[2], argv[3], argv[4]);
   const bool all = argc > 1 && std::strcmp(argv[1], "--all") == 0;
   const int first = all ? 2 : 1;
   if (argc <= first) {
     std::fprintf(stderr,
                  "usage: quarvel-screenshot OUT.png [FOLDER]\n       quarvel-screenshot --all OUTDIR [FOLDER]\n"
+                 "       quarvel-screenshot --first-run OUTDIR FOLDER\n"
                  "       quarvel-screenshot --park OUT.png FILE FOLDER\n");
     return 2;
   }
@@ -110,34 +180,5 @@ int main(int argc, char** argv) {
 
   fs::create_directories(out);
   bool ok = Save(dialog, out / "MainDlg.png");
-  // The first row with images and a text, as the dialogs are usually opened.
-  const ObjectEntry* shown = nullptr;
-  for (int row = 0; row < dialog.Model()->Count() && shown == nullptr; ++row) {
-    const ObjectEntry* entry = dialog.Model()->EntryAt(row);
-    if (entry->imageCount > 0 && entry->stringText[0] != '\0') shown = entry;
-  }
-  if (shown == nullptr) {
-    std::fprintf(stderr, "no object with images in %s\n", folder.string().c_str());
-    return 1;
-  }
-  const ObjectEntry entry = *shown;
-  {
-    QtPrompts prompts(&dialog);
-    CImageViewDlg viewer(entry, prompts, &dialog);
-    ok = viewer.IsOpened() && Save(viewer, out / "ImageViewDlg.png") && ok;
-  }
-  {
-    CPropertiesDlg properties(entry, &dialog);
-    ok = Save(properties, out / "PropertiesDlg.png") && ok;
-  }
-  {
-    QtPrompts prompts(&dialog);
-    CCloneDlg clone(entry, prompts, &dialog);
-    ok = Save(clone, out / "CloneDlg.png") && ok;
-  }
-  {
-    CAboutDlg about(&dialog);
-    ok = Save(about, out / "AboutDlg.png") && ok;
-  }
-  return ok ? 0 : 1;
+  return SaveDialogs(dialog, out) && ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <QTreeView>
 
 #include "GuiTestSupport.h"
@@ -12,6 +13,7 @@
 #include "qt/BrowseEdit.h"
 #include "app/SettingsStore.h"
 #include "qt/MainDlg.h"
+#include "qt/ObjectListModel.h"
 #include "qt/WindowProgram.h"
 
 using namespace quarvel;
@@ -28,10 +30,10 @@ TEST(WindowProgram, RunsBetweenLoadingAndSavingTheSettingsAndExitsWithTheClosing
     file.write("<QUARVEL><Options><WindowPos>30 50 430 750</WindowPos>"
                "<ObjDataPath>/games/RCT2/ObjData</ObjDataPath></Options></QUARVEL>");
   }
-  const char* const argv[] = {"quarvel", "-custom", "/language:0x0C", "custom", "-nogrid"};
+  const char* const argv[] = {"quarvel", "-custom", "-language:0x0C", "-nogrid"};
   QString shownPath;
   QRect shownRect;
-  bool custom = false, grid = true;
+  bool custom = false, grid = true, scanning = true;
   int32_t language = -1;
   const int code = RunWindowProgram(int(std::size(argv)), argv, [&](CMainDlg& dialog) {
     shownPath = dialog.PathBox()->text();
@@ -39,12 +41,14 @@ TEST(WindowProgram, RunsBetweenLoadingAndSavingTheSettingsAndExitsWithTheClosing
     custom = AppSettings.custom;
     grid = AppSettings.grid;
     language = AppSettings.language;
+    scanning = dialog.IsScanning();
     dialog.setGeometry(40, 20, 720, 410);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&dialog, &escape);
   }, &prompts);
   EXPECT_EQ(code, kIdCancel);
   EXPECT_EQ(shownPath, "/games/RCT2/ObjData");
+  EXPECT_FALSE(scanning) << "no folder named: no scan starts by itself";
   EXPECT_EQ(shownRect, QRect(50, 30, 700, 400)) << "stored as top left bottom right";
   EXPECT_TRUE(custom);
   EXPECT_FALSE(grid);
@@ -57,6 +61,34 @@ TEST(WindowProgram, RunsBetweenLoadingAndSavingTheSettingsAndExitsWithTheClosing
   EXPECT_TRUE(saved.contains("<WindowPos>20 40 430 760</WindowPos>")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("<ObjDataPath>/games/RCT2/ObjData</ObjDataPath>")) << saved.toStdString();
   EXPECT_FALSE(saved.contains("custom")) << "options are never stored";
+  ResetAppSettings();
+}
+
+TEST(WindowProgram, ChecksTheFolderNamedOnTheCommandLineAtOnce) {
+  ASSERT_TRUE(WaitForNoWorker());
+  QFile::remove(QString::fromLocal8Bit(CSettingsStore::DefaultPath("Quarvel")));
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  const std::string named = PathText(folder.Path());
+  ScriptedPrompts prompts;
+  const char* const argv[] = {"quarvel", "-nogrid", named.c_str()};
+  QString shownPath;
+  int rows = -1;
+  QString status;
+  const int code = RunWindowProgram(int(std::size(argv)), argv, [&](CMainDlg& dialog) {
+    shownPath = dialog.PathBox()->text();
+    EXPECT_TRUE(dialog.IsScanning()) << "the Check has started";
+    EXPECT_TRUE(WaitForScanEnd(dialog));
+    rows = dialog.Model()->Count();
+    status = dialog.StatusLine()->currentMessage();
+    dialog.CloseDialog(kIdOk);
+  }, &prompts);
+  EXPECT_EQ(code, kIdOk);
+  EXPECT_EQ(shownPath.toStdString(), named);
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(status, "3 files checked, 3 listed: 3 Ok, 0 Warning, 0 Error");
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(std::string(AppSettings.ObjDataPath), named) << "remembered as the folder last checked";
   ResetAppSettings();
 }
 

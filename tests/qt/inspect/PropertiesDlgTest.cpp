@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include "app/AppSettings.h"
 #include "qt/PathLabel.h"
@@ -85,14 +86,29 @@ TEST_F(PropertiesTest, LeavesTheTimesEmptyWhenTheFileIsGoneAndShowsTheRest) {
   EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("stringTableValue")->toPlainText(), "Line one\nLine two");
 }
 
-TEST_F(PropertiesTest, ShortensALongPathInTheMiddleAndFollowsTheWindowsSize) {
+TEST_F(PropertiesTest, OpensWideEnoughForItsValuesAndShortensThePathWhenMadeNarrower) {
   ObjectEntry entry = folder_.Write("PATHLEN", {});
   const std::string longPath = "/a/very/long/folder/name/that/goes/on/and/on/for/quite/a/while/ObjData/PATHLEN.DAT";
   std::strncpy(entry.path, longPath.c_str(), sizeof entry.path - 1);
+  std::strncpy(entry.stringText, "A text long enough to wrap onto a good few lines in a box of this width, "
+               "which the box shows whole all the same\r\nand a last line",
+               sizeof entry.stringText - 1);
   CPropertiesDlg dialog(entry);
   dialog.show();
   QApplication::processEvents();
+  // It opens large enough to show every value whole.
   CPathLabel* path = dialog.findChild<CPathLabel*>("pathText");
+  EXPECT_EQ(path->text().toStdString(), longPath);
+  for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width())
+        << edit->objectName().toStdString();
+  }
+  QPlainTextEdit* text = dialog.findChild<QPlainTextEdit*>("stringTableValue");
+  EXPECT_FALSE(text->verticalScrollBar()->isVisible()) << "the whole text without scrolling";
+
+  // Narrower: the path is shortened in the middle.
+  dialog.resize(dialog.minimumWidth(), dialog.height());
+  QApplication::processEvents();
   const QString narrow = path->text();
   EXPECT_TRUE(narrow.startsWith("/a/very")) << narrow.toStdString();
   EXPECT_TRUE(narrow.endsWith("/PATHLEN.DAT")) << narrow.toStdString();
@@ -103,14 +119,14 @@ TEST_F(PropertiesTest, ShortensALongPathInTheMiddleAndFollowsTheWindowsSize) {
   QLineEdit* size = dialog.findChild<QLineEdit*>("sizeValue");
   QLineEdit* count = dialog.findChild<QLineEdit*>("imageCountValue");
   const int sizeWidth = size->width(), countWidth = count->width(), countRight = dialog.width() - count->geometry().right();
-  dialog.resize(dialog.width() + 300, dialog.height() + 100);
+  dialog.resize(dialog.width() + 100, dialog.height() + 100);
   QApplication::processEvents();
   EXPECT_GT(path->text().size(), narrow.size());
-  EXPECT_EQ(size->width(), sizeWidth + 300);
+  EXPECT_EQ(size->width(), sizeWidth + 100);
   EXPECT_EQ(count->width(), countWidth);
   EXPECT_EQ(dialog.width() - count->geometry().right(), countRight) << "the image count moves with the right edge";
 
-  // Never smaller than it opened.
+  // Never smaller than its layout allows.
   dialog.resize(50, 50);
   EXPECT_GE(dialog.width(), dialog.minimumWidth());
   EXPECT_GT(dialog.minimumWidth(), 200);
