@@ -123,11 +123,13 @@ std::optional<LRESULT> CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM l
 }
 
 void CMainDlg::OnInitDialog() {
+  CreateStatusLine();
   // The resize map, the size grip, and the template's size as the least size.
   resize_.Init(Window(),
                {{IDC_PATHBOX, Follow::Stretches, Follow::Stays},
                 {ID_CHECK, Follow::Moves, Follow::Stays},
-                {IDC_OBJECTLIST, Follow::Stretches, Follow::Stretches}},
+                {IDC_OBJECTLIST, Follow::Stretches, Follow::Stretches},
+                {IDC_STATUSLINE, Follow::Stretches, Follow::Moves}},
                true);
   RestoreWindowRect(Window(), AppSettings.WindowPos);
   SetWindowTextW(Window(), L"Quarvel");
@@ -147,6 +149,27 @@ void CMainDlg::OnInitDialog() {
                                 .c_str());
   list_.Init(GetDlgItem(Window(), IDC_OBJECTLIST), instance_, IDB_FLAGS);
   controller_->UpdateCheck();
+}
+
+void CMainDlg::CreateStatusLine() {
+  // A status window along the dialog's bottom, inside the template's size: the list gives
+  // up the room, keeping its margin above it. The dialog's size grip lies over its right
+  // end, so the status window draws none of its own.
+  statusLine_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                Window(), reinterpret_cast<HMENU>(INT_PTR(IDC_STATUSLINE)), instance_, nullptr);
+  if (statusLine_ == nullptr) return;
+  HWND list = GetDlgItem(Window(), IDC_OBJECTLIST);
+  RECT client{};
+  GetClientRect(Window(), &client);
+  const RECT status = ChildRect(statusLine_);
+  const RECT listRect = ChildRect(list);
+  const LONG margin = client.bottom - listRect.bottom;
+  SetWindowPos(list, nullptr, 0, 0, listRect.right - listRect.left, status.top - margin - listRect.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMainDlg::ShowScanStatus(const std::string& text) {
+  if (statusLine_ != nullptr) SendMessageW(statusLine_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(WideFromUtf8(text).c_str()));
 }
 
 std::optional<LRESULT> CMainDlg::OnNotify(const NMHDR& header) {

@@ -78,6 +78,7 @@ public:
   HWND CheckButton() const { return Item(kCheckId); }
   HWND ObjectList() const { return list_.Window(); }
   HWND SizeGrip() const { return resize_.SizeGrip(); }
+  HWND StatusLine() const { return statusLine_; }
   const CBrowseEdit& BrowseEdit() const { return pathBox_; }
   const CObjectListView& ListView() const { return list_; }
   int SelectedRow() const override { return list_.SelectedRow(); }
@@ -88,6 +89,7 @@ private:
 
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog();
+  void CreateStatusLine();
   std::optional<LRESULT> OnNotify(const NMHDR& header);
   bool OnContextMenu(LPARAM lParam);
   void OnDropFiles(HDROP drop);
@@ -100,6 +102,7 @@ private:
   void EnableCheck(bool enabled) override;
   void FitColumns() override { list_.FitColumns(); }
   void ShowSortArrows() override { list_.ShowSortArrows(); }
+  void ShowScanStatus(const std::string& text) override;
   void OpenImageViewer(const ObjectEntry& entry) override;
   void OpenProperties(const ObjectEntry& entry) override;
   bool OpenCloneDialog(const ObjectEntry& entry) override;
@@ -114,6 +117,7 @@ private:
   CBrowseEdit pathBox_;
   CObjectListView list_;
   CDialogResize resize_;
+  HWND statusLine_ = nullptr;
   HINSTANCE instance_ = nullptr;
   std::function<void(int)> closed_;
 };

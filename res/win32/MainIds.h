@@ -13,6 +13,7 @@
 // Controls of the main dialog.
 #define IDC_PATHBOX 1000
 #define IDC_OBJECTLIST 1001
+#define IDC_STATUSLINE 1002
 #define IDC_SIZEGRIP 59393
 
 // Commands.

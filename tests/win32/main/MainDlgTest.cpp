@@ -461,13 +461,20 @@ TEST_F(MainDlgTest, TemplateSizeIsTheLeastSizeAndTheGripGoesWhenMaximized) {
   EXPECT_EQ(check2.right - check2.left, check.right - check.left);
   EXPECT_EQ(list2.right - list2.left, (list.right - list.left) + 120);
   EXPECT_EQ(list2.bottom - list2.top, (list.bottom - list.top) + 80);
+  // The status line spans the bottom, under the list, with the one size grip over its end.
+  const RECT status = place(dialog->StatusLine());
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(status.left, 0);
+  EXPECT_EQ(status.right, client.right);
+  EXPECT_EQ(status.bottom, client.bottom);
+  EXPECT_GE(status.top, list2.bottom);
+  EXPECT_EQ(GetWindowLongPtrW(dialog->StatusLine(), GWL_STYLE) & SBARS_SIZEGRIP, 0);
 
   // The size grip sits in the corner, and is hidden while the window is maximized.
   HWND grip = dialog->SizeGrip();
   ASSERT_NE(grip, nullptr);
   EXPECT_EQ(GetDlgCtrlID(grip), 59393);
-  RECT client{};
-  GetClientRect(window, &client);
   EXPECT_EQ(place(grip).right, client.right);
   EXPECT_EQ(place(grip).bottom, client.bottom);
   EXPECT_TRUE(IsWindowVisible(grip));

@@ -10,6 +10,7 @@
 
 #include "Win32TestSupport.h"
 #include "app/AppSettings.h"
+#include "app/ScanSession.h"
 #include "app/ScanWorker.h"
 #include "kit/ListEntries.h"
 #include "kit/ListTexts.h"
@@ -45,6 +46,14 @@ protected:
           << "row " << i << ": " << listed[i].path << " against " << expected[i].path;
     }
   }
+  std::wstring StatusText() {
+    HWND status = dialog->StatusLine();
+    const LRESULT length = LOWORD(SendMessageW(status, SB_GETTEXTLENGTHW, 0, 0));
+    std::wstring text(size_t(length) + 1, L'\0');
+    SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(size_t(length));
+    return text;
+  }
   int TextWidth(const std::wstring& text) { return ::TextWidth(dialog->ObjectList(), text); }
   HWND Header() { return ListView_GetHeader(dialog->ObjectList()); }
   RECT HeaderItem(int column) {
@@ -70,9 +79,10 @@ protected:
 
 TEST_F(ScanAndListTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndFlags) {
   TempFolder folder;
-  WriteSampleFolder(folder.Path());
-  const std::vector<ObjectEntry> expected = CoreRows(folder.Path());
+  const std::vector<SampleExpectation> written = WriteSampleFolder(folder.Path());
+  std::vector<ObjectEntry> expected = CoreRows(folder.Path());
   ASSERT_FALSE(expected.empty());
+  AddSampleClashes(expected, written);
 
   StartScanOf(folder.Path());
   EXPECT_EQ(dialog->ScanGeneration(), 1);
@@ -84,6 +94,7 @@ TEST_F(ScanAndListTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndF
   ExpectSameRows(expected);
 
   bool seen[3] = {};
+  uint32_t flags[3] = {};
   for (int row = 0; row < int(expected.size()); ++row) {
     const ObjectEntry& e = expected[size_t(row)];
     const std::string where = std::string("row of ") + e.path;
@@ -96,9 +107,21 @@ TEST_F(ScanAndListTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndF
     EXPECT_EQ(Cell(row, 6), WideFromUtf8(Md5Text(e.md5).data())) << where;
     EXPECT_EQ(Cell(row, 7), Windows1252(e.details, strnlen(e.details, sizeof e.details))) << where;
     EXPECT_EQ(ImageOf(row), e.status) << where;
-    if (e.status >= 0 && e.status < 3) seen[e.status] = true;
+    if (e.status >= 0 && e.status < 3) {
+      seen[e.status] = true;
+      ++flags[e.status];
+    }
   }
   EXPECT_TRUE(seen[Error] && seen[Warning] && seen[Ok]) << "the sample shows every flag";
+  // The status line counts the flags the rows show, name clash warnings included.
+  const ScanCounts shown{dialog->Controller().Scan().Counts().checked, uint32_t(expected.size()), flags[Ok],
+                         flags[Warning], flags[Error]};
+  EXPECT_GT(shown.checked, shown.listed) << "the sample holds files that are not listed";
+  EXPECT_EQ(StatusText(), WideFromUtf8(ScanStatusText(shown)));
+  StartScanOf(folder.Path());
+  EXPECT_EQ(StatusText(), L"") << "a new scan clears the status line";
+  ASSERT_TRUE(WaitForScanEnd());
+  EXPECT_EQ(StatusText(), WideFromUtf8(ScanStatusText(shown)));
 
   // The end of the scan fitted the columns to their widest cells.
   for (int column = 1; column < 7; ++column) {

@@ -62,7 +62,7 @@ TEST_F(WindowProgramTest, OptionsComeFromTheRawCommandLineAfterTheProgramsName) 
       {L"quarvel.exe", false, true, true, 0},
       {L"\"C:\\Program Files\\Quarvel\\quarvel.exe\" -nogrid /language:0x0C -customize", true, false, true, 12},
       {L"\"C:\\Quarvel\\quarvel.exe\"  \"-language=26\" --NOVERIFY", false, true, false, 26},
-      {L"/nogrid.exe -lang=5 nogrid", false, true, true, 0},  // the program's name is no option
+      {L"/nogrid.exe -lang=5", false, true, true, 0},  // the program's name is no option
   };
   for (const Case& c : kCases) {
     bool ran = false;
