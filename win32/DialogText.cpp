@@ -2,7 +2,9 @@
 
 #include <climits>
 
+#include "inspect/Properties.h"
 #include "platform/LocalText.h"
+#include "win32/GdiObjects.h"
 
 namespace quarvel {
 
@@ -42,6 +44,27 @@ std::wstring WindowTextWide(HWND window) {
 }
 
 std::string WindowTextUtf8(HWND window) { return Utf8FromWide(WindowTextWide(window)); }
+
+void ShowShortenedPath(HWND label, std::string_view path, HFONT font) {
+  if (label == nullptr) return;
+  if (font == nullptr) font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+  RECT room{};
+  GetClientRect(label, &room);
+  HDC dc = GetDC(label);
+  if (dc == nullptr) return;
+  std::string shown;
+  {
+    CSelectObject selected(dc, font);
+    shown = ShortenPathMiddle(path, room.right - room.left, [dc](std::string_view text) {
+      const std::wstring wide = WideFromUtf8(text);
+      SIZE size{};
+      GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+      return int(size.cx);
+    });
+  }
+  ReleaseDC(label, dc);
+  SetWindowTextUtf8(label, shown);
+}
 
 std::wstring WithControlLineEnds(std::wstring_view text) {
   std::wstring out;

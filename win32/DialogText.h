@@ -18,6 +18,10 @@ void SetWindowTextUtf8(HWND window, std::string_view text);
 std::string WindowTextUtf8(HWND window);
 std::wstring WindowTextWide(HWND window);
 
+// Shows `path` (UTF-8) in `label`, shortened in the middle to the label's width
+// (ShortenPathMiddle) as `font` draws it (the label's own font when null).
+void ShowShortenedPath(HWND label, std::string_view path, HFONT font = nullptr);
+
 // A multi-line text as an edit control shows it: each lone "\n" becomes "\r\n".
 std::wstring WithControlLineEnds(std::wstring_view text);
 

@@ -1,68 +1,20 @@
 #include "win32/ObjectListView.h"
 
-#include <algorithm>
-#include <cwchar>
-
 #include "win32/DialogText.h"
+#include "win32/ReportList.h"
 
 namespace quarvel {
-
-namespace {
-
-// The room the list leaves round a cell's text, both sides together (as its own fitting
-// does).
-constexpr int kCellPadding = 12;
-// The room it leaves after a row's image, in the first column.
-constexpr int kImagePadding = 10;
-constexpr int kFlagSize = 24;
-
-int ColumnFormat(ColumnAlignment alignment) {
-  switch (alignment) {
-    case ColumnAlignment::Centre: return LVCFMT_CENTER;
-    case ColumnAlignment::Right: return LVCFMT_RIGHT;
-    case ColumnAlignment::Left: break;
-  }
-  return LVCFMT_LEFT;
-}
-
-}  // namespace
 
 // The list destroys the image list it was given when it goes.
 CObjectListView::~CObjectListView() { rows_.SetObserver(nullptr); }
 
 void CObjectListView::Init(HWND list, HINSTANCE instance, int flagBitmap) {
   list_ = list;
-  for (int column = 0; column < kObjectColumnCount; ++column) {
-    const ObjectColumnSpec& spec = kObjectColumns[column];
-    const std::wstring header = WideFromUtf8(spec.header);
-    LVCOLUMNW item{};
-    item.mask = LVCF_FMT;
-    item.fmt = ColumnFormat(spec.alignment);
-    if (spec.initialWidth >= 0) {
-      item.mask |= LVCF_WIDTH;
-      item.cx = spec.initialWidth;
-    }
-    if (column != StatusColumn) {
-      item.mask |= LVCF_TEXT;
-      item.pszText = const_cast<wchar_t*>(header.c_str());
-    }
-    SendMessageW(list, LVM_INSERTCOLUMNW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
-  }
+  // The status column shows only its flag.
+  for (int column = 0; column < kObjectColumnCount; ++column)
+    InsertListColumn(list, column, kObjectColumns[column], column != StatusColumn);
   ListView_SetExtendedListViewStyleEx(list, ~DWORD(0), LVS_EX_FULLROWSELECT);
-
-  // 24-bit colour rather than 8: an 8-bit image list would map the flags onto the
-  // system's halftone colours.
-  auto* bitmap = static_cast<HBITMAP>(
-      LoadImageW(instance, MAKEINTRESOURCEW(flagBitmap), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (bitmap != nullptr) {
-    HIMAGELIST images = ImageList_Create(kFlagSize, kFlagSize, ILC_COLOR24 | ILC_MASK, 4, 1);
-    if (images != nullptr && ImageList_AddMasked(images, bitmap, RGB(255, 0, 255)) >= 0) {
-      ListView_SetImageList(list, images, LVSIL_SMALL);
-    } else if (images != nullptr) {
-      ImageList_Destroy(images);
-    }
-    ::DeleteObject(bitmap);
-  }
+  SetFlagImages(list, instance, flagBitmap);
   // The last column starts out filling the list.
   ListView_SetColumnWidth(list, DetailsColumn, LVSCW_AUTOSIZE_USEHEADER);
   rows_.SetObserver(this);
@@ -75,12 +27,7 @@ std::wstring CObjectListView::CellText(int row, int column) const {
 void CObjectListView::OnGetDispInfo(NMLVDISPINFOW& info) {
   LVITEMW& item = info.item;
   const ObjectRows::Row* row = rows_.RowAt(item.iItem);
-  if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
-    const std::wstring text = row != nullptr ? CellText(item.iItem, item.iSubItem) : std::wstring();
-    const size_t length = std::min(text.size(), size_t(item.cchTextMax - 1));
-    std::wmemcpy(item.pszText, text.data(), length);
-    item.pszText[length] = L'\0';
-  }
+  if ((item.mask & LVIF_TEXT) != 0) CopyCellText(item, row != nullptr ? CellText(item.iItem, item.iSubItem) : std::wstring());
   if ((item.mask & LVIF_IMAGE) != 0) item.iImage = row != nullptr ? row->entry->status : -1;
 }
 
@@ -98,40 +45,11 @@ bool CObjectListView::SelectRow(int index) {
 }
 
 void CObjectListView::ShowSortArrows() {
-  HWND header = ListView_GetHeader(list_);
-  for (int column = 0; column < kObjectColumnCount; ++column) {
-    HDITEMW item{};
-    item.mask = HDI_FORMAT;
-    if (!SendMessageW(header, HDM_GETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item))) continue;
-    int format = item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN);
-    switch (rows_.ArrowOf(column)) {
-      case SortArrow::Up: format |= HDF_SORTUP; break;
-      case SortArrow::Down: format |= HDF_SORTDOWN; break;
-      case SortArrow::None: break;
-    }
-    if (format == item.fmt) continue;
-    item.fmt = format;
-    SendMessageW(header, HDM_SETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
-  }
+  ShowHeaderArrows(list_, [this](int column) { return rows_.ArrowOf(column); });
 }
 
 int CObjectListView::WidestText(int column) const {
-  const int count = rows_.CommittedCount();
-  if (count == 0) return -1;
-  HDC dc = GetDC(list_);
-  auto* font = reinterpret_cast<HFONT>(SendMessageW(list_, WM_GETFONT, 0, 0));
-  HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
-  int widest = 0;
-  for (int row = 0; row < count; ++row) {
-    const std::wstring text = CellText(row, column);
-    SIZE size{};
-    if (!text.empty() && GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size)) {
-      widest = std::max(widest, int(size.cx));
-    }
-  }
-  if (oldFont != nullptr) SelectObject(dc, oldFont);
-  ReleaseDC(list_, dc);
-  return widest;
+  return quarvel::WidestText(list_, rows_.CommittedCount(), [&](int row) { return CellText(row, column); });
 }
 
 void CObjectListView::FitColumn(int index) {
@@ -147,15 +65,8 @@ void CObjectListView::FitColumn(int index) {
   // text takes its time over tens of thousands of them.
   if (index == StatusColumn) {
     // The flag with the room the list leaves after a row's image.
-    RECT icon{}, bounds{};
-    icon.left = LVIR_ICON;
-    bounds.left = LVIR_BOUNDS;
-    if (rows_.CommittedCount() == 0 ||
-        !SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon)) ||
-        !SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds))) {
-      return;
-    }
-    ListView_SetColumnWidth(list_, index, (icon.right - bounds.left) + kImagePadding);
+    const int room = ImageRoom(list_);
+    if (room >= 0) ListView_SetColumnWidth(list_, index, room);
     return;
   }
   const int widest = WidestText(index);

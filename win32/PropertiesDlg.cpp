@@ -1,6 +1,5 @@
 #include "win32/PropertiesDlg.h"
 
-#include "inspect/Properties.h"
 #include "res/win32/DialogIds.h"
 #include "win32/DialogPlacement.h"
 #include "win32/DialogText.h"
@@ -74,24 +73,7 @@ void CPropertiesDlg::OnInit() {
 }
 
 void CPropertiesDlg::ShowPath() {
-  HWND label = Item(IDC_PROPERTIES_FILE_NAME);
-  if (label == nullptr || !valueFont_) return;
-  RECT room{};
-  GetClientRect(label, &room);
-  HDC dc = GetDC(label);
-  if (dc == nullptr) return;
-  std::string shown;
-  {
-    CSelectObject font(dc, valueFont_.Get());
-    shown = ShortenPathMiddle(view_.path, room.right - room.left, [dc](std::string_view text) {
-      const std::wstring wide = WideFromUtf8(text);
-      SIZE size{};
-      GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
-      return int(size.cx);
-    });
-  }
-  ReleaseDC(label, dc);
-  SetWindowTextUtf8(label, shown);
+  if (valueFont_) ShowShortenedPath(Item(IDC_PROPERTIES_FILE_NAME), view_.path, valueFont_.Get());
 }
 
 }  // namespace quarvel

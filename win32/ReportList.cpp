@@ -1,0 +1,132 @@
+#include "win32/ReportList.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "win32/DialogText.h"
+
+namespace quarvel {
+
+namespace {
+
+// The room the list leaves after a row's image, in the first column.
+constexpr int kImagePadding = 10;
+constexpr int kFlagSize = 24;
+
+int ColumnFormat(ColumnAlignment alignment) {
+  switch (alignment) {
+    case ColumnAlignment::Centre: return LVCFMT_CENTER;
+    case ColumnAlignment::Right: return LVCFMT_RIGHT;
+    case ColumnAlignment::Left: break;
+  }
+  return LVCFMT_LEFT;
+}
+
+// The widest of `count` texts in the font of `window`.
+int WidestIn(HWND window, int count, const std::function<std::wstring(int)>& textOf) {
+  HDC dc = GetDC(window);
+  if (dc == nullptr) return -1;
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+  int widest = 0;
+  for (int at = 0; at < count; ++at) {
+    const std::wstring text = textOf(at);
+    SIZE size{};
+    if (!text.empty() && GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size))
+      widest = std::max(widest, int(size.cx));
+  }
+  if (oldFont != nullptr) SelectObject(dc, oldFont);
+  ReleaseDC(window, dc);
+  return widest;
+}
+
+}  // namespace
+
+void InsertListColumn(HWND list, int index, const ObjectColumnSpec& spec, bool withHeader) {
+  const std::wstring header = WideFromUtf8(spec.header);
+  LVCOLUMNW item{};
+  item.mask = LVCF_FMT;
+  item.fmt = ColumnFormat(spec.alignment);
+  if (spec.initialWidth >= 0) {
+    item.mask |= LVCF_WIDTH;
+    item.cx = spec.initialWidth;
+  }
+  if (withHeader) {
+    item.mask |= LVCF_TEXT;
+    item.pszText = const_cast<wchar_t*>(header.c_str());
+  }
+  SendMessageW(list, LVM_INSERTCOLUMNW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+}
+
+bool SetFlagImages(HWND list, HINSTANCE instance, int flagBitmap) {
+  // 24-bit colour rather than 8: an 8-bit image list would map the flags onto the
+  // system's halftone colours.
+  auto* bitmap = static_cast<HBITMAP>(
+      LoadImageW(instance, MAKEINTRESOURCEW(flagBitmap), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (bitmap == nullptr) return false;
+  bool set = false;
+  HIMAGELIST images = ImageList_Create(kFlagSize, kFlagSize, ILC_COLOR24 | ILC_MASK, 4, 1);
+  if (images != nullptr && ImageList_AddMasked(images, bitmap, RGB(255, 0, 255)) >= 0) {
+    ListView_SetImageList(list, images, LVSIL_SMALL);
+    set = true;
+  } else if (images != nullptr) {
+    ImageList_Destroy(images);
+  }
+  ::DeleteObject(bitmap);
+  return set;
+}
+
+void ShowHeaderArrows(HWND list, const std::function<SortArrow(int)>& arrowOf) {
+  HWND header = ListView_GetHeader(list);
+  const int count = int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+  for (int column = 0; column < count; ++column) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    if (!SendMessageW(header, HDM_GETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item))) continue;
+    int format = item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN);
+    switch (arrowOf(column)) {
+      case SortArrow::Up: format |= HDF_SORTUP; break;
+      case SortArrow::Down: format |= HDF_SORTDOWN; break;
+      case SortArrow::None: break;
+    }
+    if (format == item.fmt) continue;
+    item.fmt = format;
+    SendMessageW(header, HDM_SETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+void CopyCellText(LVITEMW& item, const std::wstring& text) {
+  if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
+  const size_t length = std::min(text.size(), size_t(item.cchTextMax - 1));
+  std::wmemcpy(item.pszText, text.data(), length);
+  item.pszText[length] = L'\0';
+}
+
+int WidestText(HWND list, int rows, const std::function<std::wstring(int)>& textOf) {
+  if (rows <= 0) return -1;
+  return WidestIn(list, rows, textOf);
+}
+
+int HeaderTextWidth(HWND list, int column) {
+  HWND header = ListView_GetHeader(list);
+  wchar_t text[256] = {};
+  HDITEMW item{};
+  item.mask = HDI_TEXT;
+  item.pszText = text;
+  item.cchTextMax = int(std::size(text));
+  if (!SendMessageW(header, HDM_GETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item))) return 0;
+  return WidestIn(header, 1, [&](int) { return std::wstring(text); });
+}
+
+int ImageRoom(HWND list) {
+  RECT icon{}, bounds{};
+  icon.left = LVIR_ICON;
+  bounds.left = LVIR_BOUNDS;
+  if (ListView_GetItemCount(list) == 0 || !SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon)) ||
+      !SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds))) {
+    return -1;
+  }
+  return (icon.right - bounds.left) + kImagePadding;
+}
+
+}  // namespace quarvel
