@@ -24,6 +24,9 @@ const ObjectColumnSpec kParkObjectsColumns[kParkObjectsColumnCount] = {
 
 namespace {
 
+// Where the dialog last closed in this run.
+SettingsRect closedAt;
+
 // The outcomes one message lists by name; the rest are counted.
 constexpr size_t kMaxOutcomeLines = 20;
 
@@ -73,6 +76,9 @@ int OutcomeRank(const ExtractResult& result) {
 }
 
 }  // namespace
+
+const SettingsRect& ParkObjectsStoredRect() { return closedAt; }
+void CloseParkObjectsAt(const SettingsRect& rect) { closedAt = rect; }
 
 int NeedFlag(NeedStatus status) {
   switch (status) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "app/ObjectRows.h"
+#include "app/WindowSizing.h"
 #include "park/MatchNeeds.h"
 #include "park/ParkFile.h"
 
@@ -42,6 +44,13 @@ struct ParkObjectRow {
   int flag = kMissingFlag;
   std::array<std::string, kParkObjectsColumnCount> cells;  // UTF-8
 };
+
+// The dialog's own area when it first opens in a run, in pixels (never less than its
+// least size), and where it was when it last closed: kept while the program runs, and
+// not in the settings file, whose keys stay the four it has always had.
+constexpr WindowSize kParkObjectsOpeningSize{1100, 600};
+const SettingsRect& ParkObjectsStoredRect();
+void CloseParkObjectsAt(const SettingsRect& rect);
 
 // What the dialog asks of the main window.
 class ParkObjectsHost {

@@ -7,6 +7,7 @@
 #include <QTreeView>
 
 #include "qt/ParkObjectsModel.h"
+#include "qt/RestoreWindowRect.h"
 #include "ui_ParkObjectsDlg.h"
 
 namespace quarvel {
@@ -60,13 +61,19 @@ CParkObjectsDlg::CParkObjectsDlg(ParkObjectsFlow& flow, QWidget* parent)
   flow_.SetView(this);
   ShowMatches();
   FitColumns();
-  resize(QSize(1100, 600).expandedTo(minimumSizeHint()));
+  resize(QSize(kParkObjectsOpeningSize.width, kParkObjectsOpeningSize.height).expandedTo(minimumSizeHint()));
+  RestoreWindowRect(this, ParkObjectsStoredRect());
   ui_->closeButton->setFocus();
 }
 
 CParkObjectsDlg::~CParkObjectsDlg() {
   flow_.SetView(nullptr);
   ui_->needList->setModel(nullptr);
+}
+
+void CParkObjectsDlg::done(int result) {
+  CloseParkObjectsAt(WindowRectOf(this));
+  QDialog::done(result);
 }
 
 QTreeView* CParkObjectsDlg::NeedList() const { return ui_->needList; }

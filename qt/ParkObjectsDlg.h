@@ -38,6 +38,10 @@ public:
   QLabel* ExtractHint() const;
   ParkObjectsModel* Model() const { return model_; }
 
+protected:
+  // Keeps where it closed for the next opening.
+  void done(int result) override;
+
 private:
   // ParkObjectsView
   void ShowMatches() override;

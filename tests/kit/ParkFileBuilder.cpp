@@ -151,6 +151,17 @@ Bytes BuildSavedGame(const SavedGameSpec& spec) {
   return out;
 }
 
+Bytes BuildKitScenario(std::span<const uint8_t> present, const Bytes& carried) {
+  SavedGameSpec spec;
+  spec.scenario = true;
+  spec.scenarioName = "Kit Scenario";
+  spec.packed = {carried};
+  spec.listSlots[0] = EntryOfObjectFile(present);
+  spec.listSlots[1] = EntryOfObjectFile(carried);
+  spec.listSlots[2] = MakeKitEntry(0x00000001, "GONE", 5);
+  return BuildSavedGame(spec);
+}
+
 Bytes BuildTrackDesign(const TrackDesignSpec& spec) {
   Bytes d(0xA3, 0);
   d[0] = spec.maze ? 0x14 : 0x34;

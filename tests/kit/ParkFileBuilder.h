@@ -44,6 +44,10 @@ struct SavedGameSpec {
   uint32_t buildNumber = 201028;
 };
 std::vector<uint8_t> BuildSavedGame(const SavedGameSpec& spec);
+// A scenario ("Kit Scenario") that needs `present` (slot 0), `carried` (slot 1), which it
+// carries, and a custom "GONE" (slot 2) that no folder of the tests holds: one need of each
+// of the statuses a window shows first.
+std::vector<uint8_t> BuildKitScenario(std::span<const uint8_t> present, const std::vector<uint8_t>& carried);
 
 struct TrackDesignSpec {
   KitEntry vehicle = MakeKitEntry(0x00000080, "PTCT1", 0x12345678);

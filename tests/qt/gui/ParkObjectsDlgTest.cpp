@@ -24,6 +24,7 @@
 #include "qt/ParkObjectsDlg.h"
 #include "qt/ParkObjectsModel.h"
 #include "qt/PathLabel.h"
+#include "qt/RestoreWindowRect.h"
 
 using namespace quarvel;
 
@@ -55,18 +56,14 @@ TEST_F(ParkObjectsDlgTest, ShowsTheNeedsWithFlagsSortsAndExtracts) {
   TempFolder folder;
   const std::vector<uint8_t> here = KitObjectFile("HERE", 1), carried = KitObjectFile("CARRIED", 2);
   WriteFileBytes(folder / "HERE.DAT", here);
-  SavedGameSpec spec;
-  spec.scenario = true;
-  spec.scenarioName = "Kit Scenario";
-  spec.packed = {carried};
-  spec.listSlots[0] = EntryOfObjectFile(here);
-  spec.listSlots[1] = EntryOfObjectFile(carried);
-  spec.listSlots[2] = MakeKitEntry(0x00000001, "GONE", 5);
   const std::string park = folder / "kit.sc6";
-  WriteFileBytes(park, BuildSavedGame(spec));
+  WriteFileBytes(park, BuildKitScenario(here, carried));
 
   // Before any scan the button waits for one, and says so.
+  CloseParkObjectsAt(SettingsRect{});
+  SettingsRect firstAt;
   WhileOpen(park, [&](CParkObjectsDlg& shown) {
+    firstAt = WindowRectOf(&shown);
     EXPECT_EQ(shown.windowTitle(), "Park Objects");
     EXPECT_FALSE(shown.ExtractButton()->isEnabled());
     EXPECT_EQ(shown.ExtractHint()->text(), "Check your ObjData folder first, then drop the file again: its objects go there.");
@@ -76,6 +73,7 @@ TEST_F(ParkObjectsDlgTest, ShowsTheNeedsWithFlagsSortsAndExtracts) {
   StartScanOf(folder.Path());
   ASSERT_TRUE(WaitForScanEnd(*dialog));
   WhileOpen(park, [&](CParkObjectsDlg& shown) {
+    EXPECT_EQ(WindowRectOf(&shown), firstAt) << "where it closed last";
     QTreeView* list = shown.NeedList();
     EXPECT_TRUE(list->isColumnHidden(NeedOpenRct2Column)) << "a scenario is not OpenRCT2's";
     EXPECT_FALSE(list->isColumnHidden(NeedDetailsColumn));
