@@ -3,6 +3,7 @@
 #include "win32/AboutDlg.h"
 #include "win32/CloneDlg.h"
 #include "win32/ImageViewDlg.h"
+#include "win32/ParkObjectsDlg.h"
 #include "win32/PropertiesDlg.h"
 
 namespace quarvel {
@@ -25,6 +26,11 @@ bool RunCloneDialog(HWND owner, const ObjectEntry& entry, UserPrompts& prompts) 
 void RunAboutBox(HWND owner) {
   CAboutDlg box;
   box.Run(owner);
+}
+
+void RunParkObjectsDialog(HWND owner, ParkObjectsFlow& flow) {
+  CParkObjectsDlg dialog(flow);
+  dialog.Run(owner);
 }
 
 }  // namespace quarvel

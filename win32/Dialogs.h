@@ -1,9 +1,10 @@
 #pragma once
-// The dialogs the main window opens on a row or from its window menu.
+// The dialogs the main window opens on a row, from its window menu or for a dropped park.
 #include "win32/WinApi.h"
 
 namespace quarvel {
 
+class ParkObjectsFlow;
 class UserPrompts;
 struct ObjectEntry;
 
@@ -12,5 +13,6 @@ void RunImageViewer(HWND owner, const ObjectEntry& entry, UserPrompts& prompts);
 void RunPropertiesDialog(HWND owner, const ObjectEntry& entry);
 bool RunCloneDialog(HWND owner, const ObjectEntry& entry, UserPrompts& prompts);  // true: ended with OK
 void RunAboutBox(HWND owner);
+void RunParkObjectsDialog(HWND owner, ParkObjectsFlow& flow);
 
 }  // namespace quarvel

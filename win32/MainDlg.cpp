@@ -296,6 +296,11 @@ void CMainDlg::OpenProperties(const ObjectEntry& entry) { RunPropertiesDialog(Wi
 
 bool CMainDlg::OpenCloneDialog(const ObjectEntry& entry) { return RunCloneDialog(Window(), entry, prompts_); }
 
+bool CMainDlg::OpenParkObjects(ParkObjectsFlow& flow) {
+  RunParkObjectsDialog(Window(), flow);
+  return true;
+}
+
 SettingsRect CMainDlg::WindowRect() const { return WindowRectOf(Window()); }
 
 // The channel lets at most ScanChannel::kMaxInFlight results wait, far below what a

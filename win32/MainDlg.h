@@ -106,6 +106,7 @@ private:
   void OpenImageViewer(const ObjectEntry& entry) override;
   void OpenProperties(const ObjectEntry& entry) override;
   bool OpenCloneDialog(const ObjectEntry& entry) override;
+  bool OpenParkObjects(ParkObjectsFlow& flow) override;
   SettingsRect WindowRect() const override;
   // ScanMailbox, on the worker's thread.
   void PostResult(int32_t generation, const ObjectEntry& entry) override;

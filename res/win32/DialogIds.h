@@ -12,6 +12,7 @@
 #define IDD_OBJECT_PROPERTIES 206
 #define IDD_CLONE_OBJECT 207
 #define IDD_OBJECT_IMAGE 208
+#define IDD_PARK_OBJECTS 209
 
 /* Controls without an identifier of their own. */
 #ifndef IDC_STATIC
@@ -43,5 +44,20 @@
 #define IDC_IMAGE_AREA 1028
 #define IDC_IMAGE_SCROLL 1029
 #define IDC_IMAGE_COPY 1032
+
+/* Park Objects (209): a label and a value for each line about the file, the OpenRCT2
+   note, the list of needs, the extract button with its hint. */
+#define IDC_PARK_PATH 1040
+#define IDC_PARK_KIND 1041
+#define IDC_PARK_PACKED 1042
+#define IDC_PARK_CHECKSUM 1043
+#define IDC_PARK_PROBLEMS_LABEL 1044
+#define IDC_PARK_PROBLEMS 1045
+#define IDC_PARK_FOLDER 1046
+#define IDC_PARK_SUMMARY 1047
+#define IDC_PARK_NOTE 1048
+#define IDC_PARK_LIST 1049
+#define IDC_PARK_HINT 1050
+#define IDC_PARK_EXTRACT 1051
 
 #endif

@@ -2,11 +2,14 @@
 //   quarvel_win32_dialog_shots.exe FOLDER [SHARED]
 // writes FOLDER\viewer-opened.bmp (the viewer at its opening size), viewer-enlarged.bmp
 // (enlarged, with the grid), properties.bmp, clone.bmp and about.bmp. The object shown is
-// a real one of SHARED\corpus where there is one, else one of the test kit.
+// a real one of SHARED\corpus where there is one, else one of the test kit. With SHARED,
+// also park-objects.bmp: Park Objects over a real OpenRCT2 park of SHARED\parks, dropped
+// onto the main window after a Check of SHARED\corpus\ffa, whose objects it needs.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +20,9 @@
 #include "win32/AboutDlg.h"
 #include "win32/CloneDlg.h"
 #include "win32/DialogPlacement.h"
+#include "win32/DialogText.h"
 #include "win32/ImageViewDlg.h"
+#include "win32/MainDlg.h"
 #include "win32/PropertiesDlg.h"
 
 using namespace quarvel;
@@ -90,6 +95,24 @@ ObjectEntry ObjectToShow(const std::string& shared, ObjectFolder& folder) {
   return folder.Write("SHOWN", {BitmapImage(12, 10, PatternPixels(12, 10, 4))}, "A test object\r\nof the kit");
 }
 
+// Park Objects as dropping `park` onto the main window opens it after a Check of `folder`.
+bool ShowParkObjects(const fs::path& folder, const fs::path& park, ScriptedPrompts& prompts,
+                     const std::function<void(HWND)>& save) {
+  CMainDlg main(&prompts);
+  if (!main.Create(GetModuleHandleW(nullptr))) return false;
+  ShowWindow(main.Window(), SW_SHOW);
+  if (!main.Controller().CheckFolder(Utf8FromWide(folder.wstring()))) return false;
+  for (int waited = 0; main.IsScanning() && waited < 6000; ++waited) {
+    PumpMessages();
+    Sleep(10);
+  }
+  PumpMessages();
+  const std::string dropped = LocalFromWide(park.wstring());
+  const bool shown = WhileModal([&] { main.AddDroppedFile(dropped.c_str()); }, save);
+  main.CloseDialog(IDCANCEL);
+  return shown;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +177,15 @@ int main(int argc, char** argv) {
   {
     CAboutDlg about;
     WhileModal([&] { about.Run(owner.Get()); }, [&](HWND dialog) { save(dialog, "about.bmp"); });
+  }
+  if (argc > 2) {
+    const fs::path folder = CorpusCopy(argv[2]) / "ffa";
+    const fs::path park = SharedFolderCopy(argv[2], "parks") / "park" / "jungly_mtn-economy.park";
+    if (fs::is_directory(folder) && fs::is_regular_file(park) &&
+        !ShowParkObjects(folder, park, prompts, [&](HWND dialog) { save(dialog, "park-objects.bmp"); })) {
+      std::fprintf(stderr, "no Park Objects dialog for %s\n", park.string().c_str());
+      ++failures;
+    }
   }
   for (const auto& message : prompts.messages) std::fprintf(stderr, "told: %s\n", message.text.c_str());
   return failures == 0 ? 0 : 1;
