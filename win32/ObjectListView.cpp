@@ -202,4 +202,8 @@ void CObjectListView::EndReorderRows(const std::vector<int>& newRowOf) {
   InvalidateRect(list_, nullptr, FALSE);
 }
 
+// A row's flag and details changed (a name clash found or gone): the list holds no text,
+// so drawing the rows again shows the new ones.
+void CObjectListView::RowsChanged(int first, int last) { ListView_RedrawItems(list_, first, last); }
+
 }  // namespace quarvel

@@ -57,6 +57,7 @@ private:
   void EndResetRows() override;
   void BeginReorderRows() override;
   void EndReorderRows(const std::vector<int>& newRowOf) override;
+  void RowsChanged(int first, int last) override;
 
   // The widest text of a column over every row, in the list's font; -1 without rows.
   int WidestText(int column) const;
