@@ -15,6 +15,24 @@ constexpr int kCellPadding = 12;
 // The room it leaves after a row's image, in the first column.
 constexpr int kImagePadding = 10;
 constexpr int kFlagSize = 24;
+// The room a header leaves round its text, and what its sort arrow takes beside it.
+constexpr int kHeaderPadding = 12;
+constexpr int kSortArrowRoom = 16;
+constexpr UINT_PTR kListSubclassId = 1;
+
+// The width of `text` in the font of `window`.
+int TextWidthIn(HWND window, const std::wstring& text) {
+  if (text.empty()) return 0;
+  HDC dc = GetDC(window);
+  if (dc == nullptr) return 0;
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+  if (oldFont != nullptr) SelectObject(dc, oldFont);
+  ReleaseDC(window, dc);
+  return int(size.cx);
+}
 
 int ColumnFormat(ColumnAlignment alignment) {
   switch (alignment) {
@@ -28,7 +46,10 @@ int ColumnFormat(ColumnAlignment alignment) {
 }  // namespace
 
 // The list destroys the image list it was given when it goes.
-CObjectListView::~CObjectListView() { rows_.SetObserver(nullptr); }
+CObjectListView::~CObjectListView() {
+  rows_.SetObserver(nullptr);
+  if (list_ != nullptr && IsWindow(list_)) RemoveWindowSubclass(list_, &CObjectListView::ListProc, kListSubclassId);
+}
 
 void CObjectListView::Init(HWND list, HINSTANCE instance, int flagBitmap) {
   list_ = list;
@@ -63,9 +84,92 @@ void CObjectListView::Init(HWND list, HINSTANCE instance, int flagBitmap) {
     }
     ::DeleteObject(bitmap);
   }
-  // The last column starts out filling the list.
-  ListView_SetColumnWidth(list, DetailsColumn, LVSCW_AUTOSIZE_USEHEADER);
+  // The last column starts out filling the list, and follows it.
+  lastColumnLeast_ = HeaderWidth(DetailsColumn);
+  SetWindowSubclass(list, &CObjectListView::ListProc, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  FillLastColumn();
   rows_.SetObserver(this);
+}
+
+LRESULT CALLBACK CObjectListView::ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR self) {
+  const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+  auto* view = reinterpret_cast<CObjectListView*>(self);
+  if (message == WM_SIZE) {
+    view->FillLastColumn();
+  } else if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, &CObjectListView::ListProc, kListSubclassId);
+    view->list_ = nullptr;
+  } else if (message == WM_NOTIFY) {
+    // Another column's width changed, by a drag of its divider or by a fit.
+    const auto& header = *reinterpret_cast<const NMHEADERW*>(lParam);
+    if ((header.hdr.code == HDN_ITEMCHANGEDW || header.hdr.code == HDN_ITEMCHANGEDA) && header.iItem != DetailsColumn &&
+        header.pitem != nullptr && (header.pitem->mask & HDI_WIDTH) != 0) {
+      view->FillLastColumn();
+    }
+  }
+  return result;
+}
+
+void CObjectListView::FillLastColumn() {
+  if (list_ == nullptr || filling_) return;
+  filling_ = true;
+  RECT client{};
+  GetClientRect(list_, &client);
+  int left = 0;
+  for (int column = 0; column < DetailsColumn; ++column) left += ListView_GetColumnWidth(list_, column);
+  const int width = LastColumnWidth(client.right - client.left, left, lastColumnLeast_);
+  if (width != ListView_GetColumnWidth(list_, DetailsColumn)) ListView_SetColumnWidth(list_, DetailsColumn, width);
+  filling_ = false;
+}
+
+int CObjectListView::HeaderWidth(int column) const {
+  if (column == StatusColumn) return 0;
+  return TextWidthIn(ListView_GetHeader(list_), WideFromUtf8(kObjectColumns[column].header)) + kHeaderPadding +
+         kSortArrowRoom;
+}
+
+bool CObjectListView::FlagCellWidth(int row, int& width) const {
+  RECT icon{}, bounds{};
+  icon.left = LVIR_ICON;
+  bounds.left = LVIR_BOUNDS;
+  if (!SendMessageW(list_, LVM_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&icon)) ||
+      !SendMessageW(list_, LVM_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&bounds))) {
+    return false;
+  }
+  width = (icon.right - bounds.left) + kImagePadding;
+  return true;
+}
+
+ObjectListMeasures CObjectListView::Measures() const {
+  ObjectListMeasures measures;
+  if (list_ == nullptr) return measures;
+  // A row's height and its flag's place come from the list's own layout of a row: while
+  // the list is empty it is given one for the moment, which nothing draws.
+  const bool empty = ListView_GetItemCount(list_) == 0;
+  if (empty) ListView_SetItemCountEx(list_, 1, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+  RECT row{};
+  row.left = LVIR_BOUNDS;
+  if (SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row))) measures.rowHeight = row.bottom - row.top;
+  int flag = kFlagSize + kImagePadding;
+  FlagCellWidth(0, flag);
+  if (empty) ListView_SetItemCountEx(list_, 0, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+
+  for (int column = 0; column < kObjectColumnCount; ++column) {
+    ObjectListMeasures::Column& measured = measures.columns[size_t(column)];
+    measured.cell = column == StatusColumn
+                        ? flag
+                        : TextWidthIn(list_, WideFromUtf8(TypicalRowText(column))) + kCellPadding;
+    measured.header = HeaderWidth(column);
+  }
+  RECT header{}, frame{}, client{};
+  GetWindowRect(ListView_GetHeader(list_), &header);
+  measures.headerHeight = header.bottom - header.top;
+  GetWindowRect(list_, &frame);
+  GetClientRect(list_, &client);
+  measures.frame = ((frame.right - frame.left) - (client.right - client.left)) / 2;
+  measures.scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+  return measures;
 }
 
 std::wstring CObjectListView::CellText(int row, int column) const {
@@ -139,7 +243,8 @@ void CObjectListView::FitColumn(int index) {
   // Rows still waiting to be shown count too.
   rows_.CommitPending();
   if (index == DetailsColumn) {
-    ListView_SetColumnWidth(list_, index, LVSCW_AUTOSIZE_USEHEADER);
+    lastColumnLeast_ = std::max(HeaderWidth(index), WidestText(index) + kCellPadding);
+    FillLastColumn();
     return;
   }
   // The widths are measured here rather than by the list's own fitting (LVSCW_AUTOSIZE):
@@ -147,15 +252,8 @@ void CObjectListView::FitColumn(int index) {
   // text takes its time over tens of thousands of them.
   if (index == StatusColumn) {
     // The flag with the room the list leaves after a row's image.
-    RECT icon{}, bounds{};
-    icon.left = LVIR_ICON;
-    bounds.left = LVIR_BOUNDS;
-    if (rows_.CommittedCount() == 0 ||
-        !SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon)) ||
-        !SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds))) {
-      return;
-    }
-    ListView_SetColumnWidth(list_, index, (icon.right - bounds.left) + kImagePadding);
+    int width = 0;
+    if (rows_.CommittedCount() > 0 && FlagCellWidth(0, width)) ListView_SetColumnWidth(list_, index, width);
     return;
   }
   const int widest = WidestText(index);
