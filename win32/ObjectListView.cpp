@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "win32/ContentFit.h"
 #include "win32/DialogText.h"
 
 namespace quarvel {
@@ -20,19 +21,6 @@ constexpr int kHeaderPadding = 12;
 constexpr int kSortArrowRoom = 16;
 constexpr UINT_PTR kListSubclassId = 1;
 
-// The width of `text` in the font of `window`.
-int TextWidthIn(HWND window, const std::wstring& text) {
-  if (text.empty()) return 0;
-  HDC dc = GetDC(window);
-  if (dc == nullptr) return 0;
-  auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-  HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-  if (oldFont != nullptr) SelectObject(dc, oldFont);
-  ReleaseDC(window, dc);
-  return int(size.cx);
-}
 
 int ColumnFormat(ColumnAlignment alignment) {
   switch (alignment) {
