@@ -1,6 +1,7 @@
 #include "win32/CloneDlg.h"
 
 #include "res/win32/DialogIds.h"
+#include "win32/ContentFit.h"
 #include "win32/DialogPlacement.h"
 #include "win32/DialogText.h"
 
@@ -31,7 +32,6 @@ std::optional<LRESULT> CCloneDlg::OnMessage(UINT message, WPARAM wParam, LPARAM)
 }
 
 void CCloneDlg::OnInit() {
-  CenterWindow(Window(), GetWindow(Window(), GW_OWNER));
   // Bold, 14 points, the family of constant stroke width: every character of a name
   // stands out on its own.
   nameFont_.Reset(CreateFamilyFont(14, FW_BOLD, FF_MODERN | DEFAULT_PITCH));
@@ -41,6 +41,9 @@ void CCloneDlg::OnInit() {
     SetWindowTextW(Item(id), name.c_str());
   }
   OnNewNameChanged();  // also when setting the text told nothing
+  // Large enough for the whole name in both boxes.
+  GrowWindowBy(Window(), {Shortfall({EditFitAcross(Item(IDC_CLONE_CURRENT_NAME)), EditFitAcross(Item(IDC_CLONE_NEW_NAME))}), 0});
+  CenterWindow(Window(), GetWindow(Window(), GW_OWNER));
   // The user is here to type the new name.
   SetFocus(Item(IDC_CLONE_NEW_NAME));
   SendMessageW(Item(IDC_CLONE_NEW_NAME), EM_SETSEL, 0, -1);

@@ -2,6 +2,7 @@
 
 #include "res/win32/DialogIds.h"
 #include "win32/WaitCursor.h"
+#include "win32/ContentFit.h"
 #include "win32/DialogPlacement.h"
 #include "win32/DialogText.h"
 #include "win32/DibDrawing.h"
@@ -94,8 +95,14 @@ void CImageViewDlg::OnInit() {
     End(IDCANCEL);
     return;
   }
-  RestoreWindowRect(Window(), flow_.StoredRect());
+  // It opens large enough to show the first image at its own size at least, and its
+  // caption whole; a remembered rectangle is used as it stands.
   ShowImage(0);
+  const RECT area = ImageArea();
+  GrowWindowBy(Window(), {Shortfall({{Viewer().bitmap().Width(), int32_t(area.right - area.left)},
+                                     CaptionFitAcross(Window())}),
+                          Shortfall({{Viewer().bitmap().Height(), int32_t(area.bottom - area.top)}})});
+  RestoreWindowRect(Window(), flow_.StoredRect());
   HWND bar = Item(IDC_IMAGE_SCROLL);
   SetScrollPos(bar, SB_CTL, 0, FALSE);
   SetScrollRange(bar, SB_CTL, 0, Viewer().imageCount() - 1, FALSE);

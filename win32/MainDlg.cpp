@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppSettings.h"
+#include "app/WindowSizing.h"
 #include "platform/FolderSearch.h"
 #include "res/win32/MainIds.h"
 #include "win32/Dialogs.h"
@@ -131,7 +132,6 @@ void CMainDlg::OnInitDialog() {
                 {IDC_OBJECTLIST, Follow::Stretches, Follow::Stretches},
                 {IDC_STATUSLINE, Follow::Stretches, Follow::Moves}},
                true);
-  RestoreWindowRect(Window(), AppSettings.WindowPos);
   SetWindowTextW(Window(), L"Quarvel");
 
   const auto icon = [this](int cx, int cy) {
@@ -148,7 +148,20 @@ void CMainDlg::OnInitDialog() {
                                                            strnlen(AppSettings.ObjDataPath, sizeof AppSettings.ObjDataPath)))
                                 .c_str());
   list_.Init(GetDlgItem(Window(), IDC_OBJECTLIST), instance_, IDB_FLAGS);
+  // With nothing remembered, the window opens large enough for a typical row and some
+  // twenty rows, centred; a remembered rectangle is used as it stands.
+  const WindowSize first = FirstRunSize();
+  SetWindowPos(Window(), nullptr, 0, 0, first.width, first.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RestoreWindowRect(Window(), AppSettings.WindowPos);
   controller_->UpdateCheck();
+}
+
+WindowSize CMainDlg::FirstRunSize() const {
+  RECT list{};
+  GetWindowRect(list_.Window(), &list);
+  const SIZE least = resize_.MinimumSize();
+  return FirstMainWindowSize({least.cx, least.cy}, {list.right - list.left, list.bottom - list.top},
+                             list_.Measures(), WorkAreaOf(Window()));
 }
 
 void CMainDlg::CreateStatusLine() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/MainWindow.h"
+#include "app/WindowSizing.h"
 #include "win32/BrowseEdit.h"
 #include "win32/DialogBase.h"
 #include "win32/DialogResize.h"
@@ -90,6 +91,8 @@ private:
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog();
   void CreateStatusLine();
+  // The window's size on a first run, when no rectangle is remembered (FirstMainWindowSize).
+  WindowSize FirstRunSize() const;
   std::optional<LRESULT> OnNotify(const NMHDR& header);
   bool OnContextMenu(LPARAM lParam);
   void OnDropFiles(HDROP drop);

@@ -1,12 +1,24 @@
 #include "win32/ObjectListView.h"
 
+#include <algorithm>
+
+#include "win32/ContentFit.h"
 #include "win32/DialogText.h"
 #include "win32/ReportList.h"
 
 namespace quarvel {
 
+namespace {
+
+constexpr UINT_PTR kListSubclassId = 1;
+
+}  // namespace
+
 // The list destroys the image list it was given when it goes.
-CObjectListView::~CObjectListView() { rows_.SetObserver(nullptr); }
+CObjectListView::~CObjectListView() {
+  rows_.SetObserver(nullptr);
+  if (list_ != nullptr && IsWindow(list_)) RemoveWindowSubclass(list_, &CObjectListView::ListProc, kListSubclassId);
+}
 
 void CObjectListView::Init(HWND list, HINSTANCE instance, int flagBitmap) {
   list_ = list;
@@ -15,9 +27,79 @@ void CObjectListView::Init(HWND list, HINSTANCE instance, int flagBitmap) {
     InsertListColumn(list, column, kObjectColumns[column], column != StatusColumn);
   ListView_SetExtendedListViewStyleEx(list, ~DWORD(0), LVS_EX_FULLROWSELECT);
   SetFlagImages(list, instance, flagBitmap);
-  // The last column starts out filling the list.
-  ListView_SetColumnWidth(list, DetailsColumn, LVSCW_AUTOSIZE_USEHEADER);
+  // The last column starts out filling the list, and follows it.
+  lastColumnLeast_ = HeaderWidth(DetailsColumn);
+  SetWindowSubclass(list, &CObjectListView::ListProc, kListSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  FillLastColumn();
   rows_.SetObserver(this);
+}
+
+LRESULT CALLBACK CObjectListView::ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR self) {
+  const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+  auto* view = reinterpret_cast<CObjectListView*>(self);
+  if (message == WM_SIZE) {
+    view->FillLastColumn();
+  } else if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, &CObjectListView::ListProc, kListSubclassId);
+    view->list_ = nullptr;
+  } else if (message == WM_NOTIFY) {
+    // Another column's width changed, by a drag of its divider or by a fit.
+    const auto& header = *reinterpret_cast<const NMHEADERW*>(lParam);
+    if ((header.hdr.code == HDN_ITEMCHANGEDW || header.hdr.code == HDN_ITEMCHANGEDA) && header.iItem != DetailsColumn &&
+        header.pitem != nullptr && (header.pitem->mask & HDI_WIDTH) != 0) {
+      view->FillLastColumn();
+    }
+  }
+  return result;
+}
+
+void CObjectListView::FillLastColumn() {
+  if (list_ == nullptr || filling_) return;
+  filling_ = true;
+  RECT client{};
+  GetClientRect(list_, &client);
+  int left = 0;
+  for (int column = 0; column < DetailsColumn; ++column) left += ListView_GetColumnWidth(list_, column);
+  const int width = LastColumnWidth(client.right - client.left, left, lastColumnLeast_);
+  if (width != ListView_GetColumnWidth(list_, DetailsColumn)) ListView_SetColumnWidth(list_, DetailsColumn, width);
+  filling_ = false;
+}
+
+int CObjectListView::HeaderWidth(int column) const {
+  if (column == StatusColumn) return 0;
+  return HeaderTextRoom(list_, kObjectColumns[column].header);
+}
+
+ObjectListMeasures CObjectListView::Measures() const {
+  ObjectListMeasures measures;
+  if (list_ == nullptr) return measures;
+  // A row's height and its flag's place come from the list's own layout of a row: while
+  // the list is empty it is given one for the moment, which nothing draws.
+  const bool empty = ListView_GetItemCount(list_) == 0;
+  if (empty) ListView_SetItemCountEx(list_, 1, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+  RECT row{};
+  row.left = LVIR_BOUNDS;
+  if (SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row))) measures.rowHeight = row.bottom - row.top;
+  int flag = kFlagSize + kImagePadding;
+  FlagCellWidth(list_, 0, flag);
+  if (empty) ListView_SetItemCountEx(list_, 0, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+
+  for (int column = 0; column < kObjectColumnCount; ++column) {
+    ObjectListMeasures::Column& measured = measures.columns[size_t(column)];
+    measured.cell = column == StatusColumn
+                        ? flag
+                        : TextWidthIn(list_, WideFromUtf8(TypicalRowText(column))) + kCellPadding;
+    measured.header = HeaderWidth(column);
+  }
+  RECT header{}, frame{}, client{};
+  GetWindowRect(ListView_GetHeader(list_), &header);
+  measures.headerHeight = header.bottom - header.top;
+  GetWindowRect(list_, &frame);
+  GetClientRect(list_, &client);
+  measures.frame = ((frame.right - frame.left) - (client.right - client.left)) / 2;
+  measures.scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+  return measures;
 }
 
 std::wstring CObjectListView::CellText(int row, int column) const {
@@ -57,7 +139,8 @@ void CObjectListView::FitColumn(int index) {
   // Rows still waiting to be shown count too.
   rows_.CommitPending();
   if (index == DetailsColumn) {
-    ListView_SetColumnWidth(list_, index, LVSCW_AUTOSIZE_USEHEADER);
+    lastColumnLeast_ = std::max(HeaderWidth(index), WidestText(index) + kCellPadding);
+    FillLastColumn();
     return;
   }
   // The widths are measured here rather than by the list's own fitting (LVSCW_AUTOSIZE):
@@ -65,8 +148,8 @@ void CObjectListView::FitColumn(int index) {
   // text takes its time over tens of thousands of them.
   if (index == StatusColumn) {
     // The flag with the room the list leaves after a row's image.
-    const int room = ImageRoom(list_);
-    if (room >= 0) ListView_SetColumnWidth(list_, index, room);
+    int width = 0;
+    if (rows_.CommittedCount() > 0 && FlagCellWidth(list_, 0, width)) ListView_SetColumnWidth(list_, index, width);
     return;
   }
   const int widest = WidestText(index);
@@ -112,5 +195,9 @@ void CObjectListView::EndReorderRows(const std::vector<int>& newRowOf) {
   }
   InvalidateRect(list_, nullptr, FALSE);
 }
+
+// A row's flag and details changed (a name clash found or gone): the list holds no text,
+// so drawing the rows again shows the new ones.
+void CObjectListView::RowsChanged(int first, int last) { ListView_RedrawItems(list_, first, last); }
 
 }  // namespace quarvel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ObjectRows.h"
+#include "app/WindowSizing.h"
 
 namespace quarvel {
 
@@ -40,9 +41,16 @@ public:
   // The header's arrows as the rows' sort state says.
   void ShowSortArrows();
   // Fits column `index`: the status column to its flag, the others before the last to
-  // their widest cell, the last to the rest of the list or its header, whichever is wider.
+  // their widest cell. The last is from then on never narrower than its widest cell or
+  // its header, and fills the rest of the list beyond that.
   void FitColumn(int index);
   void FitColumns();
+  // The last column takes what the others leave of the list (LastColumnWidth); this
+  // happens by itself whenever the list or another column changes width.
+  void FillLastColumn();
+
+  // The list as it lays out a typical row, for the window's first size.
+  ObjectListMeasures Measures() const;
 
   // The text a cell shows, as the list gets it.
   std::wstring CellText(int row, int column) const;
@@ -57,9 +65,15 @@ private:
   void EndResetRows() override;
   void BeginReorderRows() override;
   void EndReorderRows(const std::vector<int>& newRowOf) override;
+  void RowsChanged(int first, int last) override;
 
   // The widest text of a column over every row, in the list's font; -1 without rows.
   int WidestText(int column) const;
+  // A header's width for its text and sort arrow.
+  int HeaderWidth(int column) const;
+
+  static LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                   DWORD_PTR self);
 
   ObjectRows& rows_;
   HWND list_ = nullptr;
@@ -67,6 +81,8 @@ private:
   int insertedLast_ = -1;
   int removedRow_ = -1;
   int selectedBeforeReorder_ = -1;
+  int lastColumnLeast_ = 0;
+  bool filling_ = false;
 };
 
 }  // namespace quarvel

@@ -13,8 +13,6 @@ namespace {
 
 // A fitted column is never wider than this.
 constexpr int kMaxFittedWidth = 420;
-// The room a header's sort arrow takes beside its text.
-constexpr int kArrowRoom = 20;
 
 }  // namespace
 
@@ -184,9 +182,9 @@ void CParkObjectsDlg::FitColumns() {
     });
     if (width < 0) continue;  // no rows: the initial widths stay
     width += kCellPadding;
-    if (flowColumn == NeedStatusColumn) width += std::max(ImageRoom(list_), 0);
-    // The header's text with room for its arrow.
-    width = std::max(width, HeaderTextWidth(list_, column) + kCellPadding + kArrowRoom);
+    int flag = 0;
+    if (flowColumn == NeedStatusColumn && FlagCellWidth(list_, 0, flag)) width += flag;
+    width = std::max(width, HeaderTextRoom(list_, kParkObjectsColumns[flowColumn].header));
     ListView_SetColumnWidth(list_, column, std::min(width, kMaxFittedWidth));
   }
   if (last >= 0) ListView_SetColumnWidth(list_, last, LVSCW_AUTOSIZE_USEHEADER);

@@ -1,6 +1,7 @@
 #include "win32/PropertiesDlg.h"
 
 #include "res/win32/DialogIds.h"
+#include "win32/ContentFit.h"
 #include "win32/DialogPlacement.h"
 #include "win32/DialogText.h"
 
@@ -43,7 +44,6 @@ void CPropertiesDlg::OnInit() {
                    {IDC_PROPERTIES_STRING_TABLE, Follow::Stretches, Follow::Stretches},
                },
                true);
-  RestoreWindowRect(Window(), PropertiesStoredRect());
   // Bold, 9 points, the family of constant stroke width.
   valueFont_.Reset(CreateFamilyFont(9, FW_BOLD, FF_MODERN | DEFAULT_PITCH));
   view_ = MakePropertiesView(entry_);
@@ -66,6 +66,19 @@ void CPropertiesDlg::OnInit() {
   HWND strings = Item(IDC_PROPERTIES_STRING_TABLE);
   SendMessageW(strings, WM_SETFONT, WPARAM(valueFont_.Get()), TRUE);
   SetWindowTextW(strings, WithControlLineEnds(WideFromUtf8(view_.stringText)).c_str());
+  // The template's size is the least; it opens larger where that shows a value whole:
+  // first across for the path and the one-line values (the image count's box keeps its
+  // width), then down for the text, which wraps at the width it then has. A remembered
+  // rectangle is used as it stands.
+  GrowWindowBy(Window(), {Shortfall({TextFitAcross(Item(IDC_PROPERTIES_FILE_NAME), WideFromUtf8(view_.path),
+                                                   valueFont_.Get()),
+                                     EditFitAcross(Item(IDC_PROPERTIES_FILE_SIZE)),
+                                     EditFitAcross(Item(IDC_PROPERTIES_CREATED)),
+                                     EditFitAcross(Item(IDC_PROPERTIES_MODIFIED)),
+                                     EditFitAcross(Item(IDC_PROPERTIES_CRC))}),
+                          0});
+  GrowWindowBy(Window(), {0, Shortfall({WrappedTextFitDown(strings)})});
+  RestoreWindowRect(Window(), PropertiesStoredRect());
   // On the first value, without the selection the dialog would give it: nothing here is
   // to be typed over.
   SetFocus(Item(IDC_PROPERTIES_FILE_SIZE));

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "win32/ContentFit.h"
 #include "win32/DialogText.h"
 
 namespace quarvel {
 
 namespace {
-
-// The room the list leaves after a row's image, in the first column.
-constexpr int kImagePadding = 10;
-constexpr int kFlagSize = 24;
 
 int ColumnFormat(ColumnAlignment alignment) {
   switch (alignment) {
@@ -20,24 +17,6 @@ int ColumnFormat(ColumnAlignment alignment) {
     case ColumnAlignment::Left: break;
   }
   return LVCFMT_LEFT;
-}
-
-// The widest of `count` texts in the font of `window`.
-int WidestIn(HWND window, int count, const std::function<std::wstring(int)>& textOf) {
-  HDC dc = GetDC(window);
-  if (dc == nullptr) return -1;
-  auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-  HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
-  int widest = 0;
-  for (int at = 0; at < count; ++at) {
-    const std::wstring text = textOf(at);
-    SIZE size{};
-    if (!text.empty() && GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size))
-      widest = std::max(widest, int(size.cx));
-  }
-  if (oldFont != nullptr) SelectObject(dc, oldFont);
-  ReleaseDC(window, dc);
-  return widest;
 }
 
 }  // namespace
@@ -104,29 +83,36 @@ void CopyCellText(LVITEMW& item, const std::wstring& text) {
 
 int WidestText(HWND list, int rows, const std::function<std::wstring(int)>& textOf) {
   if (rows <= 0) return -1;
-  return WidestIn(list, rows, textOf);
+  HDC dc = GetDC(list);
+  if (dc == nullptr) return -1;
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+  HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+  int widest = 0;
+  for (int row = 0; row < rows; ++row) {
+    const std::wstring text = textOf(row);
+    SIZE size{};
+    if (!text.empty() && GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size))
+      widest = std::max(widest, int(size.cx));
+  }
+  if (oldFont != nullptr) SelectObject(dc, oldFont);
+  ReleaseDC(list, dc);
+  return widest;
 }
 
-int HeaderTextWidth(HWND list, int column) {
-  HWND header = ListView_GetHeader(list);
-  wchar_t text[256] = {};
-  HDITEMW item{};
-  item.mask = HDI_TEXT;
-  item.pszText = text;
-  item.cchTextMax = int(std::size(text));
-  if (!SendMessageW(header, HDM_GETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item))) return 0;
-  return WidestIn(header, 1, [&](int) { return std::wstring(text); });
+int HeaderTextRoom(HWND list, const char* text) {
+  return TextWidthIn(ListView_GetHeader(list), WideFromUtf8(text)) + kHeaderPadding + kSortArrowRoom;
 }
 
-int ImageRoom(HWND list) {
+bool FlagCellWidth(HWND list, int row, int& width) {
   RECT icon{}, bounds{};
   icon.left = LVIR_ICON;
   bounds.left = LVIR_BOUNDS;
-  if (ListView_GetItemCount(list) == 0 || !SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon)) ||
-      !SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds))) {
-    return -1;
+  if (!SendMessageW(list, LVM_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&icon)) ||
+      !SendMessageW(list, LVM_GETITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&bounds))) {
+    return false;
   }
-  return (icon.right - bounds.left) + kImagePadding;
+  width = (icon.right - bounds.left) + kImagePadding;
+  return true;
 }
 
 }  // namespace quarvel

@@ -12,8 +12,13 @@
 namespace quarvel {
 
 // The room the list leaves round a cell's text, both sides together (as its own fitting
-// does).
+// does); the room it leaves after a row's image, in the first column; the flags' size.
 constexpr int kCellPadding = 12;
+constexpr int kImagePadding = 10;
+constexpr int kFlagSize = 24;
+// The room a header leaves round its text, and what its sort arrow takes beside it.
+constexpr int kHeaderPadding = 12;
+constexpr int kSortArrowRoom = 16;
 
 // Inserts column `index` of `spec`: its alignment, its initial width when it has one, and
 // its header text unless `withHeader` is false.
@@ -32,11 +37,11 @@ void CopyCellText(LVITEMW& item, const std::wstring& text);
 // The widest of `rows` texts given by `textOf`, in the list's font; -1 without rows.
 int WidestText(HWND list, int rows, const std::function<std::wstring(int row)>& textOf);
 
-// How wide the header's text of column `column` is, in the header's font.
-int HeaderTextWidth(HWND list, int column);
+// A header's width for `text` (UTF-8) and its sort arrow, in the header's font.
+int HeaderTextRoom(HWND list, const char* text);
 
-// The room a row's image takes in the first column, with the gap the list leaves after
-// it; -1 when the list has no rows to measure.
-int ImageRoom(HWND list);
+// The width a row's image takes in the first column, with the room the list leaves after
+// it, in a row at `row`'s place (false when the list has no such row).
+bool FlagCellWidth(HWND list, int row, int& width);
 
 }  // namespace quarvel

@@ -14,6 +14,7 @@
 #include "win32/DialogBase.h"
 #include "win32/DialogPlacement.h"
 #include "win32/DialogResize.h"
+#include "win32/DialogText.h"
 #include "win32/Dialogs.h"
 #include "win32/ImageViewDlg.h"
 
@@ -283,13 +284,46 @@ TEST_F(ViewerTest, PaintsEnlargedPixelsWithTheirGridAtEveryScale) {
   }
 }
 
-TEST_F(ViewerTest, ShrinksAnImageTooBigForItsArea) {
-  const ObjectEntry entry = folder_.Write("BIGPX", {BitmapImage(300, 150, std::vector<uint8_t>(300 * 150, 150))});
+TEST_F(ViewerTest, OpensLargeEnoughForTheFirstImageAtItsOwnSizeAndItsCaption) {
+  const ObjectEntry entry = folder_.Write("WIDEPX", {BitmapImage(220, 160, std::vector<uint8_t>(220 * 160, 150))});
+  AppSettings.ObjViewPos = SettingsRect{};
   CImageViewDlg viewer(entry, prompts_);
   ASSERT_TRUE(viewer.Open());
   ASSERT_TRUE(WhileModal([&] { viewer.Run(owner_.Get()); }, [&](HWND dialog) {
     const RECT area = viewer.ImageArea();
-    const std::optional<ImagePlacement> placed = PlaceImage(area.right - area.left, area.bottom - area.top, 300, 150);
+    EXPECT_GE(area.right - area.left, 220);
+    EXPECT_GE(area.bottom - area.top, 160);
+    const std::optional<ImagePlacement> placed = PlaceImage(area.right - area.left, area.bottom - area.top, 220, 160);
+    ASSERT_TRUE(placed);
+    EXPECT_GE(placed->scale, 1.0);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HDC dc = GetDC(dialog);
+    HGDIOBJ old = SelectObject(dc, font);
+    const std::wstring caption = WindowTextWide(dialog);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(dialog, dc);
+    ::DeleteObject(font);
+    const SettingsRect frame = FrameRectOf(dialog);
+    EXPECT_GT(frame.right - frame.left, size.cx + metrics.iCaptionWidth) << "the caption shows whole";
+  }));
+}
+
+TEST_F(ViewerTest, ShrinksAnImageTooBigForItsArea) {
+  // Wider than any screen the tests run on: the window cannot grow for it.
+  constexpr int kWidth = 4000, kHeight = 40;
+  const ObjectEntry entry =
+      folder_.Write("BIGPX", {BitmapImage(kWidth, kHeight, std::vector<uint8_t>(kWidth * kHeight, 150))});
+  CImageViewDlg viewer(entry, prompts_);
+  ASSERT_TRUE(viewer.Open());
+  ASSERT_TRUE(WhileModal([&] { viewer.Run(owner_.Get()); }, [&](HWND dialog) {
+    const RECT area = viewer.ImageArea();
+    const std::optional<ImagePlacement> placed =
+        PlaceImage(area.right - area.left, area.bottom - area.top, kWidth, kHeight);
     ASSERT_TRUE(placed);
     ASSERT_LT(placed->scale, 1.0);
     const Pixels painted = PrintClient(dialog);
@@ -306,6 +340,8 @@ TEST_F(ViewerTest, ControlsFollowTheResizeMapAndTheWindowKeepsItsSmallestSize) {
     EXPECT_TRUE(GetWindowLongPtrW(dialog, GWL_STYLE) & WS_CLIPCHILDREN);
     EXPECT_TRUE(GetWindowLongPtrW(dialog, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_IMAGE_AREA))) << "the image area is never seen";
+    // At the least size, the template's (it may open larger for its image or caption).
+    SetWindowPos(dialog, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
     HWND copy = GetDlgItem(dialog, IDC_IMAGE_COPY), bar = GetDlgItem(dialog, IDC_IMAGE_SCROLL);
     HWND sizeLine = ChildWithId(dialog, IDC_STATIC), area = GetDlgItem(dialog, IDC_IMAGE_AREA);
     // In dialog units as the template gives them.

@@ -43,10 +43,15 @@ TEST_F(PropertiesTest, ShowsTheEntryAndTheFileTimesInReadOnlyControls) {
     HWND label = GetDlgItem(dialog, IDC_PROPERTIES_FILE_NAME);
     RECT room{};
     GetClientRect(label, &room);
-    if (TextWidth(label, WideFromUtf8(view.path)) <= room.right)
-      EXPECT_EQ(TextOf(label), entry.path) << "a path that fits, as it is";
-    else
-      EXPECT_NE(TextOf(label).find("...\\PROPS.DAT"), std::string::npos) << TextOf(label);
+    // The dialog opens wide enough for the whole path and every value.
+    EXPECT_LE(TextWidth(label, WideFromUtf8(view.path)), room.right);
+    EXPECT_EQ(TextOf(label), entry.path) << "a path that fits, as it is";
+    for (const int id : {IDC_PROPERTIES_FILE_SIZE, IDC_PROPERTIES_CREATED, IDC_PROPERTIES_MODIFIED}) {
+      HWND value = GetDlgItem(dialog, id);
+      RECT box{};
+      GetClientRect(value, &box);
+      EXPECT_LT(TextWidth(value, WideFromUtf8(ItemText(dialog, id))), box.right) << id;
+    }
     EXPECT_EQ(ItemText(dialog, IDC_PROPERTIES_FILE_SIZE), view.fileSize);
     EXPECT_EQ(ItemText(dialog, IDC_PROPERTIES_CREATED), view.created);
     EXPECT_EQ(ItemText(dialog, IDC_PROPERTIES_MODIFIED), view.modified);
@@ -156,6 +161,8 @@ TEST_F(PropertiesTest, ControlsFollowTheResizeMapWithASizeGrip) {
   CPropertiesDlg properties(entry);
   ASSERT_TRUE(WhileModal([&] { properties.Run(owner_.Get()); }, [&](HWND dialog) {
     EXPECT_TRUE(GetWindowLongPtrW(dialog, GWL_STYLE) & WS_CLIPCHILDREN);
+    // At the least size, the template's (it may open larger for its texts).
+    SetWindowPos(dialog, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
     struct Expect {
       int id;
       int x, y, width, height;  // dialog units of the template

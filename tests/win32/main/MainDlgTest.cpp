@@ -434,11 +434,17 @@ TEST_F(MainDlgTest, EscapeAndTheCloseBoxCloseWithCancelAndStoreTheRectangle) {
   EXPECT_EQ(WindowRectOf(dialog->Window()), placed);
 }
 
+// The window at its template's size (350 x 154 dialog units), frame and all.
+SIZE TemplateSize(HWND window) {
+  RECT frame = DialogUnitsToPixels(window, 0, 0, 350, 154);
+  AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                     DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
 TEST_F(MainDlgTest, TemplateSizeIsTheLeastSizeAndTheGripGoesWhenMaximized) {
   HWND window = dialog->Window();
-  RECT start{};
-  GetWindowRect(window, &start);
-  const SIZE least{start.right - start.left, start.bottom - start.top};
+  const SIZE least = TemplateSize(window);
   EXPECT_GT(least.cx, least.cy);
   SetWindowPos(window, nullptr, 0, 0, least.cx / 2, least.cy / 2, SWP_NOMOVE | SWP_NOZORDER);
   RECT now{};
@@ -484,6 +490,80 @@ TEST_F(MainDlgTest, TemplateSizeIsTheLeastSizeAndTheGripGoesWhenMaximized) {
   ShowWindow(window, SW_RESTORE);
   Pump();
   EXPECT_TRUE(IsWindowVisible(grip));
+}
+
+TEST_F(MainDlgTest, FirstRunOpensForEveryColumnOfATypicalRowAndTwentyRowsWithinTheWorkArea) {
+  // No rectangle is remembered here.
+  HWND window = dialog->Window(), list = dialog->ObjectList();
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const SIZE least = TemplateSize(window);
+  EXPECT_GT(frame.right - frame.left, least.cx);
+  EXPECT_GT(frame.bottom - frame.top, least.cy);
+  const SettingsRect area = WorkAreaOf(window);
+  EXPECT_GE(frame.left, area.left);
+  EXPECT_GE(frame.top, area.top);
+  EXPECT_LE(frame.right, area.right);
+  EXPECT_LE(frame.bottom, area.bottom);
+
+  // A typical row's texts side by side, the flag and the scroll bar beside them, fit the list.
+  RECT client{};
+  GetClientRect(list, &client);
+  int needed = 24 + GetSystemMetrics(SM_CXVSCROLL);
+  for (int column = 1; column < kObjectColumnCount; ++column) {
+    needed += std::max(TextWidth(list, WideFromUtf8(TypicalRowText(column))),
+                       TextWidth(ListView_GetHeader(list), WideFromUtf8(kObjectColumns[column].header)));
+  }
+  EXPECT_GE(client.right - client.left, needed);
+  // Twenty rows show under the header.
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 30);
+  Scan(folder.Path());
+  EXPECT_GE(ListView_GetCountPerPage(list), 20);
+}
+
+TEST_F(MainDlgTest, DetailsColumnFillsTheListAndKeepsRoomForItsWidestText) {
+  HWND window = dialog->Window(), list = dialog->ObjectList();
+  const auto detailsRight = [&] {
+    int right = 0;
+    for (int column = 0; column < kObjectColumnCount; ++column) right += ListView_GetColumnWidth(list, column);
+    return right;
+  };
+  const auto listWidth = [&] {
+    RECT client{};
+    GetClientRect(list, &client);
+    return int(client.right - client.left);
+  };
+  EXPECT_EQ(detailsRight(), listWidth()) << "before any scan";
+  TempFolder folder;
+  WriteFileBytes(folder / "QVLONG.DAT", SmallObjectFile("QVLONG"));
+  auto bytes = SmallObjectFile("QVEXTRA");
+  bytes.resize(bytes.size() + 7);  // a long details text
+  WriteFileBytes(folder / "QVEXTRA.DAT", bytes);
+  Scan(folder.Path());
+  ASSERT_EQ(RowCount(), 2);
+  const int widest = std::max(TextWidth(list, Cell(0, 7)), TextWidth(list, Cell(1, 7)));
+  ASSERT_GT(widest, 0);
+
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const SIZE least = TemplateSize(window);
+  struct Case {
+    int width;
+    const char* what;
+  };
+  for (const Case& c : {Case{int(frame.right - frame.left) + 200, "wider"}, Case{int(least.cx), "at the least size"},
+                        Case{int(frame.right - frame.left) + 400, "wider again"}}) {
+    SetWindowPos(window, nullptr, 0, 0, c.width, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    EXPECT_GE(ListView_GetColumnWidth(list, 7), widest) << c.what;
+    EXPECT_GE(detailsRight(), listWidth()) << c.what;
+  }
+  EXPECT_EQ(detailsRight(), listWidth()) << "no empty room beside Details";
+  // Another column made wider by hand: Details gives up the room.
+  const int before = ListView_GetColumnWidth(list, 7);
+  ListView_SetColumnWidth(list, 2, ListView_GetColumnWidth(list, 2) + 50);
+  EXPECT_EQ(ListView_GetColumnWidth(list, 7), std::max(before - 50, widest));
 }
 
 TEST_F(MainDlgTest, BrowseButtonAsksForTheObjDataFolder) {

@@ -17,6 +17,7 @@
 #include "kit/ObjectFileBuilder.h"
 #include "kit/SampleFolder.h"
 #include "objfile/Md5.h"
+#include "res/win32/MainIds.h"
 #include "win32/DialogText.h"
 
 namespace fs = std::filesystem;
@@ -137,6 +138,37 @@ TEST_F(ScanAndListTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndF
     ListView_SetColumnWidth(dialog->ObjectList(), column, LVSCW_AUTOSIZE);
     EXPECT_EQ(fitted, ListView_GetColumnWidth(dialog->ObjectList(), column)) << "column " << column;
   }
+}
+
+TEST_F(ScanAndListTest, NameClashWarningsShowInTheirRowsAndTheRowsAreRedrawnWhenTheyChange) {
+  TempFolder folder;
+  const std::vector<ClashExpectation> clashes = WriteClashFolder(folder.Path());
+  Scan(folder.Path());
+  ASSERT_EQ(RowCount(), int(clashes.size()));
+  for (int row = 0; row < RowCount(); ++row) {
+    const ClashExpectation& c = clashes[size_t(row)];
+    EXPECT_EQ(Utf8FromWide(Cell(row, 2)), c.fileName);
+    EXPECT_EQ(Utf8FromWide(Cell(row, 7)), c.warning) << c.fileName;
+    EXPECT_EQ(ImageOf(row), c.warning.empty() ? Ok : Warning) << c.fileName;
+  }
+
+  // Removing COPY_B.DAT changes the warning of COPY_A.DAT, a row above it: that row is
+  // drawn again, with its new text and flag.
+  const int copyA = 2, copyB = 3;
+  ASSERT_EQ(Utf8FromWide(Cell(copyB, 2)), "COPY_B.DAT");
+  HWND list = dialog->ObjectList();
+  UpdateWindow(list);
+  ASSERT_TRUE(dialog->SelectObjectRow(copyB));
+  UpdateWindow(list);
+  SendMessageW(dialog->Window(), WM_COMMAND, MAKEWPARAM(ID_OBJECT_REMOVE, 0), 0);
+  EXPECT_EQ(Utf8FromWide(Cell(copyA, 7)), "Same object name as COPY_C.DAT");
+  RECT rowRect{};
+  rowRect.left = LVIR_BOUNDS;
+  ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, WPARAM(copyA), reinterpret_cast<LPARAM>(&rowRect)));
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetUpdateRgn(list, update, FALSE), ERROR);
+  EXPECT_TRUE(RectInRegion(update, &rowRect)) << "the changed row waits to be drawn again";
+  ::DeleteObject(update);
 }
 
 TEST_F(ScanAndListTest, ObjectTextsAreWindows1252AndPathsKeepEveryLetter) {

@@ -1,6 +1,9 @@
 // The whole window program in process: options from a raw command line, the settings
 // file read and written, a window that never creeps from run to run; the resources; the
 // "PANIC!" box and whose boxes the prompts show.
+#include <windows.h>
+#include <commctrl.h>
+
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
@@ -78,6 +81,36 @@ TEST_F(WindowProgramTest, OptionsComeFromTheRawCommandLineAfterTheProgramsName) 
   }
   EXPECT_TRUE(prompts_.messages.empty()) << "no warning on this system";
   EXPECT_EQ(ReadText(settings_).find("custom"), std::string::npos) << "options are never stored";
+}
+
+TEST_F(WindowProgramTest, AFolderOnTheCommandLineIsPutInThePathBoxAndCheckedAtOnce) {
+  TempFolder objects;
+  WriteObjectFiles(objects.Path(), 3);
+  const std::wstring folder = objects.Path().wstring();
+  struct Case {
+    std::wstring line;
+    bool grid;
+  };
+  // '/' starts an option here as '-' does; a folder beside options is still the folder.
+  for (const Case& c : {Case{L"quarvel.exe \"" + folder + L"\"", true},
+                        Case{L"quarvel.exe /nogrid \"" + folder + L"\" -language=3", false}}) {
+    int rows = -1;
+    std::wstring path, status;
+    Run(c.line.c_str(), [&](CMainDlg& dialog) {
+      EXPECT_TRUE(PumpUntil(&dialog, [&] { return !dialog.IsScanning() && !IsScanWorkerRunning(); }));
+      PumpWaiting(&dialog);
+      path = WindowTextWide(dialog.PathBox());
+      rows = ListView_GetItemCount(dialog.ObjectList());
+      status = WindowTextWide(dialog.StatusLine());
+      EXPECT_EQ(AppSettings.grid, c.grid);
+    });
+    EXPECT_EQ(path, folder) << Utf8FromWide(c.line);
+    EXPECT_EQ(rows, 3) << Utf8FromWide(c.line);
+    EXPECT_NE(status, L"") << "the scan ended";
+  }
+  EXPECT_TRUE(prompts_.messages.empty());
+  EXPECT_NE(ReadText(settings_).find("<ObjDataPath>" + PathText(objects.Path()) + "</ObjDataPath>"), std::string::npos)
+      << "the folder is remembered as a checked one is";
 }
 
 TEST_F(WindowProgramTest, SettingsRoundTripAndTheWindowNeverCreeps) {
