@@ -6,7 +6,12 @@
 #include <map>
 #include <vector>
 
+#include <cstdio>
+
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "qt/Artwork.h"
 
@@ -262,6 +267,30 @@ QByteArray FlagStripBitmapFile() {
     out.append(row);
   }
   return out;
+}
+
+std::vector<ArtworkFile> WindowsArtworkFiles() {
+  return {{QStringLiteral("Quarvel.ico"), ProgramIconFile()}, {QStringLiteral("Flags.bmp"), FlagStripBitmapFile()}};
+}
+
+std::vector<ArtworkFile> IconThemeFiles(const QString& name) {
+  std::vector<ArtworkFile> files;
+  for (const int size : kProgramIconSizes)
+    files.push_back({QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(name), Png(DrawProgramIcon(size))});
+  return files;
+}
+
+bool WriteArtworkFiles(const QString& folder, const std::vector<ArtworkFile>& files) {
+  for (const ArtworkFile& artwork : files) {
+    const QString path = QDir(folder).filePath(artwork.path);
+    QFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(artwork.bytes) != artwork.bytes.size() || !file.flush()) {
+      std::fprintf(stderr, "quarvel-artwork: cannot write %s\n", qPrintable(path));
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace quarvel

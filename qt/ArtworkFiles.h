@@ -1,11 +1,31 @@
 #pragma once
-// The program's pictures as the files the Windows program's resources are compiled from:
-// the program icon as an .ico file and the flag strip as an 8-bit palette .bmp file. The
-// pictures are the ones the Qt program draws (Artwork), so both programs look alike.
+// The program's pictures as files: for the Windows program's resources, the program icon
+// as an .ico file and the flag strip as an 8-bit palette .bmp file; for an installation
+// on a freedesktop.org desktop, the program icon as PNG files at the icon theme's sizes.
+// The pictures are the ones the Qt program draws (Artwork), so every program looks alike.
 #include <QByteArray>
 #include <QImage>
+#include <QString>
+#include <vector>
 
 namespace quarvel {
+
+// One file to write: its path under the folder it is written to, and its bytes.
+struct ArtworkFile {
+  QString path;
+  QByteArray bytes;
+};
+
+// The Windows resources' files: Quarvel.ico (ProgramIconFile) and Flags.bmp
+// (FlagStripBitmapFile).
+std::vector<ArtworkFile> WindowsArtworkFiles();
+// The program icon (DrawProgramIcon) at every size of kProgramIconSizes as
+// <N>x<N>/apps/`name`.png, the layout of an icon theme.
+std::vector<ArtworkFile> IconThemeFiles(const QString& name);
+
+// Writes `files` under `folder`, making the folders they need. False, after saying which
+// file on stderr, when one cannot be written.
+bool WriteArtworkFiles(const QString& folder, const std::vector<ArtworkFile>& files);
 
 // The sizes the icon file holds, in pixels.
 constexpr int kIconFileSizes[] = {16, 24, 32, 48, 64, 128, 256};

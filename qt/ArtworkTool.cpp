@@ -1,44 +1,27 @@
 #include "qt/ArtworkTool.h"
 
 #include <cstdio>
+#include <cstring>
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 
 #include "qt/ArtworkFiles.h"
 
 namespace quarvel {
 
-namespace {
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-    std::fprintf(stderr, "quarvel-artwork: cannot write %s\n", qPrintable(path));
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int RunArtworkTool(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: quarvel-artwork FOLDER\n");
+  const bool windows = argc == 3 && std::strcmp(argv[1], "windows") == 0;
+  const bool icons = argc == 4 && std::strcmp(argv[1], "icons") == 0;
+  if (!windows && !icons) {
+    std::fprintf(stderr, "usage: quarvel-artwork windows FOLDER\n       quarvel-artwork icons FOLDER NAME\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
-  if (!folder.mkpath(".")) {
-    std::fprintf(stderr, "quarvel-artwork: cannot make %s\n", argv[1]);
-    return 1;
-  }
-  const bool written = WriteFile(folder.filePath("Quarvel.ico"), ProgramIconFile()) &&
-                       WriteFile(folder.filePath("Flags.bmp"), FlagStripBitmapFile());
-  return written ? 0 : 1;
+  const QString folder = QString::fromLocal8Bit(argv[2]);
+  const std::vector<ArtworkFile> files =
+      windows ? WindowsArtworkFiles() : IconThemeFiles(QString::fromLocal8Bit(argv[3]));
+  return WriteArtworkFiles(folder, files) ? 0 : 1;
 }
 
 }  // namespace quarvel

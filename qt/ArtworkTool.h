@@ -1,10 +1,12 @@
 #pragma once
-// The program quarvel-artwork: writes the Windows program's picture files from the
-// pictures the Qt program draws (ArtworkFiles), for the Windows build's resources:
-//   quarvel-artwork FOLDER
-// FOLDER/Quarvel.ico (the program icon) and FOLDER/Flags.bmp (the list's flag strip).
-// Needs no display. Returns the exit code: 0, 1 when a file cannot be written, 2 for a
-// usage error.
+// The build tool quarvel-artwork: writes the program's pictures as files (ArtworkFiles),
+// drawn as the Qt program draws them:
+//   quarvel-artwork windows FOLDER      FOLDER/Quarvel.ico and FOLDER/Flags.bmp, which the
+//                                       Windows build compiles into its resources;
+//   quarvel-artwork icons FOLDER NAME   FOLDER/<N>x<N>/apps/NAME.png at the icon theme's
+//                                       sizes, which the installation holds.
+// Needs no display (Qt's offscreen platform unless another is chosen). Returns the exit
+// code: 0, 1 when a file cannot be written, 2 for a usage error.
 namespace quarvel {
 
 int RunArtworkTool(int argc, char* argv[]);

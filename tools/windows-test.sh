@@ -20,7 +20,7 @@
 #    window and its dialogs driven by window messages, and the check that each .exe
 #    imports only system DLLs);
 # 6. takes screenshots on the X screen (WINDOWS_BUILD_DIR/screenshots): the test dialog,
-#    the main window over the sample folder and over the shared corpus's folders, and, by
+#    the main window over the sample folder and over the shared corpus's folders (at the size of a first run and made larger), and, by
 #    a tool, the program's dialogs;
 # 7. writes the sample ObjData folder and scans it with quarvel-cli.exe under Wine and
 #    with the native quarvel-cli, and fails when their rows differ (paths aside);
@@ -203,13 +203,18 @@ show() {
 show window-smoke "$build/tests/windows/quarvel_window_smoke_tests.exe" --show
 sample=$work/sample-ObjData
 "$native/tests/quarvel-sample" "$sample" >/dev/null
-show main-window-sample "$build/tests/win32/main/quarvel_win32_tests.exe" --show "$(as_windows_path "$sample")"
-corpus=$top/../shared/corpus
-for part in "$corpus"/*/; do
-  [[ -d "$part" ]] || continue
-  part=${part%/}
-  show "main-window-corpus-$(basename "$part")" "$build/tests/win32/main/quarvel_win32_tests.exe" --show \
-    "$(as_windows_path "$(cd "$part" && pwd)")"
+# The main window at its first run's size, and made larger.
+for mode in show show-resized; do
+  suffix=${mode#show}
+  show "main-window-sample$suffix" "$build/tests/win32/main/quarvel_win32_tests.exe" "--$mode" \
+    "$(as_windows_path "$sample")"
+  corpus=$top/../shared/corpus
+  for part in "$corpus"/*/; do
+    [[ -d "$part" ]] || continue
+    part=${part%/}
+    show "main-window-corpus-$(basename "$part")$suffix" "$build/tests/win32/main/quarvel_win32_tests.exe" "--$mode" \
+      "$(as_windows_path "$(cd "$part" && pwd)")"
+  done
 done
 
 echo "== screenshots of the program's dialogs under Wine"

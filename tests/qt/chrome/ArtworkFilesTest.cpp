@@ -11,6 +11,8 @@
 
 #include "qt/Artwork.h"
 #include "qt/ArtworkFiles.h"
+#include "kit/ObjectFileBuilder.h"
+#include "kit/TestSystem.h"
 
 using namespace quarvel;
 
@@ -77,6 +79,40 @@ TEST(ArtworkFiles, IconFileHoldsTheProgramIconAtEverySize) {
     ASSERT_EQ(image.size(), QSize(size, size)) << i;
     EXPECT_EQ(image, DrawProgramIcon(size).convertToFormat(QImage::Format_ARGB32)) << size;
   }
+}
+
+TEST(ArtworkFiles, IconThemeFilesAreTheProgramIconAsPngAtEveryThemeSize) {
+  const std::vector<ArtworkFile> files = IconThemeFiles(QStringLiteral("quarvel"));
+  ASSERT_EQ(files.size(), std::size(kProgramIconSizes));
+  for (size_t i = 0; i < files.size(); ++i) {
+    const int size = kProgramIconSizes[i];
+    EXPECT_EQ(files[i].path, QStringLiteral("%1x%1/apps/quarvel.png").arg(size));
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(files[i].bytes, "PNG")) << size;
+    EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32), DrawProgramIcon(size).convertToFormat(QImage::Format_ARGB32))
+        << size;
+  }
+  const std::vector<ArtworkFile> windows = WindowsArtworkFiles();
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(windows[0].path, QStringLiteral("Quarvel.ico"));
+  EXPECT_EQ(windows[0].bytes, ProgramIconFile());
+  EXPECT_EQ(windows[1].path, QStringLiteral("Flags.bmp"));
+  EXPECT_EQ(windows[1].bytes, FlagStripBitmapFile());
+}
+
+TEST(ArtworkFiles, WritingMakesTheFoldersAndSaysWhichFileCannotBeWritten) {
+  TempFolder folder;
+  const std::vector<ArtworkFile> files = {{QStringLiteral("a/b/one.png"), QByteArray("first")},
+                                          {QStringLiteral("two.bmp"), QByteArray("second")}};
+  const QString root = QString::fromStdString(folder.Path().string());
+  ASSERT_TRUE(WriteArtworkFiles(root, files));
+  EXPECT_EQ(ReadFileBytes(folder.Path() / "a" / "b" / "one.png"), std::vector<uint8_t>({'f', 'i', 'r', 's', 't'}));
+  EXPECT_EQ(ReadFileBytes(folder.Path() / "two.bmp").size(), 6u);
+  // A file where a folder is needed.
+  WriteFileBytes(folder.Path() / "c", std::vector<uint8_t>{1});
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(WriteArtworkFiles(root, {{QStringLiteral("c/three.png"), QByteArray("x")}}));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
 }
 
 }  // namespace

@@ -514,12 +514,13 @@ TEST_F(MainDlgTest, FirstRunOpensForEveryColumnOfATypicalRowAndTwentyRowsWithinT
     needed += std::max(TextWidth(list, WideFromUtf8(TypicalRowText(column))),
                        TextWidth(ListView_GetHeader(list), WideFromUtf8(kObjectColumns[column].header)));
   }
-  EXPECT_GE(client.right - client.left, needed);
+  // (Unless the work area cuts the window.)
+  if (frame.right - frame.left < area.right - area.left) EXPECT_GE(client.right - client.left, needed);
   // Twenty rows show under the header.
   TempFolder folder;
   WriteObjectFiles(folder.Path(), 30);
   Scan(folder.Path());
-  EXPECT_GE(ListView_GetCountPerPage(list), 20);
+  if (frame.bottom - frame.top < area.bottom - area.top) EXPECT_GE(ListView_GetCountPerPage(list), 20);
 }
 
 TEST_F(MainDlgTest, DetailsColumnFillsTheListAndKeepsRoomForItsWidestText) {

@@ -1,7 +1,8 @@
 // The Win32 window tests. Two other uses for the test script:
-// --show FOLDER READY DONE: shows the main dialog with the list of FOLDER, writes the
-//   window's place on the screen into the file READY ("x y width height") once it is
-//   drawn, and stays until the file DONE exists (for a screenshot);
+// --show FOLDER READY DONE: shows the main dialog at its first run's size with the list of
+//   FOLDER, writes the window's place on the screen into the file READY ("x y width
+//   height") once it is drawn, and stays until the file DONE exists (for a screenshot);
+//   --show-resized does the same with the window then made larger by the user;
 // --close-window CAPTION: waits (at most a minute) for a dialog window of that caption,
 //   of any program of the same Wine session, and sends it WM_CLOSE, as its close box
 //   would; exits with 0 when it did.
@@ -11,6 +12,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,16 +26,25 @@ namespace {
 
 bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-int ShowUntil(const char* folder, const char* ready, const char* done) {
+int ShowUntil(const char* folder, const char* ready, const char* done, bool resized) {
   ResetAppSettings();
   Win32Prompts prompts;
   CMainDlg dialog(&prompts);
   if (!dialog.Create(GetModuleHandleW(nullptr))) return 1;
-  SetWindowPos(dialog.Window(), HWND_TOP, 40, 40, 1100, 640, SWP_SHOWWINDOW);
+  SetWindowPos(dialog.Window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   SetForegroundWindow(dialog.Window());
   SetWindowTextA(dialog.PathBox(), folder);
   dialog.StartScan();
   if (!PumpUntil(&dialog, [&] { return !dialog.IsScanning() && !IsScanWorkerRunning(); })) return 1;
+  if (resized) {
+    // Larger by what the user would drag it, within the screen's work area.
+    RECT frame{}, area{};
+    GetWindowRect(dialog.Window(), &frame);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const LONG width = std::min(frame.right - frame.left + 320, area.right - area.left);
+    const LONG height = std::min(frame.bottom - frame.top + 160, area.bottom - area.top);
+    SetWindowPos(dialog.Window(), nullptr, area.left, area.top, width, height, SWP_NOZORDER);
+  }
   if (dialog.SelectObjectRow(0)) SetFocus(dialog.ObjectList());
   RedrawWindow(dialog.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   PumpWaiting(&dialog);
@@ -68,7 +79,8 @@ int main(int argc, char** argv) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  if (argc == 5 && std::strcmp(argv[1], "--show") == 0) return ShowUntil(argv[2], argv[3], argv[4]);
+  if (argc == 5 && std::strcmp(argv[1], "--show") == 0) return ShowUntil(argv[2], argv[3], argv[4], false);
+  if (argc == 5 && std::strcmp(argv[1], "--show-resized") == 0) return ShowUntil(argv[2], argv[3], argv[4], true);
   if (argc == 3 && std::strcmp(argv[1], "--close-window") == 0) return CloseWindow(argv[2]);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
