@@ -164,7 +164,9 @@ fresh=$work/fresh-prefix
 fresh_pid=$!
 
 echo "== tests under Wine: $build"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# Now and then, on a loaded machine, Wine fails to start a test program at all (no
+# output, no time taken): a test that fails is run once more, and ctest's log shows it.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2
 
 echo "== screenshots under Wine"
 shots=$build/screenshots

@@ -48,6 +48,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   TempFolder streams("quarvel-run-");
   if (streams.Path().empty()) return run;
   const std::string outPath = outputTo.empty() ? streams / "out" : outputTo, errPath = streams / "err";
+  std::string startFailure;
   {
     std::string line;
     AppendQuoted(line, program);
@@ -65,9 +66,22 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-        CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                       &process)) {
+    bool started = false;
+    DWORD startError = 0;
+    if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
+      // Under Wine on a loaded machine a start now and then fails at once; a second or
+      // third try starts it.
+      for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                 &startup, &process) != FALSE;
+        if (!started) startError = GetLastError();
+      }
+    } else {
+      startError = GetLastError();
+    }
+    if (!started) startFailure = "could not start " + program + ": error " + std::to_string(startError);
+    if (started) {
       DWORD code = 0;
       const DWORD waited = WaitForSingleObject(process.hProcess, DWORD(limit.count() * 1000));
       if (waited == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &code)) {
@@ -84,7 +98,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
       if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
   if (outputTo.empty()) run.out = ReadText(outPath);
-  run.err = ReadText(errPath);
+  run.err = ReadText(errPath) + startFailure;
   return run;
 }
 
