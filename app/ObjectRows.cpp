@@ -18,7 +18,7 @@
 
 namespace quarvel {
 
-const ObjectColumnSpec kObjectColumns[kObjectColumnCount] = {
+const ObjectColumnInfo kObjectColumns[kObjectColumnCount] = {
     {"", ColumnAlignment::Left, 32},         {"Source", ColumnAlignment::Centre, 24},
     {"File", ColumnAlignment::Left, 80},     {"Name", ColumnAlignment::Left, 64},
     {"Type", ColumnAlignment::Left, 80},     {"Size", ColumnAlignment::Right, 48},

@@ -23,12 +23,12 @@ enum class ColumnAlignment { Left, Centre, Right };
 // How a column is set up: its header text, the alignment of its cells and header, and
 // its width in pixels before the first fit (-1: none given; the last column fills the
 // list).
-struct ObjectColumnSpec {
+struct ObjectColumnInfo {
   const char* header;
   ColumnAlignment alignment;
   int initialWidth;
 };
-extern const ObjectColumnSpec kObjectColumns[kObjectColumnCount];
+extern const ObjectColumnInfo kObjectColumns[kObjectColumnCount];
 
 // The arrow a column header shows.
 enum class SortArrow { None, Up, Down };

@@ -15,7 +15,7 @@
 
 namespace quarvel {
 
-const ObjectColumnSpec kParkObjectsColumns[kParkObjectsColumnCount] = {
+const ObjectColumnInfo kParkObjectsColumns[kParkObjectsColumnCount] = {
     {"Status", ColumnAlignment::Left, 110},  {"Name", ColumnAlignment::Left, 90},
     {"Type", ColumnAlignment::Left, 100},    {"Source", ColumnAlignment::Left, 90},
     {"File", ColumnAlignment::Left, 100},    {"In OpenRCT2", ColumnAlignment::Left, 150},

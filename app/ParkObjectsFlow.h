@@ -30,7 +30,7 @@ enum ParkObjectsColumn : int {
   NeedDetailsColumn,
 };
 constexpr int kParkObjectsColumnCount = 7;
-extern const ObjectColumnSpec kParkObjectsColumns[kParkObjectsColumnCount];
+extern const ObjectColumnInfo kParkObjectsColumns[kParkObjectsColumnCount];
 
 // The flag a row shows, an index into the object list's four flags: red for missing,
 // yellow for another version, green for present or brought by OpenRCT2, and the red and

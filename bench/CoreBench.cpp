@@ -385,14 +385,14 @@ const SingleFile& SingleFileFor(uint8_t encoding, size_t size) {
   static std::map<std::pair<int, size_t>, SingleFile> files;
   SingleFile& file = files[{encoding, size}];
   if (file.path.empty()) {
-    ObjectFileSpec fileSpec;
-    fileSpec.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
-    fileSpec.name = "SINGLE" + std::to_string(encoding);
-    fileSpec.decoded = ObjectData(SmallScenery, size, 9);
-    fileSpec.encoding = encoding;
+    ObjectFileParts fileParts;
+    fileParts.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
+    fileParts.name = "SINGLE" + std::to_string(encoding);
+    fileParts.decoded = ObjectData(SmallScenery, size, 9);
+    fileParts.encoding = encoding;
     file.path = (folder.Path() / ("SINGLE" + std::to_string(encoding) + "_" + std::to_string(size) + ".DAT")).string();
-    WriteFileBytes(file.path, BuildObjectFile(fileSpec));
-    file.decodedSize = fileSpec.decoded.size();
+    WriteFileBytes(file.path, BuildObjectFile(fileParts));
+    file.decodedSize = fileParts.decoded.size();
   }
   return file;
 }
@@ -477,13 +477,13 @@ private:
       std::snprintf(name, sizeof name, "B%07u", unsigned(i % 10000000));
       const uint8_t sourceCodes[] = {kSourceCodeGame, kSourceCodeWW, kSourceCodeTT};
       const uint8_t sourceCode = i % 10 == 5 ? sourceCodes[(i / 10) % 3] : kSourceCodeCustom;
-      ObjectFileSpec fileSpec;
-      fileSpec.flagsByte0 = FlagsByte(uint8_t(t.type), sourceCode);
-      fileSpec.name = name;
-      fileSpec.encoding = t.encoding;
-      fileSpec.chunk = t.chunk;
-      fileSpec.checksum = KitChecksum(fileSpec.flagsByte0, PadName(name), t.decoded);
-      const Bytes file = BuildObjectFile(fileSpec);
+      ObjectFileParts fileParts;
+      fileParts.flagsByte0 = FlagsByte(uint8_t(t.type), sourceCode);
+      fileParts.name = name;
+      fileParts.encoding = t.encoding;
+      fileParts.chunk = t.chunk;
+      fileParts.checksum = KitChecksum(fileParts.flagsByte0, PadName(name), t.decoded);
+      const Bytes file = BuildObjectFile(fileParts);
       const std::string path = (Folder() / (std::string(name) + ".DAT")).string();
       WriteFileBytes(path, file);
       paths_.push_back(path);

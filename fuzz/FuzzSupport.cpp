@@ -60,12 +60,12 @@ bool ScratchFile::Write(std::span<const uint8_t> bytes) const {
 }
 
 std::vector<uint8_t> UncompressedObjectFile(uint8_t flagsByte0, std::span<const uint8_t> decoded) {
-  ObjectFileSpec fileSpec;
-  fileSpec.flagsByte0 = flagsByte0;
-  fileSpec.name = "FUZZ";
-  fileSpec.decoded.assign(decoded.begin(), decoded.end());
-  fileSpec.encoding = 0;
-  return BuildObjectFile(fileSpec);
+  ObjectFileParts fileParts;
+  fileParts.flagsByte0 = flagsByte0;
+  fileParts.name = "FUZZ";
+  fileParts.decoded.assign(decoded.begin(), decoded.end());
+  fileParts.encoding = 0;
+  return BuildObjectFile(fileParts);
 }
 
 int32_t FuzzLanguage(uint8_t byte) {

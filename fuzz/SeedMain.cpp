@@ -157,33 +157,33 @@ void AddParks(SeedWriter& seeds, const std::vector<Bytes>& objects) {
   damaged[21] = 0x80;
   packed.push_back(damaged);
   for (const bool scenario : {false, true}) {
-    SavedGameSpec spec;
-    spec.scenario = scenario;
-    spec.packed = packed;
-    for (size_t i = 0; i < objects.size() && i < 40; ++i) spec.listSlots[128 + i] = EntryOfObjectFile(objects[i]);
-    for (size_t i = 0; i < packed.size(); ++i) spec.listSlots[i] = EntryOfObjectFile(packed[i]);
-    spec.listSlots[720] = MakeKitEntry(0x8A, "STEX01", 1);
+    SavedGameParts recipe;
+    recipe.scenario = scenario;
+    recipe.packed = packed;
+    for (size_t i = 0; i < objects.size() && i < 40; ++i) recipe.listSlots[128 + i] = EntryOfObjectFile(objects[i]);
+    for (size_t i = 0; i < packed.size(); ++i) recipe.listSlots[i] = EntryOfObjectFile(packed[i]);
+    recipe.listSlots[720] = MakeKitEntry(0x8A, "STEX01", 1);
     for (uint8_t encoding = 0; encoding <= 3; ++encoding) {
-      spec.headerEncoding = spec.infoEncoding = spec.listEncoding = spec.stateEncoding = encoding;
-      seeds.Add("park-file", BuildSavedGame(spec));
+      recipe.headerEncoding = recipe.infoEncoding = recipe.listEncoding = recipe.stateEncoding = encoding;
+      seeds.Add("park-file", BuildSavedGame(recipe));
     }
   }
   for (const uint8_t version : {uint8_t(2), uint8_t(3)})
     for (const bool maze : {false, true}) {
-      TrackDesignSpec spec;
-      spec.version = version;
-      spec.maze = maze;
-      for (size_t i = 0; i < objects.size() && i < 12; ++i) spec.scenery.push_back(EntryOfObjectFile(objects[i % 4]));
-      seeds.Add("park-file", BuildTrackDesign(spec));
+      TrackDesignParts recipe;
+      recipe.version = version;
+      recipe.maze = maze;
+      for (size_t i = 0; i < objects.size() && i < 12; ++i) recipe.scenery.push_back(EntryOfObjectFile(objects[i % 4]));
+      seeds.Add("park-file", BuildTrackDesign(recipe));
     }
   for (uint32_t compression = 0; compression <= 2; ++compression) {
-    OpenRct2ParkSpec spec;
-    spec.compression = compression;
-    spec.lists = {{0, {{KitParkItem::Dat, EntryOfObjectFile(packed[0]), "", ""}, {}}},
+    OpenRct2ParkSpec recipe;
+    recipe.compression = compression;
+    recipe.lists = {{0, {{KitParkItem::Dat, EntryOfObjectFile(packed[0]), "", ""}, {}}},
                   {15, {{KitParkItem::Json, {}, "rct2.footpath_surface.ash", "1.0.0"}}}};
-    for (const Bytes& file : packed) spec.packed.push_back({true, {}, "", file});
-    spec.packed.push_back({false, {}, "seed.ride.train", Bytes{1, 2, 3}});
-    seeds.Add("park-file", BuildOpenRct2Park(spec));
+    for (const Bytes& file : packed) recipe.packed.push_back({true, {}, "", file});
+    recipe.packed.push_back({false, {}, "seed.ride.train", Bytes{1, 2, 3}});
+    seeds.Add("park-file", BuildOpenRct2Park(recipe));
   }
 }
 #endif

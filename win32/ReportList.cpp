@@ -21,14 +21,14 @@ int ColumnFormat(ColumnAlignment alignment) {
 
 }  // namespace
 
-void InsertListColumn(HWND list, int index, const ObjectColumnSpec& spec, bool withHeader) {
-  const std::wstring header = WideFromUtf8(spec.header);
+void InsertListColumn(HWND list, int index, const ObjectColumnInfo& info, bool withHeader) {
+  const std::wstring header = WideFromUtf8(info.header);
   LVCOLUMNW item{};
   item.mask = LVCF_FMT;
-  item.fmt = ColumnFormat(spec.alignment);
-  if (spec.initialWidth >= 0) {
+  item.fmt = ColumnFormat(info.alignment);
+  if (info.initialWidth >= 0) {
     item.mask |= LVCF_WIDTH;
-    item.cx = spec.initialWidth;
+    item.cx = info.initialWidth;
   }
   if (withHeader) {
     item.mask |= LVCF_TEXT;

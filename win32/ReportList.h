@@ -1,5 +1,5 @@
 #pragma once
-// What the program's report-view lists share: columns set up from their specs, the four
+// What the program's report-view lists share: columns set up from their descriptions, the four
 // flags as the rows' images, the header's sort arrows, cell texts handed to the list as it
 // asks for them, and widths measured over every row in the list's own font.
 #include "win32/WinApi.h"
@@ -20,9 +20,9 @@ constexpr int kFlagSize = 24;
 constexpr int kHeaderPadding = 12;
 constexpr int kSortArrowRoom = 16;
 
-// Inserts column `index` of `spec`: its alignment, its initial width when it has one, and
+// Inserts column `index` of `info`: its alignment, its initial width when it has one, and
 // its header text unless `withHeader` is false.
-void InsertListColumn(HWND list, int index, const ObjectColumnSpec& spec, bool withHeader);
+void InsertListColumn(HWND list, int index, const ObjectColumnInfo& info, bool withHeader);
 
 // The flags of bitmap `flagBitmap` as the rows' small images (the list destroys them when
 // it goes); false when they cannot be loaded, and the rows then have no icons.

@@ -121,10 +121,10 @@ ObjectEntry WithBytes(const TempFolder& folder, const std::vector<uint8_t>& byte
 }
 
 std::vector<uint8_t> GoodBytes() {
-  ObjectFileSpec fileSpec;
-  fileSpec.name = kOriginalName;
-  fileSpec.decoded = SampleData();
-  return BuildObjectFile(fileSpec);
+  ObjectFileParts fileParts;
+  fileParts.name = kOriginalName;
+  fileParts.decoded = SampleData();
+  return BuildObjectFile(fileParts);
 }
 
 const FailureCase kFailures[] = {
@@ -155,20 +155,20 @@ const FailureCase kFailures[] = {
      "QVCOPY", "Could not read in existing .DAT file."},
     {"bad encoding",
      [](const TempFolder& f) {
-       ObjectFileSpec fileSpec;
-       fileSpec.name = kOriginalName;
-       fileSpec.decoded = SampleData();
-       fileSpec.encoding = 4;
-       fileSpec.chunk = std::vector<uint8_t>{1, 2, 3};
-       return WithBytes(f, BuildObjectFile(fileSpec));
+       ObjectFileParts fileParts;
+       fileParts.name = kOriginalName;
+       fileParts.decoded = SampleData();
+       fileParts.encoding = 4;
+       fileParts.chunk = std::vector<uint8_t>{1, 2, 3};
+       return WithBytes(f, BuildObjectFile(fileParts));
      },
      "QVCOPY", "Could not decompress existing .DAT file."},
     {"chunk of length 0",
      [](const TempFolder& f) {
-       ObjectFileSpec fileSpec;
-       fileSpec.name = kOriginalName;
-       fileSpec.chunk = std::vector<uint8_t>{};
-       return WithBytes(f, BuildObjectFile(fileSpec));
+       ObjectFileParts fileParts;
+       fileParts.name = kOriginalName;
+       fileParts.chunk = std::vector<uint8_t>{};
+       return WithBytes(f, BuildObjectFile(fileParts));
      },
      "QVCOPY", "Could not decompress existing .DAT file."},
     {"new file exists",

@@ -437,12 +437,12 @@ TEST_F(MainWindowTest, DroppedParksOpenTheParkObjectsDialog) {
   TempFolder folder;
   const std::vector<uint8_t> here = KitObjectFile("HERE", 1), carried = KitObjectFile("CARRIED", 2);
   WriteFileBytes(folder / "HERE.DAT", here);
-  SavedGameSpec spec;
-  spec.packed = {carried};
-  spec.listSlots[0] = EntryOfObjectFile(here);
-  spec.listSlots[1] = EntryOfObjectFile(carried);
+  SavedGameParts recipe;
+  recipe.packed = {carried};
+  recipe.listSlots[0] = EntryOfObjectFile(here);
+  recipe.listSlots[1] = EntryOfObjectFile(carried);
   const std::string park = folder / "saved game.bin";  // the name does not matter
-  WriteFileBytes(park, BuildSavedGame(spec));
+  WriteFileBytes(park, BuildSavedGame(recipe));
   const auto Statuses = [](const ParkObjectsFlow& flow) {
     std::vector<std::string> statuses;
     for (int row = 0; row < flow.RowCount(); ++row)
@@ -486,7 +486,7 @@ TEST_F(MainWindowTest, DroppedParksOpenTheParkObjectsDialog) {
 
   // One of those kinds that cannot be read says why; a front end without the dialog
   // ignores the file as it ignores any file that is not an object.
-  TrackDesignSpec rct1;
+  TrackDesignParts rct1;
   rct1.constant = 108156;
   const std::string td4 = folder / "ride.td4";
   WriteFileBytes(td4, BuildTrackDesign(rct1));

@@ -28,16 +28,16 @@ std::vector<uint8_t> SampleData(uint32_t type, int images) {
 
 std::vector<uint8_t> WriteObject(const std::filesystem::path& path, uint8_t type, uint8_t sourceCode,
                                  const std::string& name, uint8_t encoding, std::vector<uint8_t> extraBytes) {
-  ObjectFileSpec fileSpec;
-  fileSpec.flagsByte0 = FlagsByte(type, sourceCode);
-  fileSpec.flagsUpper[0] = 0x12;
-  fileSpec.flagsUpper[1] = 0x34;
-  fileSpec.flagsUpper[2] = 0x56;
-  fileSpec.name = name;
-  fileSpec.decoded = SampleData(type);
-  fileSpec.encoding = encoding;
-  fileSpec.extraBytes = std::move(extraBytes);
-  std::vector<uint8_t> bytes = BuildObjectFile(fileSpec);
+  ObjectFileParts fileParts;
+  fileParts.flagsByte0 = FlagsByte(type, sourceCode);
+  fileParts.flagsUpper[0] = 0x12;
+  fileParts.flagsUpper[1] = 0x34;
+  fileParts.flagsUpper[2] = 0x56;
+  fileParts.name = name;
+  fileParts.decoded = SampleData(type);
+  fileParts.encoding = encoding;
+  fileParts.extraBytes = std::move(extraBytes);
+  std::vector<uint8_t> bytes = BuildObjectFile(fileParts);
   WriteFileBytes(path, bytes);
   return bytes;
 }

@@ -101,18 +101,18 @@ protected:
 
     carried = KitObjectFile("CARRIED", 2);
     badCrc = Damaged(KitObjectFile("BADCRC", 8), 12, 0x5A);  // its checksum wrong: the game refuses it
-    SavedGameSpec spec;
-    spec.packed = {carried, badCrc};
-    spec.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0x11111111);   // RCT2, in the catalogue
-    spec.listSlots[1] = MakeKitEntry(0x00000085, "NOSUCH", 0);         // RCT2, not in the catalogue
-    spec.listSlots[2] = MakeKitEntry(0x00000025, "1920PATH", 0);       // Time Twister
-    spec.listSlots[128] = EntryOfObjectFile(here);
-    spec.listSlots[129] = EntryOfObjectFile(KitObjectFile("OTHER", 4));
-    spec.listSlots[130] = EntryOfObjectFile(KitObjectFile("GONE", 5));
-    spec.listSlots[131] = EntryOfObjectFile(carried);
-    spec.listSlots[132] = EntryOfObjectFile(badCrc);
-    spec.listSlots[133] = EntryOfObjectFile(far);
-    savedGame = Read(BuildSavedGame(spec), "kit.sv6");
+    SavedGameParts recipe;
+    recipe.packed = {carried, badCrc};
+    recipe.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0x11111111);   // RCT2, in the catalogue
+    recipe.listSlots[1] = MakeKitEntry(0x00000085, "NOSUCH", 0);         // RCT2, not in the catalogue
+    recipe.listSlots[2] = MakeKitEntry(0x00000025, "1920PATH", 0);       // Time Twister
+    recipe.listSlots[128] = EntryOfObjectFile(here);
+    recipe.listSlots[129] = EntryOfObjectFile(KitObjectFile("OTHER", 4));
+    recipe.listSlots[130] = EntryOfObjectFile(KitObjectFile("GONE", 5));
+    recipe.listSlots[131] = EntryOfObjectFile(carried);
+    recipe.listSlots[132] = EntryOfObjectFile(badCrc);
+    recipe.listSlots[133] = EntryOfObjectFile(far);
+    savedGame = Read(BuildSavedGame(recipe), "kit.sv6");
   }
 
   TempFolder temp{"quarvel-parkflow-"};
@@ -193,10 +193,10 @@ TEST_F(ParkObjectsFlowTest, ExtractWritesTellsEachOutcomeAndChecksTheFolderAgain
   WriteFileBytes(temp.Path() / "CLASH.DAT", KitObjectFile("CLASH", 9));  // another CLASH
   host.Scan();
   const Bytes broken = Damaged(KitObjectFile("BROKEN", 6), 21, 0x80);  // does not decode
-  SavedGameSpec spec;
-  spec.packed = {here, fresh, clash, broken};
-  for (size_t i = 0; i < spec.packed.size(); ++i) spec.listSlots[128 + i] = EntryOfObjectFile(spec.packed[i]);
-  ParkObjectsFlow flow("kit.sv6", Read(BuildSavedGame(spec), "kit.sv6"), host, prompts);
+  SavedGameParts recipe;
+  recipe.packed = {here, fresh, clash, broken};
+  for (size_t i = 0; i < recipe.packed.size(); ++i) recipe.listSlots[128 + i] = EntryOfObjectFile(recipe.packed[i]);
+  ParkObjectsFlow flow("kit.sv6", Read(BuildSavedGame(recipe), "kit.sv6"), host, prompts);
   ShownCount view;
   flow.SetView(&view);
   EXPECT_EQ(Shown(flow, {NeedStatusColumn, NeedNameColumn}),
@@ -249,7 +249,7 @@ TEST_F(ParkObjectsFlowTest, ExtractWritesTellsEachOutcomeAndChecksTheFolderAgain
   // A folder that is gone: the system's reason, with the error icon, and nothing to check.
   host.folder = (temp.Path() / "gone").string();
   host.rows.Clear();
-  ParkObjectsFlow lost("kit.sv6", Read(BuildSavedGame(spec), "kit.sv6"), host, prompts);
+  ParkObjectsFlow lost("kit.sv6", Read(BuildSavedGame(recipe), "kit.sv6"), host, prompts);
   lost.Extract();
   ASSERT_EQ(prompts.messages.size(), 3u);
   EXPECT_EQ(prompts.messages[2].icon, MessageIcon::Error);
@@ -261,9 +261,9 @@ TEST_F(ParkObjectsFlowTest, ExtractWritesTellsEachOutcomeAndChecksTheFolderAgain
 }
 
 TEST_F(ParkObjectsFlowTest, LongOutcomeListsAreCut) {
-  SavedGameSpec spec;
-  for (int i = 0; i < 25; ++i) spec.packed.push_back(KitObjectFile("OBJ" + std::to_string(10 + i), uint32_t(i)));
-  ParkObjectsFlow flow("kit.sv6", Read(BuildSavedGame(spec), "kit.sv6"), host, prompts);
+  SavedGameParts recipe;
+  for (int i = 0; i < 25; ++i) recipe.packed.push_back(KitObjectFile("OBJ" + std::to_string(10 + i), uint32_t(i)));
+  ParkObjectsFlow flow("kit.sv6", Read(BuildSavedGame(recipe), "kit.sv6"), host, prompts);
   flow.Extract();
   ASSERT_EQ(prompts.messages.size(), 1u);
   const std::string& text = prompts.messages[0].text;
@@ -281,7 +281,7 @@ TEST_F(ParkObjectsFlowTest, WithoutAScanNothingCountsAsPresent) {
   flow.Extract();
   EXPECT_TRUE(prompts.messages.empty()) << "the button does nothing";
 
-  SavedGameSpec empty;
+  SavedGameParts empty;
   empty.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0);
   ParkObjectsFlow bare("kit.sv6", Read(BuildSavedGame(empty), "kit.sv6"), host, prompts);
   EXPECT_EQ(bare.PackedText(), "none");
@@ -300,16 +300,16 @@ TEST_F(ParkObjectsFlowTest, OpenRct2ParksSayWhatOpenRct2Does) {
   WriteFileBytes(temp.Path() / "OTHERV.DAT", KitObjectFile("OTHERV", 13));
   host.Scan();
   const auto dat = [](const KitEntry& entry) { return KitParkItem{KitParkItem::Dat, entry, "", ""}; };
-  OpenRct2ParkSpec spec;
-  spec.lists = {
+  OpenRct2ParkSpec recipe;
+  recipe.lists = {
       {0, {dat(MakeKitEntry(0x00000080, "4X4", 0)), dat(EntryOfObjectFile(loads)),
            dat(EntryOfObjectFile(KitObjectFile("OTHERV", 14))), dat(MakeKitEntry(0x00000001, "NOPE", 7)),
            dat(EntryOfObjectFile(packedDat)), dat(MakeKitEntry(0x0000000A, "SCENTXT", 8)),
            KitParkItem{KitParkItem::Json, {}, "kit.ride.train", ""}}},
       {15, {KitParkItem{KitParkItem::Json, {}, "rct2.footpath_surface.ash", "1.0"}}},
   };
-  spec.packed = {{true, {}, "", packedDat}, {false, {}, "kit.ride.train", Bytes{1, 2, 3}}};
-  ParkObjectsFlow flow("kit.park", Read(BuildOpenRct2Park(spec), "kit.park"), host, prompts);
+  recipe.packed = {{true, {}, "", packedDat}, {false, {}, "kit.ride.train", Bytes{1, 2, 3}}};
+  ParkObjectsFlow flow("kit.park", Read(BuildOpenRct2Park(recipe), "kit.park"), host, prompts);
   EXPECT_EQ(flow.KindText(), "OpenRCT2 park (format 60, zstd)");
   EXPECT_EQ(flow.PackedText(), "2 (1 .DAT file, 1 OpenRCT2 object file)");
   EXPECT_EQ(flow.OpenRct2Note(), kOpenRct2Difference);

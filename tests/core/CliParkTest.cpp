@@ -75,17 +75,17 @@ protected:
   }
   // A scenario needing one object of each status, written beside the folder.
   std::string WriteScenario() {
-    SavedGameSpec spec;
-    spec.scenario = true;
-    spec.scenarioName = "Kit Scenario";
-    spec.packed = {carried};
-    spec.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0x11111111);
-    spec.listSlots[128] = EntryOfObjectFile(here);
-    spec.listSlots[129] = EntryOfObjectFile(KitObjectFile("OTHER", 4));
-    spec.listSlots[130] = EntryOfObjectFile(carried);
-    spec.listSlots[131] = MakeKitEntry(0x00000001, "CAF\xC9", 0x12345678);
+    SavedGameParts recipe;
+    recipe.scenario = true;
+    recipe.scenarioName = "Kit Scenario";
+    recipe.packed = {carried};
+    recipe.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0x11111111);
+    recipe.listSlots[128] = EntryOfObjectFile(here);
+    recipe.listSlots[129] = EntryOfObjectFile(KitObjectFile("OTHER", 4));
+    recipe.listSlots[130] = EntryOfObjectFile(carried);
+    recipe.listSlots[131] = MakeKitEntry(0x00000001, "CAF\xC9", 0x12345678);
     const std::string path = files / "kit scenario.sc6";
-    WriteFileBytes(path, BuildSavedGame(spec));
+    WriteFileBytes(path, BuildSavedGame(recipe));
     return path;
   }
 
@@ -153,7 +153,7 @@ TEST_F(CliParkTest, EveryStatusWithItsJsonFields) {
   const json alone = ParkJson({scenario});
   EXPECT_EQ(alone["folder"], nullptr);
   EXPECT_EQ(NeedsByName(alone)["HERE"]["status"], "missing");
-  SavedGameSpec met;
+  SavedGameParts met;
   met.packed = {carried};
   met.listSlots[0] = EntryOfObjectFile(here);
   met.listSlots[1] = EntryOfObjectFile(carried);
@@ -262,10 +262,10 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
   broken[21] = 0x80;  // does not decode
   WriteFileBytes(folder.Path() / "known_copy.dat", known);
   WriteFileBytes(folder.Path() / "CLASH.DAT", KitObjectFile("CLASH", 9));
-  SavedGameSpec spec;
-  spec.packed = {fresh, known, clash, broken, fresh};
+  SavedGameParts recipe;
+  recipe.packed = {fresh, known, clash, broken, fresh};
   const std::string park = files / "carrier.sv6";
-  WriteFileBytes(park, BuildSavedGame(spec));
+  WriteFileBytes(park, BuildSavedGame(recipe));
 
   const ProgramRun run = Cli({"extract", park, "--into", folder.Path().string()});
   EXPECT_EQ(run.exit, 1) << "BROKEN could not be written";
@@ -293,7 +293,7 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
             "0 written, 0 skipped, 1 left to OpenRCT2, 0 not written\n");
 
   // The folder's failures, each with its reason.
-  SavedGameSpec one;
+  SavedGameParts one;
   one.packed = {KitObjectFile("Z", 1)};
   const std::string single = files / "single.sv6";
   WriteFileBytes(single, BuildSavedGame(one));
@@ -328,12 +328,12 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
   EXPECT_FALSE(fs::exists(folder.Path() / "nowhere"));
   // A write cut short leaves nothing: the file size limit, which the program inherits,
   // stops a 5,000-byte object but not the lines it prints (the test catches them in files).
-  ObjectFileSpec big;
+  ObjectFileParts big;
   big.flagsByte0 = 0x01;
   big.name = "BIG";
   big.decoded.assign(5000, 0x2A);
   big.encoding = 0;
-  SavedGameSpec large;
+  SavedGameParts large;
   large.packed = {BuildObjectFile(big)};
   const std::string carrier = files / "large.sv6";
   WriteFileBytes(carrier, BuildSavedGame(large));
@@ -363,11 +363,11 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
 // extract's lines, escaped by JSON's rules in JSON.
 TEST_F(CliParkTest, ControlCharactersInNamesAreShownSafely) {
   const Bytes odd = KitObjectFile("A\x1B[2J", 3);
-  SavedGameSpec spec;
-  spec.packed = {odd};
-  spec.listSlots[0] = EntryOfObjectFile(odd);
+  SavedGameParts recipe;
+  recipe.packed = {odd};
+  recipe.listSlots[0] = EntryOfObjectFile(odd);
   const std::string park = files / "odd.sv6";
-  WriteFileBytes(park, BuildSavedGame(spec));
+  WriteFileBytes(park, BuildSavedGame(recipe));
   const ProgramRun table = Cli({"park", park});
   EXPECT_EQ(table.out.find('\x1B'), std::string::npos);
   EXPECT_NE(table.out.find("\nPacked  A\\x1B[2J  "), std::string::npos) << table.out;

@@ -98,14 +98,14 @@ std::string Hex8(uint32_t value) {
 constexpr const char* kStatusTexts[] = {"Error", "Warning", "Ok"};
 constexpr char kCannotOpen[] = "Cannot be opened.";
 
-void WriteObject(const std::string& path, const ObjectFileSpec& fileSpec) { WriteFileBytes(path, BuildObjectFile(fileSpec)); }
+void WriteObject(const std::string& path, const ObjectFileParts& fileParts) { WriteFileBytes(path, BuildObjectFile(fileParts)); }
 
-ObjectFileSpec GoodObject(const std::string& name, const std::string& text = "Good object") {
-  ObjectFileSpec fileSpec;
-  fileSpec.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
-  fileSpec.name = name;
-  fileSpec.decoded = BuildObjectData(SampleObject(SmallScenery, text, 1));
-  return fileSpec;
+ObjectFileParts GoodObject(const std::string& name, const std::string& text = "Good object") {
+  ObjectFileParts fileParts;
+  fileParts.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
+  fileParts.name = name;
+  fileParts.decoded = BuildObjectData(SampleObject(SmallScenery, text, 1));
+  return fileParts;
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ TEST(CliScan, ExitCodesAndUsageErrors) {
   fs::create_directories(temp.Path() / "bad");
   fs::create_directories(temp.Path() / "empty");
   WriteObject(temp / "good/A.DAT", GoodObject("GOOD"));
-  ObjectFileSpec badChecksum = GoodObject("BADCRC");
+  ObjectFileParts badChecksum = GoodObject("BADCRC");
   badChecksum.checksum = 0x12345678;
   WriteObject(temp / "bad/B.DAT", badChecksum);
   WriteObject(temp / "bad/A.DAT", GoodObject("GOOD"));
@@ -258,7 +258,7 @@ TEST(CliScan, AllReportsUnlistedFilesAndSingleFilesAreChecked) {
   TempFolder temp;
   ASSERT_FALSE(temp.Path().empty());
   WriteObject(temp / "good.DAT", GoodObject("GOOD"));
-  ObjectFileSpec broken = GoodObject("BROKEN");
+  ObjectFileParts broken = GoodObject("BROKEN");
   broken.encoding = 7;
   WriteObject(temp / "broken.dat", broken);
   WriteFileBytes(temp / "empty.DaT", {});
@@ -311,7 +311,7 @@ TEST(CliScan, CustomAndNoverifyChangeTheRows) {
   const auto catalogue = KnownObjectCatalogue();
   const auto known = std::find_if(catalogue.begin(), catalogue.end(), [](const KnownObject& k) { return k.source == Game; });
   ASSERT_NE(known, catalogue.end());
-  ObjectFileSpec game = GoodObject(known->name);
+  ObjectFileParts game = GoodObject(known->name);
   game.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeGame);
   WriteObject(temp / "GAME.DAT", game);
   WriteObject(temp / "MINE.DAT", GoodObject("MINE"));
@@ -342,10 +342,10 @@ TEST(CliScan, LanguageIsDecimalOrHexadecimal) {
   KitObject object = SampleObject(SmallScenery, "L0", 0);
   ASSERT_FALSE(object.strings.empty());
   for (int language : {2, 10, 12, 26}) object.strings[0].push_back({uint8_t(language), "L" + std::to_string(language)});
-  ObjectFileSpec fileSpec = GoodObject("LANG");
-  fileSpec.decoded = BuildObjectData(object);
+  ObjectFileParts fileParts = GoodObject("LANG");
+  fileParts.decoded = BuildObjectData(object);
   const std::string file = temp / "LANG.DAT";
-  WriteObject(file, fileSpec);
+  WriteObject(file, fileParts);
 
   struct Case { const char* value; const char* text; };  // text null: a usage error
   const Case cases[] = {
@@ -373,8 +373,8 @@ TEST(CliScan, TextsAreUtf8AndTabSeparatedTextsAreEscaped) {
   ASSERT_FALSE(temp.Path().empty());
   // Every byte Windows-1252 treats specially: 0x80 the euro sign, 0x81 undefined (kept as
   // the control character of that value), 0x99 the trade mark sign, 0x9F Y with diaeresis.
-  ObjectFileSpec fileSpec = GoodObject("AB\xE9\x80", "Caf\xE9 \x80\x81\x99\x9F\r\nTab\there\\");
-  WriteObject(temp / "TEXT.DAT", fileSpec);
+  ObjectFileParts fileParts = GoodObject("AB\xE9\x80", "Caf\xE9 \x80\x81\x99\x9F\r\nTab\there\\");
+  WriteObject(temp / "TEXT.DAT", fileParts);
 
   json document = RunJson({temp / "TEXT.DAT"});
   ASSERT_EQ(document["rows"].size(), 1u);
@@ -394,7 +394,7 @@ TEST(CliScan, TextsAreUtf8AndTabSeparatedTextsAreEscaped) {
   ASSERT_EQ(rows.size(), 1u) << tsv.out;
   EXPECT_EQ(rows[0].at("stringText"), TsvEscaped(text));
   EXPECT_EQ(rows[0].at("stringText").find_first_of("\t\r\n"), std::string::npos);
-  EXPECT_EQ(rows[0].at("checksum"), Hex8(KitChecksum(fileSpec.flagsByte0, PadName(fileSpec.name), fileSpec.decoded)));
+  EXPECT_EQ(rows[0].at("checksum"), Hex8(KitChecksum(fileParts.flagsByte0, PadName(fileParts.name), fileParts.decoded)));
   EXPECT_NE(tsv.err.find("1 file seen, 1 listed (0 Ok, 1 Warning, 0 Error), 0 not listed"), std::string::npos)
       << tsv.err;
 }
@@ -438,7 +438,7 @@ TEST(CliScan, EveryFileNotListedCountsAndIsAProblem) {
   TempFolder temp;
   fs::create_directories(temp.Path() / "damaged");
   WriteFileBytes(temp / "damaged/A.DAT", std::vector<uint8_t>{1, 2, 3});
-  ObjectFileSpec broken = GoodObject("BROKEN");
+  ObjectFileParts broken = GoodObject("BROKEN");
   broken.encoding = 7;
   WriteObject(temp / "damaged/B.DAT", broken);
 
@@ -453,7 +453,7 @@ TEST(CliScan, EveryFileNotListedCountsAndIsAProblem) {
 
   // A game object with extra bytes, left out by --custom: for that reason only.
   fs::create_directories(temp.Path() / "custom");
-  ObjectFileSpec game = GoodObject("QVGAME");
+  ObjectFileParts game = GoodObject("QVGAME");
   game.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeGame);
   game.extraBytes = {0, 0};
   WriteObject(temp / "custom/GAME.DAT", game);

@@ -37,17 +37,17 @@ protected:
     object.images = images;
     object.trailing = std::move(trailing);
     uint32_t offset = 0;
-    ObjectFileSpec fileSpec;
-    fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
-    fileSpec.decoded = BuildObjectData(object, &offset);
-    fileSpec.encoding = encoding;
-    const std::vector<uint8_t> file = BuildObjectFile(fileSpec);
+    ObjectFileParts fileParts;
+    fileParts.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+    fileParts.decoded = BuildObjectData(object, &offset);
+    fileParts.encoding = encoding;
+    const std::vector<uint8_t> file = BuildObjectFile(fileParts);
     const fs::path path = folder_ / (name + ".DAT");
     WriteFileBytes(path, file);
 
     ObjectEntry entry{};
     std::strncpy(entry.path, path.string().c_str(), sizeof entry.path - 1);
-    entry.decodedSize = uint32_t(fileSpec.decoded.size());
+    entry.decodedSize = uint32_t(fileParts.decoded.size());
     entry.fileSize = uint32_t(file.size());
     entry.imageCount = int32_t(images.size());
     entry.imageDirectoryOffset = images.empty() ? 0 : offset;

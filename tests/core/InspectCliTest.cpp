@@ -43,12 +43,12 @@ protected:
     KitObject object = SampleObject(1, "Fountain", 0);
     object.strings[0].push_back({2, "Brunnen"});
     object.images = images;
-    ObjectFileSpec fileSpec;
-    fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
-    fileSpec.name = name;
-    fileSpec.decoded = BuildObjectData(object);
+    ObjectFileParts fileParts;
+    fileParts.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+    fileParts.name = name;
+    fileParts.decoded = BuildObjectData(object);
     const fs::path path = folder_ / (name + ".DAT");
-    WriteFileBytes(path, BuildObjectFile(fileSpec));
+    WriteFileBytes(path, BuildObjectFile(fileParts));
     return path.string();
   }
 

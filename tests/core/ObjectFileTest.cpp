@@ -53,32 +53,32 @@ TEST(ObjectChecksum, CoversByteZeroNameAndDecodedData) {
 }
 
 TEST(ObjectChecksum, FlagsBytesOneToThreeAreNotCovered) {
-  ObjectFileSpec fileSpec;
-  fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeGame);
-  fileSpec.decoded = {1, 2, 3, 4};
-  const std::vector<uint8_t> plain = BuildObjectFile(fileSpec);
-  fileSpec.flagsUpper[0] = 0x12;
-  fileSpec.flagsUpper[1] = 0x34;
-  fileSpec.flagsUpper[2] = 0xFF;
-  const std::vector<uint8_t> upper = BuildObjectFile(fileSpec);
+  ObjectFileParts fileParts;
+  fileParts.flagsByte0 = FlagsByte(1, kSourceCodeGame);
+  fileParts.decoded = {1, 2, 3, 4};
+  const std::vector<uint8_t> plain = BuildObjectFile(fileParts);
+  fileParts.flagsUpper[0] = 0x12;
+  fileParts.flagsUpper[1] = 0x34;
+  fileParts.flagsUpper[2] = 0xFF;
+  const std::vector<uint8_t> upper = BuildObjectFile(fileParts);
   ObjectHeader a, b;
   ChunkHeader ca, cb;
   ASSERT_TRUE(ReadFileHeaders(plain, a, ca));
   ASSERT_TRUE(ReadFileHeaders(upper, b, cb));
   EXPECT_EQ(b.flags, 0xFF341281u);
   EXPECT_EQ(a.checksum, b.checksum);
-  EXPECT_EQ(ObjectChecksum(b.Byte0(), b.name, fileSpec.decoded.data(), fileSpec.decoded.size()), b.checksum);
+  EXPECT_EQ(ObjectChecksum(b.Byte0(), b.name, fileParts.decoded.data(), fileParts.decoded.size()), b.checksum);
 }
 
 TEST(ObjectHeaders, ReadAndWriteTheTwentyOneBytes) {
-  ObjectFileSpec fileSpec;
-  fileSpec.flagsByte0 = 0x8A;
-  fileSpec.flagsUpper[2] = 0x01;
-  fileSpec.name = "SCGASIA";
-  fileSpec.decoded = {9, 9, 9};
-  fileSpec.checksum = 0xA1B2C3D4;
-  fileSpec.length = 0xFFFFFFF0;
-  const std::vector<uint8_t> file = BuildObjectFile(fileSpec);
+  ObjectFileParts fileParts;
+  fileParts.flagsByte0 = 0x8A;
+  fileParts.flagsUpper[2] = 0x01;
+  fileParts.name = "SCGASIA";
+  fileParts.decoded = {9, 9, 9};
+  fileParts.checksum = 0xA1B2C3D4;
+  fileParts.length = 0xFFFFFFF0;
+  const std::vector<uint8_t> file = BuildObjectFile(fileParts);
   ObjectHeader header;
   ChunkHeader chunk;
   ASSERT_TRUE(ReadFileHeaders(file, header, chunk));

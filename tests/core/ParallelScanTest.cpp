@@ -153,13 +153,13 @@ TEST(ParallelScan, FilesAtTheBoundsOfABatchKeepTheirResults) {
   TempFolder folder("quarvel-parallel-");
   const std::vector<std::string> sample = SampleMatches(folder);
   std::vector<std::string> paths;
-  auto add = [&](const std::string& name, const ObjectFileSpec& file) {
+  auto add = [&](const std::string& name, const ObjectFileParts& file) {
     paths.push_back(folder / name);
     WriteFileBytes(paths.back(), BuildObjectFile(file));
   };
   for (int i = 0; i < 5; ++i) {
     // Just under the decoder's limit, so that no two fit the area together with the rest.
-    ObjectFileSpec large;
+    ObjectFileParts large;
     large.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
     large.name = "LARGE" + std::to_string(i);
     large.decoded.resize(kDecodeLimit - 1 - size_t(i) * 4099);
@@ -173,10 +173,10 @@ TEST(ParallelScan, FilesAtTheBoundsOfABatchKeepTheirResults) {
   WriteZeroObject(paths.back(), FlagsByte(Walls, kSourceCodeCustom), uint32_t(kLongestRunLengthChunk) + 1);
   paths.insert(paths.end(), sample.begin(), sample.end());
   paths.push_back(folder / "MISSING.DAT");
-  ObjectFileSpec broken;
+  ObjectFileParts broken;
   broken.chunk = std::vector<uint8_t>{0x80, 0x41};  // not a run-length code
   add("BROKEN.DAT", broken);
-  ObjectFileSpec repeats;
+  ObjectFileParts repeats;
   repeats.encoding = RleRepeat;
   repeats.decoded.assign(3 << 20, 0x5A);
   add("REPEATS.DAT", repeats);

@@ -34,11 +34,11 @@ protected:
   fs::path WriteImageObject(ObjectEntry& entry) {
     KitObject object = SampleObject(1, "Shrinking", 0);
     object.images = {BitmapImage(2, 2, {1, 2, 3, 4}), BitmapImage(128, 128, PatternPixels(128, 128, 7))};
-    ObjectFileSpec spec;
-    spec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
-    spec.decoded = BuildObjectData(object);
+    ObjectFileParts recipe;
+    recipe.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+    recipe.decoded = BuildObjectData(object);
     const fs::path path = temp_.Path() / "SHRINK.DAT";
-    WriteFileBytes(path, BuildObjectFile(spec));
+    WriteFileBytes(path, BuildObjectFile(recipe));
     EXPECT_EQ(VerifyObjectPath(path.string().c_str(), entry, {}), VerifyOutcome::Listed);
     return path;
   }

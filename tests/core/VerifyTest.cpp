@@ -40,12 +40,12 @@ protected:
 };
 
 // A small custom object of the given byte 0 that passes every test.
-ObjectFileSpec GoodSpec(uint8_t flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom)) {
-  ObjectFileSpec fileSpec;
-  fileSpec.flagsByte0 = flagsByte0;
-  fileSpec.name = "GOODOBJ";
-  fileSpec.decoded = BuildObjectData(SampleObject(flagsByte0 & 0x0F, "A good object", 2));
-  return fileSpec;
+ObjectFileParts GoodParts(uint8_t flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom)) {
+  ObjectFileParts fileParts;
+  fileParts.flagsByte0 = flagsByte0;
+  fileParts.name = "GOODOBJ";
+  fileParts.decoded = BuildObjectData(SampleObject(flagsByte0 & 0x0F, "A good object", 2));
+  return fileParts;
 }
 
 struct StatusCase {
@@ -58,39 +58,39 @@ struct StatusCase {
 
 TEST_F(VerifyTest, ReportsEachProblemWithItsLevel) {
   auto with = [](auto change) {
-    ObjectFileSpec fileSpec = GoodSpec();
-    change(fileSpec);
-    return BuildObjectFile(fileSpec);
+    ObjectFileParts fileParts = GoodParts();
+    change(fileParts);
+    return BuildObjectFile(fileParts);
   };
-  const Bytes good = BuildObjectFile(GoodSpec());
+  const Bytes good = BuildObjectFile(GoodParts());
   const StatusCase kCases[] = {
       {"good custom object", good, true, Ok, ""},
       {"empty file", {}, false, Error, "File mapping error."},
       {"10 bytes", Bytes(good.begin(), good.begin() + 10), false, Error, "File size too small."},
       {"header only", Bytes(good.begin(), good.begin() + 21), false, Error, "File size too small."},
       {"one chunk byte missing", Bytes(good.begin(), good.end() - 1), false, Error, "File size too small."},
-      {"length 0xFFFFFFFF", with([](ObjectFileSpec& s) { s.length = 0xFFFFFFFFu; }), false, Error,
+      {"length 0xFFFFFFFF", with([](ObjectFileParts& s) { s.length = 0xFFFFFFFFu; }), false, Error,
        "File size too small."},
-      {"length wrapping to 0 in 32 bits", with([](ObjectFileSpec& s) { s.length = 0xFFFFFFEBu; }), false, Error,
+      {"length wrapping to 0 in 32 bits", with([](ObjectFileParts& s) { s.length = 0xFFFFFFEBu; }), false, Error,
        "File size too small."},
-      {"one extra byte", with([](ObjectFileSpec& s) { s.extraBytes = {0}; }), true, Warning,
+      {"one extra byte", with([](ObjectFileParts& s) { s.extraBytes = {0}; }), true, Warning,
        "File size too large (extra bytes ignored)"},
-      {"type 11", with([](ObjectFileSpec& s) { s.flagsByte0 = 0x8B; }), false, Error, "Invalid object type."},
-      {"type 15 of a custom object", with([](ObjectFileSpec& s) { s.flagsByte0 = 0x0F; }), false, Error,
+      {"type 11", with([](ObjectFileParts& s) { s.flagsByte0 = 0x8B; }), false, Error, "Invalid object type."},
+      {"type 15 of a custom object", with([](ObjectFileParts& s) { s.flagsByte0 = 0x0F; }), false, Error,
        "Invalid object type."},
-      {"source code 3", with([](ObjectFileSpec& s) { s.flagsByte0 = 0x31; }), true, Warning,
+      {"source code 3", with([](ObjectFileParts& s) { s.flagsByte0 = 0x31; }), true, Warning,
        "Unknown source: 0x03 "},
-      {"source code 15", with([](ObjectFileSpec& s) { s.flagsByte0 = 0xF1; }), true, Warning,
+      {"source code 15", with([](ObjectFileParts& s) { s.flagsByte0 = 0xF1; }), true, Warning,
        "Unknown source: 0x0F "},
-      {"chunk that does not decode", with([](ObjectFileSpec& s) { s.chunk = Bytes{0x80, 0x00}; }), false, Error,
+      {"chunk that does not decode", with([](ObjectFileParts& s) { s.chunk = Bytes{0x80, 0x00}; }), false, Error,
        "Decompression failed"},
-      {"encoding 4", with([](ObjectFileSpec& s) { s.encoding = 4; }), false, Error, "Decompression failed"},
-      {"chunk length 0", with([](ObjectFileSpec& s) { s.chunk = Bytes{}; }), false, Error, "Decompression failed"},
-      {"eight blanks as name", with([](ObjectFileSpec& s) { s.name = "        "; }), true, Warning, "Invalid name!"},
-      {"wrong stored checksum", with([](ObjectFileSpec& s) { s.checksum = 0x12345678u; }), true, Error,
+      {"encoding 4", with([](ObjectFileParts& s) { s.encoding = 4; }), false, Error, "Decompression failed"},
+      {"chunk length 0", with([](ObjectFileParts& s) { s.chunk = Bytes{}; }), false, Error, "Decompression failed"},
+      {"eight blanks as name", with([](ObjectFileParts& s) { s.name = "        "; }), true, Warning, "Invalid name!"},
+      {"wrong stored checksum", with([](ObjectFileParts& s) { s.checksum = 0x12345678u; }), true, Error,
        "Invalid CRC"},
       {"everything but the catalogue",
-       with([](ObjectFileSpec& s) {
+       with([](ObjectFileParts& s) {
          s.flagsByte0 = 0x51;
          s.name = "A?B";
          s.extraBytes = {1, 2};
@@ -98,7 +98,7 @@ TEST_F(VerifyTest, ReportsEachProblemWithItsLevel) {
        }),
        true, Error, "File size too large (extra bytes ignored) / Unknown source: 0x05  / Invalid name! / Invalid CRC"},
       {"an unknown source with extra bytes before decoding fails",
-       with([](ObjectFileSpec& s) {
+       with([](ObjectFileParts& s) {
          s.flagsByte0 = 0x41;
          s.extraBytes = {1};
          s.chunk = Bytes{0x05, 0x00};
@@ -114,20 +114,20 @@ TEST_F(VerifyTest, ReportsEachProblemWithItsLevel) {
 }
 
 TEST_F(VerifyTest, FillsTheEntry) {
-  ObjectFileSpec fileSpec = GoodSpec(FlagsByte(Walls, kSourceCodeCustom));
-  fileSpec.name = "wAl l";
-  fileSpec.encoding = RleRepeat;
-  fileSpec.extraBytes = {7, 7, 7};
-  const Bytes file = BuildObjectFile(fileSpec);
+  ObjectFileParts fileParts = GoodParts(FlagsByte(Walls, kSourceCodeCustom));
+  fileParts.name = "wAl l";
+  fileParts.encoding = RleRepeat;
+  fileParts.extraBytes = {7, 7, 7};
+  const Bytes file = BuildObjectFile(fileParts);
   ObjectEntry entry;
   ASSERT_TRUE(Check(file, entry));
   EXPECT_EQ(entry.status, Warning);
   EXPECT_EQ(entry.source, Custom);
   EXPECT_EQ(entry.type, uint32_t(Walls));
-  EXPECT_EQ(entry.checksum, KitChecksum(fileSpec.flagsByte0, fileSpec.name, fileSpec.decoded));
-  const Md5Digest md5 = Md5Of(fileSpec.decoded.data(), fileSpec.decoded.size());
+  EXPECT_EQ(entry.checksum, KitChecksum(fileParts.flagsByte0, fileParts.name, fileParts.decoded));
+  const Md5Digest md5 = Md5Of(fileParts.decoded.data(), fileParts.decoded.size());
   EXPECT_EQ(std::memcmp(entry.md5, md5.data(), 16), 0);
-  EXPECT_EQ(entry.decodedSize, fileSpec.decoded.size());
+  EXPECT_EQ(entry.decodedSize, fileParts.decoded.size());
   EXPECT_EQ(entry.fileSize, file.size());
   EXPECT_EQ(entry.imageCount, 2);
   EXPECT_GT(entry.imageDirectoryOffset, 0u);
@@ -136,7 +136,7 @@ TEST_F(VerifyTest, FillsTheEntry) {
   EXPECT_NE(std::strstr(entry.path, "OBJ0.DAT"), nullptr);
 
   // A Scenario Text of the game with the other language chosen: no text, no images.
-  ObjectFileSpec text;
+  ObjectFileParts text;
   text.flagsByte0 = 0x8A;
   text.name = "NOTKNOWN";
   text.decoded = BuildObjectData(SampleObject(ScenarioText, "Scenario", 0));
@@ -151,7 +151,7 @@ TEST_F(VerifyTest, FillsTheEntry) {
   EXPECT_EQ(entry.imageDirectoryOffset, 0u);
 
   // An Invalid CRC entry carries the checksum the check computed.
-  ObjectFileSpec bad = GoodSpec();
+  ObjectFileParts bad = GoodParts();
   bad.checksum = 0xDEADBEEF;
   ASSERT_TRUE(Check(BuildObjectFile(bad), entry));
   EXPECT_EQ(entry.checksum, KitChecksum(bad.flagsByte0, bad.name, bad.decoded));
@@ -166,10 +166,10 @@ TEST_F(VerifyTest, CustomLeavesTheShippedSourcesUnlisted) {
   VerifyOptions options;
   options.custom = true;
   for (const CustomCase& c : kCases) {
-    ObjectFileSpec fileSpec = GoodSpec(uint8_t((c.byte0 & 0xF0) | 1));
-    fileSpec.flagsByte0 = c.byte0;
+    ObjectFileParts fileParts = GoodParts(uint8_t((c.byte0 & 0xF0) | 1));
+    fileParts.flagsByte0 = c.byte0;
     ObjectEntry entry;
-    EXPECT_EQ(Check(BuildObjectFile(fileSpec), entry, options), c.listed) << int(c.byte0);
+    EXPECT_EQ(Check(BuildObjectFile(fileParts), entry, options), c.listed) << int(c.byte0);
     EXPECT_EQ(entry.source, c.source) << int(c.byte0);
     if (!c.listed) {
       EXPECT_STREQ(entry.details, "") << int(c.byte0);
@@ -180,7 +180,7 @@ TEST_F(VerifyTest, CustomLeavesTheShippedSourcesUnlisted) {
   const AppSettingsRecord saved = AppSettings;
   AppSettings.custom = true;
   const fs::path path = dir_ / "GAME.DAT";
-  WriteFileBytes(path, BuildObjectFile(GoodSpec(0x81)));
+  WriteFileBytes(path, BuildObjectFile(GoodParts(0x81)));
   InputFile file;
   ASSERT_TRUE(file.Open(path.string().c_str()));
   ObjectEntry entry{};
@@ -223,7 +223,7 @@ TEST_F(VerifyTest, RefusesPathsThatDoNotFitAndFilesThatCannotBeOpened) {
 
   // A file a writer holds cannot be checked; the check leaves it closed behind itself.
   const fs::path path = dir_ / "HELD.DAT";
-  WriteFileBytes(path, BuildObjectFile(GoodSpec()));
+  WriteFileBytes(path, BuildObjectFile(GoodParts()));
   {
     FileHold writer(path.string(), FileHold::Writer);
     ASSERT_TRUE(writer.Held());
@@ -265,29 +265,29 @@ TEST_F(VerifyTest, ComparesShippedObjectsWithTheCatalogue) {
       {"another release's checksum", 0x85, "4X4", 0x0DB8676C, true, Ok, ""},
   };
   for (const CatalogueCase& c : kCases) {
-    ObjectFileSpec fileSpec;
-    fileSpec.flagsByte0 = c.byte0;
-    fileSpec.name = c.name;
-    fileSpec.decoded = BuildObjectData(SampleObject(c.byte0 & 0x0F, "Path", 1));
-    ForgeChecksum(fileSpec.decoded, c.byte0, PadName(c.name), c.checksum);
+    ObjectFileParts fileParts;
+    fileParts.flagsByte0 = c.byte0;
+    fileParts.name = c.name;
+    fileParts.decoded = BuildObjectData(SampleObject(c.byte0 & 0x0F, "Path", 1));
+    ForgeChecksum(fileParts.decoded, c.byte0, PadName(c.name), c.checksum);
     VerifyOptions options;
     options.verify = c.verify;
     ObjectEntry entry;
-    ASSERT_TRUE(Check(BuildObjectFile(fileSpec), entry, options)) << c.what;
+    ASSERT_TRUE(Check(BuildObjectFile(fileParts), entry, options)) << c.what;
     EXPECT_EQ(entry.checksum, c.checksum) << c.what;
     EXPECT_EQ(entry.status, c.status) << c.what;
     EXPECT_STREQ(entry.details, c.details) << c.what;
   }
 
   // A wrong stored checksum is reported alone, with no catalogue text; extra bytes come first.
-  ObjectFileSpec fileSpec;
-  fileSpec.flagsByte0 = 0x25;
-  fileSpec.name = "1920PATH";
-  fileSpec.decoded = {1, 2, 3};
-  fileSpec.checksum = 0x256783DF;
-  fileSpec.extraBytes = {0};
+  ObjectFileParts fileParts;
+  fileParts.flagsByte0 = 0x25;
+  fileParts.name = "1920PATH";
+  fileParts.decoded = {1, 2, 3};
+  fileParts.checksum = 0x256783DF;
+  fileParts.extraBytes = {0};
   ObjectEntry entry;
-  ASSERT_TRUE(Check(BuildObjectFile(fileSpec), entry));
+  ASSERT_TRUE(Check(BuildObjectFile(fileParts), entry));
   EXPECT_EQ(entry.status, Error);
   EXPECT_STREQ(entry.details, "File size too large (extra bytes ignored) / Invalid CRC");
 }

@@ -38,20 +38,20 @@ uint32_t KitChecksum(uint8_t flagsByte0, const std::string& name8, std::span<con
   return state;
 }
 
-std::vector<uint8_t> BuildObjectFile(const ObjectFileSpec& fileSpec) {
-  const std::string name = PadName(fileSpec.name);
-  const std::vector<uint8_t> chunk = fileSpec.chunk ? *fileSpec.chunk : EncodeChunk(fileSpec.encoding, fileSpec.decoded);
+std::vector<uint8_t> BuildObjectFile(const ObjectFileParts& fileParts) {
+  const std::string name = PadName(fileParts.name);
+  const std::vector<uint8_t> chunk = fileParts.chunk ? *fileParts.chunk : EncodeChunk(fileParts.encoding, fileParts.decoded);
 
   std::vector<uint8_t> out;
-  out.reserve(21 + chunk.size() + fileSpec.extraBytes.size());
-  out.push_back(fileSpec.flagsByte0);
-  out.insert(out.end(), std::begin(fileSpec.flagsUpper), std::end(fileSpec.flagsUpper));
+  out.reserve(21 + chunk.size() + fileParts.extraBytes.size());
+  out.push_back(fileParts.flagsByte0);
+  out.insert(out.end(), std::begin(fileParts.flagsUpper), std::end(fileParts.flagsUpper));
   out.insert(out.end(), name.begin(), name.end());
-  PutU32(out, fileSpec.checksum ? *fileSpec.checksum : KitChecksum(fileSpec.flagsByte0, name, fileSpec.decoded));
-  out.push_back(fileSpec.encoding);
-  PutU32(out, fileSpec.length ? *fileSpec.length : uint32_t(chunk.size()));
+  PutU32(out, fileParts.checksum ? *fileParts.checksum : KitChecksum(fileParts.flagsByte0, name, fileParts.decoded));
+  out.push_back(fileParts.encoding);
+  PutU32(out, fileParts.length ? *fileParts.length : uint32_t(chunk.size()));
   out.insert(out.end(), chunk.begin(), chunk.end());
-  out.insert(out.end(), fileSpec.extraBytes.begin(), fileSpec.extraBytes.end());
+  out.insert(out.end(), fileParts.extraBytes.begin(), fileParts.extraBytes.end());
   return out;
 }
 
@@ -63,13 +63,13 @@ void WriteFileBytes(const std::filesystem::path& path, std::span<const uint8_t> 
 }
 
 void WriteZeroObject(const std::filesystem::path& path, uint8_t flagsByte0, uint32_t length) {
-  ObjectFileSpec spec;
-  spec.flagsByte0 = flagsByte0;
-  spec.encoding = 0;
-  spec.checksum = 0;
-  spec.length = length;
-  spec.chunk = std::vector<uint8_t>{};
-  WriteFileBytes(path, BuildObjectFile(spec));
+  ObjectFileParts recipe;
+  recipe.flagsByte0 = flagsByte0;
+  recipe.encoding = 0;
+  recipe.checksum = 0;
+  recipe.length = length;
+  recipe.chunk = std::vector<uint8_t>{};
+  WriteFileBytes(path, BuildObjectFile(recipe));
   std::filesystem::resize_file(path, 21 + uint64_t(length));
 }
 

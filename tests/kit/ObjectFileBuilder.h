@@ -9,7 +9,7 @@
 
 namespace quarvel {
 
-struct ObjectFileSpec {
+struct ObjectFileParts {
   uint8_t flagsByte0 = 0x00;        // type in bits 0-3, source code in bits 4-7
   uint8_t flagsUpper[3] = {0, 0, 0};  // bytes 1-3 of flags, carried along unread
   std::string name = "TEST    ";    // padded or cut to 8 bytes (padding with blanks)
@@ -32,7 +32,7 @@ std::string PadName(const std::string& name);
 // own plain loop (independent of the program's ObjectChecksum).
 uint32_t KitChecksum(uint8_t flagsByte0, const std::string& name8, std::span<const uint8_t> decoded);
 
-std::vector<uint8_t> BuildObjectFile(const ObjectFileSpec& fileSpec);
+std::vector<uint8_t> BuildObjectFile(const ObjectFileParts& fileParts);
 
 // Appends `v` little-endian.
 void PutU16(std::vector<uint8_t>& out, uint16_t v);

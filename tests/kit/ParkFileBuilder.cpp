@@ -101,7 +101,7 @@ KitEntry EmptyKitEntry() {
 }
 
 Bytes KitObjectFile(const std::string& name, uint32_t seed, uint8_t flagsByte0, uint8_t encoding) {
-  ObjectFileSpec file;
+  ObjectFileParts file;
   file.flagsByte0 = flagsByte0;
   file.name = name;
   file.encoding = encoding;
@@ -109,85 +109,85 @@ Bytes KitObjectFile(const std::string& name, uint32_t seed, uint8_t flagsByte0, 
   return BuildObjectFile(file);
 }
 
-Bytes BuildSavedGame(const SavedGameSpec& spec) {
+Bytes BuildSavedGame(const SavedGameParts& recipe) {
   Bytes out;
   Bytes header(32, 0);
-  header[0] = spec.scenario ? 1 : 0;
-  const uint16_t count = spec.packedCount ? *spec.packedCount : uint16_t(spec.packed.size());
+  header[0] = recipe.scenario ? 1 : 0;
+  const uint16_t count = recipe.packedCount ? *recipe.packedCount : uint16_t(recipe.packed.size());
   header[2] = uint8_t(count);
   header[3] = uint8_t(count >> 8);
   const uint32_t version = 120001;
   std::memcpy(header.data() + 4, &version, 4);  // the kit runs on little-endian machines
-  std::memcpy(header.data() + 8, &spec.buildNumber, 4);
-  PutChunk(out, spec.headerEncoding, header);
+  std::memcpy(header.data() + 8, &recipe.buildNumber, 4);
+  PutChunk(out, recipe.headerEncoding, header);
 
   Bytes list(721 * 16, 0xFF);
-  for (const auto& [slot, entry] : spec.listSlots) {
+  for (const auto& [slot, entry] : recipe.listSlots) {
     if (slot >= 721) throw std::invalid_argument("slot beyond 720");
     std::memcpy(list.data() + slot * 16, entry.data(), 16);
   }
-  if (spec.scenario) {
+  if (recipe.scenario) {
     Bytes info(0x198, 0);
-    std::memcpy(info.data() + 0x48, spec.scenarioName.data(), std::min<size_t>(spec.scenarioName.size(), 63));
-    const KitEntry text = spec.infoEntry ? *spec.infoEntry : EntryOfObjectFile(std::span(list).subspan(720 * 16, 16));
+    std::memcpy(info.data() + 0x48, recipe.scenarioName.data(), std::min<size_t>(recipe.scenarioName.size(), 63));
+    const KitEntry text = recipe.infoEntry ? *recipe.infoEntry : EntryOfObjectFile(std::span(list).subspan(720 * 16, 16));
     std::memcpy(info.data() + 0x188, text.data(), 16);
-    PutChunk(out, spec.infoEncoding, info);
+    PutChunk(out, recipe.infoEncoding, info);
   }
-  for (const Bytes& file : spec.packed) Append(out, file);
-  PutChunk(out, spec.listEncoding, list);
-  const int stateChunks = spec.scenario ? 10 : 3;
+  for (const Bytes& file : recipe.packed) Append(out, file);
+  PutChunk(out, recipe.listEncoding, list);
+  const int stateChunks = recipe.scenario ? 10 : 3;
   for (int i = 0; i < stateChunks; ++i) {
-    if (i + 1 == stateChunks && spec.lastChunk) {
-      out.push_back(spec.stateEncoding);
-      PutU32(out, uint32_t(spec.lastChunk->size()));
-      Append(out, *spec.lastChunk);
+    if (i + 1 == stateChunks && recipe.lastChunk) {
+      out.push_back(recipe.stateEncoding);
+      PutU32(out, uint32_t(recipe.lastChunk->size()));
+      Append(out, *recipe.lastChunk);
     } else {
-      PutChunk(out, spec.stateEncoding, StateBytes(spec.stateChunkSize, uint32_t(i)));
+      PutChunk(out, recipe.stateEncoding, StateBytes(recipe.stateChunkSize, uint32_t(i)));
     }
   }
   uint32_t sum = 0;
   for (uint8_t b : out) sum += b;
-  PutU32(out, spec.checksum ? *spec.checksum : sum);
+  PutU32(out, recipe.checksum ? *recipe.checksum : sum);
   return out;
 }
 
 Bytes BuildKitScenario(std::span<const uint8_t> present, const Bytes& carried) {
-  SavedGameSpec spec;
-  spec.scenario = true;
-  spec.scenarioName = "Kit Scenario";
-  spec.packed = {carried};
-  spec.listSlots[0] = EntryOfObjectFile(present);
-  spec.listSlots[1] = EntryOfObjectFile(carried);
-  spec.listSlots[2] = MakeKitEntry(0x00000001, "GONE", 5);
-  return BuildSavedGame(spec);
+  SavedGameParts recipe;
+  recipe.scenario = true;
+  recipe.scenarioName = "Kit Scenario";
+  recipe.packed = {carried};
+  recipe.listSlots[0] = EntryOfObjectFile(present);
+  recipe.listSlots[1] = EntryOfObjectFile(carried);
+  recipe.listSlots[2] = MakeKitEntry(0x00000001, "GONE", 5);
+  return BuildSavedGame(recipe);
 }
 
-Bytes BuildTrackDesign(const TrackDesignSpec& spec) {
+Bytes BuildTrackDesign(const TrackDesignParts& recipe) {
   Bytes d(0xA3, 0);
-  d[0] = spec.maze ? 0x14 : 0x34;
-  d[7] = uint8_t(spec.version << 2);
-  std::memcpy(d.data() + 0x70, spec.vehicle.data(), 16);
-  if (spec.maze) {
+  d[0] = recipe.maze ? 0x14 : 0x34;
+  d[7] = uint8_t(recipe.version << 2);
+  std::memcpy(d.data() + 0x70, recipe.vehicle.data(), 16);
+  if (recipe.maze) {
     for (int i = 0; i < 3; ++i) Append(d, Bytes{uint8_t(i), 1, 0x10, 0});
     Append(d, Bytes{0, 0, 0, 0});
   } else {
     const size_t pieces = 5;
     for (size_t i = 0; i < pieces; ++i) {
       d.push_back(uint8_t(i + 1));
-      if (spec.version == 3) d.push_back(0);
+      if (recipe.version == 3) d.push_back(0);
       d.push_back(0);
     }
     d.push_back(0xFF);
-    if (spec.version == 3) d.push_back(0xFF);
+    if (recipe.version == 3) d.push_back(0xFF);
     Append(d, Bytes{0, 1, 2, 0, 3, 0});  // one station entrance
     d.push_back(0xFF);
   }
-  for (size_t i = 0; i < spec.scenery.size(); ++i) {
-    Append(d, spec.scenery[i]);
+  for (size_t i = 0; i < recipe.scenery.size(); ++i) {
+    Append(d, recipe.scenery[i]);
     Append(d, Bytes{uint8_t(i), uint8_t(i / 2), 2, 0, 5, 6});
   }
-  if (spec.sceneryEnd) d.push_back(0xFF);
-  Append(d, spec.filler);
+  if (recipe.sceneryEnd) d.push_back(0xFF);
+  Append(d, recipe.filler);
 
   Bytes out = EncodeRle(d);
   uint32_t c = 0;
@@ -195,7 +195,7 @@ Bytes BuildTrackDesign(const TrackDesignSpec& spec) {
     c = (c & 0xFFFFFF00u) | ((c + b) & 0xFFu);
     c = (c << 3) | (c >> 29);
   }
-  PutU32(out, spec.checksum ? *spec.checksum : c - spec.constant);
+  PutU32(out, recipe.checksum ? *recipe.checksum : c - recipe.constant);
   return out;
 }
 
@@ -209,7 +209,7 @@ uint64_t KitParkHash(std::span<const uint8_t> payload) {
   return hash;
 }
 
-Bytes BuildOpenRct2Park(const OpenRct2ParkSpec& spec) {
+Bytes BuildOpenRct2Park(const OpenRct2ParkSpec& recipe) {
   // The chunks: authoring, objects, then a filler of park state, then packed objects.
   std::vector<std::pair<uint32_t, Bytes>> chunks;
   Bytes authoring;
@@ -222,11 +222,11 @@ Bytes BuildOpenRct2Park(const OpenRct2ParkSpec& spec) {
   chunks.push_back({0x01, authoring});
 
   Bytes objects;
-  PutU32(objects, uint32_t(spec.lists.size()));
-  for (size_t l = 0; l < spec.lists.size(); ++l) {
-    const KitParkList& list = spec.lists[l];
+  PutU32(objects, uint32_t(recipe.lists.size()));
+  for (size_t l = 0; l < recipe.lists.size(); ++l) {
+    const KitParkList& list = recipe.lists[l];
     PutU32(objects, list.type);
-    PutU32(objects, uint32_t(list.items.size() + (l == 0 && spec.unknownKind ? 1 : 0)));
+    PutU32(objects, uint32_t(list.items.size() + (l == 0 && recipe.unknownKind ? 1 : 0)));
     for (const KitParkItem& item : list.items) {
       PutU32(objects, item.kind);
       if (item.kind == KitParkItem::Dat) Append(objects, item.entry);
@@ -235,15 +235,15 @@ Bytes BuildOpenRct2Park(const OpenRct2ParkSpec& spec) {
         PutText(objects, item.version);
       }
     }
-    if (l == 0 && spec.unknownKind) PutU32(objects, *spec.unknownKind);
+    if (l == 0 && recipe.unknownKind) PutU32(objects, *recipe.unknownKind);
   }
   chunks.push_back({0x02, objects});
   chunks.push_back({0x30, StateBytes(5000, 7)});
 
-  if (!spec.packed.empty()) {
+  if (!recipe.packed.empty()) {
     Bytes packed;
-    PutU32(packed, uint32_t(spec.packed.size()));
-    for (const KitParkPacked& item : spec.packed) {
+    PutU32(packed, uint32_t(recipe.packed.size()));
+    for (const KitParkPacked& item : recipe.packed) {
       PutU32(packed, item.dat ? 0 : 1);
       if (item.dat)
         Append(packed, item.entry ? *item.entry : EntryOfObjectFile(item.file));
@@ -262,17 +262,17 @@ Bytes BuildOpenRct2Park(const OpenRct2ParkSpec& spec) {
     PutU64(table, data.size());
     Append(payload, data);
   }
-  const Bytes stored = spec.compression == 1 ? Gzip(payload) : spec.compression == 2 ? Zstd(payload) : payload;
+  const Bytes stored = recipe.compression == 1 ? Gzip(payload) : recipe.compression == 2 ? Zstd(payload) : payload;
 
   Bytes out;
   PutU32(out, 0x4B524150);
-  PutU32(out, spec.targetVersion);
-  PutU32(out, spec.minimumVersion);
+  PutU32(out, recipe.targetVersion);
+  PutU32(out, recipe.minimumVersion);
   PutU32(out, uint32_t(chunks.size()));
   PutU64(out, payload.size());
-  PutU32(out, spec.compression);
+  PutU32(out, recipe.compression);
   PutU64(out, stored.size());
-  PutU64(out, spec.hash ? *spec.hash : KitParkHash(payload));
+  PutU64(out, recipe.hash ? *recipe.hash : KitParkHash(payload));
   out.resize(64, 0);
   Append(out, table);
   Append(out, stored);

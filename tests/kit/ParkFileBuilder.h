@@ -27,7 +27,7 @@ KitEntry EmptyKitEntry();
 std::vector<uint8_t> KitObjectFile(const std::string& name, uint32_t seed, uint8_t flagsByte0 = 0x01,
                                    uint8_t encoding = 1);
 
-struct SavedGameSpec {
+struct SavedGameParts {
   bool scenario = false;
   std::string scenarioName = "Kit Scenario";
   std::optional<KitEntry> infoEntry;     // SC6: the info chunk's text entry; slot 720's when absent
@@ -43,13 +43,13 @@ struct SavedGameSpec {
   std::optional<uint32_t> checksum;      // the stored sum; the correct one when absent
   uint32_t buildNumber = 201028;
 };
-std::vector<uint8_t> BuildSavedGame(const SavedGameSpec& spec);
+std::vector<uint8_t> BuildSavedGame(const SavedGameParts& recipe);
 // A scenario ("Kit Scenario") that needs `present` (slot 0), `carried` (slot 1), which it
 // carries, and a custom "GONE" (slot 2) that no folder of the tests holds: one need of each
 // of the statuses a window shows first.
 std::vector<uint8_t> BuildKitScenario(std::span<const uint8_t> present, const std::vector<uint8_t>& carried);
 
-struct TrackDesignSpec {
+struct TrackDesignParts {
   KitEntry vehicle = MakeKitEntry(0x00000080, "PTCT1", 0x12345678);
   std::vector<KitEntry> scenery;         // one 22-byte record each
   uint8_t version = 2;                   // bits 2-3 of byte 7
@@ -59,7 +59,7 @@ struct TrackDesignSpec {
   uint32_t constant = 120001;            // taken off the rotating sum
   std::optional<uint32_t> checksum;      // the stored value; the correct one when absent
 };
-std::vector<uint8_t> BuildTrackDesign(const TrackDesignSpec& spec);
+std::vector<uint8_t> BuildTrackDesign(const TrackDesignParts& recipe);
 
 // One entry of an OpenRCT2 park's object list.
 struct KitParkItem {
@@ -87,7 +87,7 @@ struct OpenRct2ParkSpec {
   std::optional<uint64_t> hash;          // the correct one when absent
   std::optional<uint32_t> unknownKind;   // an entry of this kind at the end of the first list
 };
-std::vector<uint8_t> BuildOpenRct2Park(const OpenRct2ParkSpec& spec);
+std::vector<uint8_t> BuildOpenRct2Park(const OpenRct2ParkSpec& recipe);
 // The payload hash of OpenRCT2 parks, by the kit's own loop.
 uint64_t KitParkHash(std::span<const uint8_t> payload);
 

@@ -114,14 +114,14 @@ SampleItem BuildObjectItem(const ObjectPlan& plan) {
   if (plan.forgeTo) ForgeChecksum(data, byte0, name8, *plan.forgeTo);
   if (plan.padTo != 0 && data.size() != plan.padTo) throw std::logic_error("sample object not of its size");
 
-  ObjectFileSpec fileSpec;
-  fileSpec.flagsByte0 = byte0;
-  fileSpec.name = name8;
-  fileSpec.decoded = data;
-  fileSpec.encoding = plan.encoding;
-  fileSpec.checksum = plan.storedChecksum;
-  fileSpec.extraBytes = plan.extraBytes;
-  item.bytes = BuildObjectFile(fileSpec);
+  ObjectFileParts fileParts;
+  fileParts.flagsByte0 = byte0;
+  fileParts.name = name8;
+  fileParts.decoded = data;
+  fileParts.encoding = plan.encoding;
+  fileParts.checksum = plan.storedChecksum;
+  fileParts.extraBytes = plan.extraBytes;
+  item.bytes = BuildObjectFile(fileParts);
 
   e.status = plan.status;
   e.source = SourceOfCode(plan.sourceCode);
@@ -450,7 +450,7 @@ std::vector<ObjectPlan> ObjectPlans() {
 // Files the check refuses.
 std::vector<SampleItem> RefusedItems() {
   std::vector<SampleItem> items;
-  ObjectFileSpec good;
+  ObjectFileParts good;
   good.flagsByte0 = FlagsByte(Walls, kSourceCodeCustom);
   good.name = PadName("QVREFUSE");
   good.decoded = BuildObjectData(SampleObject(Walls, "Refused", 1));
@@ -461,21 +461,21 @@ std::vector<SampleItem> RefusedItems() {
                               "File size too small."));
   items.push_back(RefusedItem("QVSHORT.DAT", std::vector<uint8_t>(whole.begin(), whole.end() - 1),
                               "File size too small."));
-  ObjectFileSpec huge = good;
+  ObjectFileParts huge = good;
   huge.length = 0xFFFFFFF0;
   items.push_back(RefusedItem("QVHUGE.DAT", BuildObjectFile(huge), "File size too small."));
-  ObjectFileSpec type11 = good;
+  ObjectFileParts type11 = good;
   type11.flagsByte0 = 0x8B;
   items.push_back(RefusedItem("QVTYPE11.DAT", BuildObjectFile(type11), "Invalid object type."));
-  ObjectFileSpec badRle = good;
+  ObjectFileParts badRle = good;
   badRle.encoding = Rle;
   badRle.chunk = std::vector<uint8_t>{0x02, 'A', 'B', 'C', 0x80, 'D'};
   items.push_back(RefusedItem("QVBADRLE.DAT", BuildObjectFile(badRle), "Decompression failed"));
-  ObjectFileSpec badEncoding = good;
+  ObjectFileParts badEncoding = good;
   badEncoding.encoding = 4;
   badEncoding.chunk = good.decoded;
   items.push_back(RefusedItem("QVBADENC.DAT", BuildObjectFile(badEncoding), "Decompression failed"));
-  ObjectFileSpec empty = good;
+  ObjectFileParts empty = good;
   empty.encoding = Uncompressed;
   empty.chunk = std::vector<uint8_t>{};
   items.push_back(RefusedItem("QVNOCHNK.DAT", BuildObjectFile(empty), "Decompression failed"));

@@ -10,23 +10,23 @@
 namespace quarvel {
 
 std::vector<uint8_t> SmallObjectFile(const std::string& name, int variant) {
-  ObjectFileSpec fileSpec;
-  fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
-  fileSpec.name = PadName(name);
-  fileSpec.decoded = BuildObjectData(SampleObject(1, "Object " + name, 1 + variant % 3));
-  fileSpec.encoding = uint8_t(variant % 4);
-  return BuildObjectFile(fileSpec);
+  ObjectFileParts fileParts;
+  fileParts.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+  fileParts.name = PadName(name);
+  fileParts.decoded = BuildObjectData(SampleObject(1, "Object " + name, 1 + variant % 3));
+  fileParts.encoding = uint8_t(variant % 4);
+  return BuildObjectFile(fileParts);
 }
 
 std::vector<uint8_t> ImageObjectFile(const std::string& name, const std::vector<KitImage>& images,
                                      const std::string& text) {
   KitObject object = SampleObject(1, text, 0);
   object.images = images;
-  ObjectFileSpec fileSpec;
-  fileSpec.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
-  fileSpec.name = name;
-  fileSpec.decoded = BuildObjectData(object);
-  return BuildObjectFile(fileSpec);
+  ObjectFileParts fileParts;
+  fileParts.flagsByte0 = FlagsByte(1, kSourceCodeCustom);
+  fileParts.name = name;
+  fileParts.decoded = BuildObjectData(object);
+  return BuildObjectFile(fileParts);
 }
 
 void WriteObjectFiles(const std::filesystem::path& folder, int count) {
@@ -40,12 +40,12 @@ void WriteObjectFiles(const std::filesystem::path& folder, int count) {
 std::vector<ClashExpectation> WriteClashFolder(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   const auto object = [](uint8_t type, const std::string& name, int images, uint8_t encoding) {
-    ObjectFileSpec spec;
-    spec.flagsByte0 = FlagsByte(type, kSourceCodeCustom);
-    spec.name = PadName(name);
-    spec.decoded = BuildObjectData(SampleObject(type, "Object " + name, images));
-    spec.encoding = encoding;
-    return BuildObjectFile(spec);
+    ObjectFileParts recipe;
+    recipe.flagsByte0 = FlagsByte(type, kSourceCodeCustom);
+    recipe.name = PadName(name);
+    recipe.decoded = BuildObjectData(SampleObject(type, "Object " + name, images));
+    recipe.encoding = encoding;
+    return BuildObjectFile(recipe);
   };
   WriteFileBytes(folder / "ALONE.DAT", object(1, "ALONE", 1, 1));
   WriteFileBytes(folder / "BANNER.DAT", object(4, "CROSS", 1, 1));

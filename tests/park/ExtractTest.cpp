@@ -26,9 +26,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 ParkFile ParkCarrying(const std::vector<Bytes>& files) {
-  SavedGameSpec spec;
-  spec.packed = files;
-  const ParkRead read = ReadKit(BuildSavedGame(spec));
+  SavedGameParts recipe;
+  recipe.packed = files;
+  const ParkRead read = ReadKit(BuildSavedGame(recipe));
   EXPECT_TRUE(read.Ok()) << read.message;
   return read.park;
 }
@@ -128,10 +128,10 @@ TEST(ExtractTest, WritesNewObjectsAndNeverReplacesAnother) {
 }
 
 TEST(ExtractTest, OpenRct2ObjectsAreNotDatFiles) {
-  OpenRct2ParkSpec spec;
-  spec.lists = {{0, {}}};
-  spec.packed = {{false, {}, "kit.ride.train", Bytes{1, 2, 3}}};
-  const ParkRead read = ReadKit(BuildOpenRct2Park(spec), "kit.park");
+  OpenRct2ParkSpec recipe;
+  recipe.lists = {{0, {}}};
+  recipe.packed = {{false, {}, "kit.ride.train", Bytes{1, 2, 3}}};
+  const ParkRead read = ReadKit(BuildOpenRct2Park(recipe), "kit.park");
   ASSERT_TRUE(read.Ok());
   TempFolder temp("quarvel-extract-");
   const std::vector<ExtractResult> results = Extract(read.park, temp.Path());
@@ -195,18 +195,18 @@ namespace {
 // A scenario carrying objects in every encoding, a damaged one and one with a wrong
 // checksum: read, matched against an empty folder, written out, matched again.
 TEST(ExtractTest, PackedObjectsAreReadMatchedAndWrittenOut) {
-  SavedGameSpec spec;
-  spec.scenario = true;
+  SavedGameParts recipe;
+  recipe.scenario = true;
   for (uint8_t encoding = 0; encoding <= 3; ++encoding)
-    spec.packed.push_back(KitObjectFile("ENC" + std::to_string(encoding), encoding, 0x02, encoding));
+    recipe.packed.push_back(KitObjectFile("ENC" + std::to_string(encoding), encoding, 0x02, encoding));
   Bytes damaged = KitObjectFile("DAMAGED", 4);
   damaged[21] = 0x81;
   Bytes crc = KitObjectFile("BADCRC", 5);
   crc[13] ^= 1;
-  spec.packed.push_back(damaged);
-  spec.packed.push_back(crc);
-  for (size_t i = 0; i < spec.packed.size(); ++i) spec.listSlots[380 + i] = EntryOfObjectFile(spec.packed[i]);
-  const ParkRead read = ReadKit(BuildSavedGame(spec), "kit.sc6");
+  recipe.packed.push_back(damaged);
+  recipe.packed.push_back(crc);
+  for (size_t i = 0; i < recipe.packed.size(); ++i) recipe.listSlots[380 + i] = EntryOfObjectFile(recipe.packed[i]);
+  const ParkRead read = ReadKit(BuildSavedGame(recipe), "kit.sc6");
   ASSERT_TRUE(read.Ok()) << read.message;
   ASSERT_EQ(read.park.needs.size(), 6u);
 

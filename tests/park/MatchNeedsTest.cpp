@@ -24,7 +24,7 @@ using Bytes = std::vector<uint8_t>;
 
 // An object file of the given byte 0, flag bytes 1-3 and name.
 Bytes ObjectOf(uint8_t byte0, const std::string& name, uint32_t seed, uint8_t upper = 0) {
-  ObjectFileSpec file;
+  ObjectFileParts file;
   file.flagsByte0 = byte0;
   file.flagsUpper[0] = upper;
   file.name = name;
@@ -70,29 +70,29 @@ TEST_F(MatchNeedsTest, EveryStatusByTheGamesRule) {
   }();
   const Bytes alsoThere = present;  // carried and in the folder too
 
-  SavedGameSpec spec;
-  spec.packed = {packed, packedBad, alsoThere};
-  spec.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0x11111111);        // RCT2, known to the catalogue, absent
-  spec.listSlots[128] = EntryOfObjectFile(present);                         // present
-  spec.listSlots[129] = MakeKitEntry(0x00000001, "VERSION", 0x0BADBEEF);    // another checksum: other version
-  spec.listSlots[130] = MakeKitEntry(0x00000001, "OTHERTYP", 0x12345678);   // name of a wall, asked as small scenery
-  spec.listSlots[131] = EntryOfObjectFile(packed);                          // packed
-  spec.listSlots[132] = EntryOfObjectFile(packedBad);                       // carried, but not installable
-  spec.listSlots[133] = MakeKitEntry(0x00000001, "NOWHERE", 0x99);          // missing
-  spec.listSlots[134] = MakeKitEntry(0x00000001, "1X1ATREE", 1);            // custom name of a WW object
+  SavedGameParts recipe;
+  recipe.packed = {packed, packedBad, alsoThere};
+  recipe.listSlots[0] = MakeKitEntry(0x00000080, "4X4", 0x11111111);        // RCT2, known to the catalogue, absent
+  recipe.listSlots[128] = EntryOfObjectFile(present);                         // present
+  recipe.listSlots[129] = MakeKitEntry(0x00000001, "VERSION", 0x0BADBEEF);    // another checksum: other version
+  recipe.listSlots[130] = MakeKitEntry(0x00000001, "OTHERTYP", 0x12345678);   // name of a wall, asked as small scenery
+  recipe.listSlots[131] = EntryOfObjectFile(packed);                          // packed
+  recipe.listSlots[132] = EntryOfObjectFile(packedBad);                       // carried, but not installable
+  recipe.listSlots[133] = MakeKitEntry(0x00000001, "NOWHERE", 0x99);          // missing
+  recipe.listSlots[134] = MakeKitEntry(0x00000001, "1X1ATREE", 1);            // custom name of a WW object
   Bytes flaggedEntry(flagged.begin(), flagged.begin() + 16);
   flaggedEntry[1] = 0x41;                                               // flag bits 8-15 differ
   KitEntry flaggedOther;
   std::memcpy(flaggedOther.data(), flaggedEntry.data(), 16);
-  spec.listSlots[380] = flaggedOther;                                       // other version (flags)
-  spec.listSlots[381] = MakeKitEntry(0x00000082, "OFFICIAL", 0x77);         // official: type and name suffice
-  spec.listSlots[382] = MakeKitEntry(0x00000012, "1X1ATREE", 2);            // WW, catalogue knows it
-  spec.listSlots[383] = MakeKitEntry(0x00000012, "WWNOPE", 3);              // WW, unknown to the catalogue
-  spec.listSlots[384] = MakeKitEntry(0x00000022, "TTLOST", 4);              // TT
-  spec.listSlots[719] = MakeKitEntry(0x00000089, "WATERX", 5);              // official need, custom file of its type and name
-  spec.listSlots[720] = MakeKitEntry(0x0000000A, "STEXKIT", 6);             // a custom scenario text
+  recipe.listSlots[380] = flaggedOther;                                       // other version (flags)
+  recipe.listSlots[381] = MakeKitEntry(0x00000082, "OFFICIAL", 0x77);         // official: type and name suffice
+  recipe.listSlots[382] = MakeKitEntry(0x00000012, "1X1ATREE", 2);            // WW, catalogue knows it
+  recipe.listSlots[383] = MakeKitEntry(0x00000012, "WWNOPE", 3);              // WW, unknown to the catalogue
+  recipe.listSlots[384] = MakeKitEntry(0x00000022, "TTLOST", 4);              // TT
+  recipe.listSlots[719] = MakeKitEntry(0x00000089, "WATERX", 5);              // official need, custom file of its type and name
+  recipe.listSlots[720] = MakeKitEntry(0x0000000A, "STEXKIT", 6);             // a custom scenario text
 
-  const ParkRead read = ReadKit(BuildSavedGame(spec));
+  const ParkRead read = ReadKit(BuildSavedGame(recipe));
   ASSERT_TRUE(read.Ok()) << read.message;
   FolderObjects folder(rows_);
   const std::vector<NeedMatch> matches = MatchNeeds(read.park, folder);
@@ -188,15 +188,15 @@ TEST_F(MatchNeedsTest, OpenRct2ParksNameTheirOwnObjectsAndOldFootpaths) {
   const Bytes path = ObjectOf(0x05, "PATHCLR", 1);
   Put("PATHCLR.DAT", path);
   Scan();
-  OpenRct2ParkSpec spec;
-  spec.targetVersion = spec.minimumVersion = 30;
-  spec.compression = 1;
-  spec.lists = {
+  OpenRct2ParkSpec recipe;
+  recipe.targetVersion = recipe.minimumVersion = 30;
+  recipe.compression = 1;
+  recipe.lists = {
       {5, {{KitParkItem::Dat, EntryOfObjectFile(path), "", ""}}},
       {0, {{KitParkItem::Json, {}, "rct2.ride.twist1", "1.0.0"}, {KitParkItem::Json, {}, "kit.ride.carried", ""}}},
   };
-  spec.packed = {{false, {}, "kit.ride.carried", Bytes{1, 2, 3}}};
-  const ParkRead read = ReadKit(BuildOpenRct2Park(spec), "kit.park");
+  recipe.packed = {{false, {}, "kit.ride.carried", Bytes{1, 2, 3}}};
+  const ParkRead read = ReadKit(BuildOpenRct2Park(recipe), "kit.park");
   ASSERT_TRUE(read.Ok()) << read.message;
   FolderObjects folder(rows_);
   const std::vector<NeedMatch> matches = MatchNeeds(read.park, folder);
@@ -211,8 +211,8 @@ TEST_F(MatchNeedsTest, OpenRct2ParksNameTheirOwnObjectsAndOldFootpaths) {
   EXPECT_TRUE(AllNeedsMet(matches));
 
   // From format version 56 on, OpenRCT2 loads the footpath as it is.
-  spec.targetVersion = spec.minimumVersion = 57;
-  const ParkRead newer = ReadKit(BuildOpenRct2Park(spec), "kit.park");
+  recipe.targetVersion = recipe.minimumVersion = 57;
+  const ParkRead newer = ReadKit(BuildOpenRct2Park(recipe), "kit.park");
   EXPECT_EQ(MatchNeeds(newer.park, folder)[0].openRct2, OpenRct2Outcome::LoadsFile);
 }
 
@@ -222,9 +222,9 @@ TEST_F(MatchNeedsTest, HeadersThatCannotBeReadComeFromTheRows) {
   const Bytes flagged = ObjectOf(0x01, "FLAGS", 1, 0x12);
   Put("FLAGS.DAT", flagged);
   Scan();
-  SavedGameSpec spec;
-  spec.listSlots[128] = EntryOfObjectFile(flagged);
-  const ParkRead read = ReadKit(BuildSavedGame(spec));
+  SavedGameParts recipe;
+  recipe.listSlots[128] = EntryOfObjectFile(flagged);
+  const ParkRead read = ReadKit(BuildSavedGame(recipe));
   FolderObjects readable(rows_);
   EXPECT_EQ(MatchNeeds(read.park, readable)[0].status, NeedStatus::Present);
   FolderObjects unreadable(rows_, [](const ObjectEntry&) { return std::optional<ObjectHeader>(); });

@@ -46,15 +46,15 @@ Bytes WrongChecksumObject() {
 TEST(ReadKitParksTest, SavedGamesCarryPackedObjectsInEveryEncoding) {
   for (uint8_t encoding = 0; encoding <= 3; ++encoding) {
     SCOPED_TRACE(int(encoding));
-    SavedGameSpec spec;
-    spec.headerEncoding = spec.listEncoding = spec.stateEncoding = encoding;
-    for (uint8_t e = 0; e <= 3; ++e) spec.packed.push_back(KitObjectFile("PACK" + std::to_string(e), e, 0x01, e));
-    spec.packed.push_back(UndecodableObject());
-    spec.packed.push_back(WrongChecksumObject());
-    for (size_t i = 0; i < spec.packed.size(); ++i) spec.listSlots[128 + i] = EntryOfObjectFile(spec.packed[i]);
-    spec.listSlots[0] = MakeKitEntry(0x00000080, "PTCT1", 0x11111111);
+    SavedGameParts recipe;
+    recipe.headerEncoding = recipe.listEncoding = recipe.stateEncoding = encoding;
+    for (uint8_t e = 0; e <= 3; ++e) recipe.packed.push_back(KitObjectFile("PACK" + std::to_string(e), e, 0x01, e));
+    recipe.packed.push_back(UndecodableObject());
+    recipe.packed.push_back(WrongChecksumObject());
+    for (size_t i = 0; i < recipe.packed.size(); ++i) recipe.listSlots[128 + i] = EntryOfObjectFile(recipe.packed[i]);
+    recipe.listSlots[0] = MakeKitEntry(0x00000080, "PTCT1", 0x11111111);
 
-    const ParkRead read = ReadKit(BuildSavedGame(spec));
+    const ParkRead read = ReadKit(BuildSavedGame(recipe));
     ASSERT_TRUE(read.Ok()) << read.message;
     const ParkFile& park = read.park;
     EXPECT_EQ(park.kind, ParkKind::SavedGame);
@@ -66,9 +66,9 @@ TEST(ReadKitParksTest, SavedGamesCarryPackedObjectsInEveryEncoding) {
       const PackedObject& packed = park.packed[i];
       EXPECT_TRUE(packed.listed);
       EXPECT_EQ(packed.check.status, Ok) << packed.check.details;
-      EXPECT_EQ(packed.bytes, spec.packed[i]);
+      EXPECT_EQ(packed.bytes, recipe.packed[i]);
       EXPECT_TRUE(IsSoundPacked(packed));
-      EXPECT_EQ(packed.check.fileSize, spec.packed[i].size());
+      EXPECT_EQ(packed.check.fileSize, recipe.packed[i].size());
     }
     EXPECT_FALSE(park.packed[4].listed);
     EXPECT_STREQ(park.packed[4].check.details, "Decompression failed");
@@ -81,13 +81,13 @@ TEST(ReadKitParksTest, SavedGamesCarryPackedObjectsInEveryEncoding) {
 }
 
 TEST(ReadKitParksTest, ScenariosNameTheirTextObjectAndCarryPackedObjects) {
-  SavedGameSpec spec;
-  spec.scenario = true;
-  spec.scenarioName = "Kit Hills";
-  spec.packed.push_back(KitObjectFile("PACKSC", 4));
-  spec.listSlots[128] = EntryOfObjectFile(spec.packed[0]);
-  spec.listSlots[720] = MakeKitEntry(0x0000008A, "STEX26", 0x22222222);
-  const ParkRead read = ReadKit(BuildSavedGame(spec), "kit.sc6");
+  SavedGameParts recipe;
+  recipe.scenario = true;
+  recipe.scenarioName = "Kit Hills";
+  recipe.packed.push_back(KitObjectFile("PACKSC", 4));
+  recipe.listSlots[128] = EntryOfObjectFile(recipe.packed[0]);
+  recipe.listSlots[720] = MakeKitEntry(0x0000008A, "STEX26", 0x22222222);
+  const ParkRead read = ReadKit(BuildSavedGame(recipe), "kit.sc6");
   ASSERT_TRUE(read.Ok()) << read.message;
   EXPECT_EQ(read.park.kind, ParkKind::Scenario);
   EXPECT_EQ(read.park.scenarioName, "Kit Hills");
@@ -98,22 +98,22 @@ TEST(ReadKitParksTest, ScenariosNameTheirTextObjectAndCarryPackedObjects) {
   EXPECT_TRUE(IsSoundPacked(read.park.packed[0]));
 
   // An info entry of its own is a need too, though no slot names it.
-  spec.infoEntry = MakeKitEntry(0x0000000A, "STEXOWN", 0x33333333);
-  const ParkRead own = ReadKit(BuildSavedGame(spec), "kit.sc6");
+  recipe.infoEntry = MakeKitEntry(0x0000000A, "STEXOWN", 0x33333333);
+  const ParkRead own = ReadKit(BuildSavedGame(recipe), "kit.sc6");
   ASSERT_EQ(own.park.needs.size(), 3u);
   EXPECT_EQ(own.park.needs[2].uses, 0u);
   EXPECT_EQ(own.park.entriesNamed, 2u);
 }
 
 TEST(ReadKitParksTest, RepeatedAndEmptyEntriesAreNotNeeds) {
-  SavedGameSpec spec;
+  SavedGameParts recipe;
   const KitEntry wall = MakeKitEntry(0x00000003, "WALLONE", 0x44444444);
-  spec.listSlots[508] = spec.listSlots[509] = spec.listSlots[510] = wall;
-  spec.listSlots[511] = KitEntry{};  // all zeros: unused
+  recipe.listSlots[508] = recipe.listSlots[509] = recipe.listSlots[510] = wall;
+  recipe.listSlots[511] = KitEntry{};  // all zeros: unused
   KitEntry firstByte = EmptyKitEntry();
   std::memset(firstByte.data() + 1, 0, 15);  // only byte 0 is 0xFF: unused
-  spec.listSlots[512] = firstByte;
-  const ParkRead read = ReadKit(BuildSavedGame(spec));
+  recipe.listSlots[512] = firstByte;
+  const ParkRead read = ReadKit(BuildSavedGame(recipe));
   ASSERT_TRUE(read.Ok());
   ASSERT_EQ(read.park.needs.size(), 1u);
   EXPECT_EQ(read.park.needs[0].uses, 3u);
@@ -121,13 +121,13 @@ TEST(ReadKitParksTest, RepeatedAndEmptyEntriesAreNotNeeds) {
 }
 
 TEST(ReadKitParksTest, DamageIsReportedAndNeverCrashes) {
-  SavedGameSpec spec;
-  spec.packed.push_back(KitObjectFile("PACKA", 5));
-  spec.listSlots[128] = EntryOfObjectFile(spec.packed[0]);
-  const Bytes good = BuildSavedGame(spec);
+  SavedGameParts recipe;
+  recipe.packed.push_back(KitObjectFile("PACKA", 5));
+  recipe.listSlots[128] = EntryOfObjectFile(recipe.packed[0]);
+  const Bytes good = BuildSavedGame(recipe);
 
   {  // A wrong checksum is a warning: the game loads such files.
-    SavedGameSpec wrong = spec;
+    SavedGameParts wrong = recipe;
     wrong.checksum = 12345;
     const ParkRead read = ReadKit(BuildSavedGame(wrong));
     ASSERT_TRUE(read.Ok());
@@ -158,7 +158,7 @@ TEST(ReadKitParksTest, DamageIsReportedAndNeverCrashes) {
     EXPECT_EQ(read.park.checksum, ChecksumResult::Valid);
   }
   {  // A state chunk that does not decode: a literal of 128 bytes in a chunk of 3.
-    SavedGameSpec broken = spec;
+    SavedGameParts broken = recipe;
     broken.stateEncoding = 1;
     broken.lastChunk = Bytes{0x7F, 1, 2};
     const ParkRead read = ReadKit(BuildSavedGame(broken));
@@ -170,14 +170,14 @@ TEST(ReadKitParksTest, DamageIsReportedAndNeverCrashes) {
     Bytes bytes;
     std::string message;
   };
-  SavedGameSpec overcounted = spec;
+  SavedGameParts overcounted = recipe;
   overcounted.packedCount = 900;
-  SavedGameSpec undercounted = spec;
+  SavedGameParts undercounted = recipe;
   undercounted.packedCount = 0;
   Bytes badList = good;
   // The list chunk follows the header chunk (37 bytes) and the packed object.
-  badList[37 + spec.packed[0].size()] = 7;
-  SavedGameSpec scenario;
+  badList[37 + recipe.packed[0].size()] = 7;
+  SavedGameParts scenario;
   scenario.scenario = true;
   Bytes badInfo = BuildSavedGame(scenario);
   badInfo[38] = badInfo[39] = badInfo[40] = 0xFF;  // a length of 16 MiB less one
@@ -207,12 +207,12 @@ TEST(ReadKitParksTest, TrackDesignsOfBothVersionsAndMazes) {
   };
   for (const Case c : {Case{"version 2", 2, false}, Case{"version 3", 3, false}, Case{"maze", 2, true}}) {
     SCOPED_TRACE(c.what);
-    TrackDesignSpec spec;
-    spec.version = c.version;
-    spec.maze = c.maze;
-    spec.scenery = {tree, bench, tree, tree, bench};
-    spec.filler = Bytes(100, 0xAB);
-    const ParkRead read = ReadKit(BuildTrackDesign(spec), "kit.td6");
+    TrackDesignParts recipe;
+    recipe.version = c.version;
+    recipe.maze = c.maze;
+    recipe.scenery = {tree, bench, tree, tree, bench};
+    recipe.filler = Bytes(100, 0xAB);
+    const ParkRead read = ReadKit(BuildTrackDesign(recipe), "kit.td6");
     ASSERT_TRUE(read.Ok()) << read.message;
     EXPECT_EQ(read.park.kind, ParkKind::TrackDesign);
     EXPECT_EQ(read.park.formatVersion, c.version);
@@ -225,10 +225,10 @@ TEST(ReadKitParksTest, TrackDesignsOfBothVersionsAndMazes) {
     EXPECT_EQ(read.park.entriesNamed, 6u);
   }
 
-  TrackDesignSpec spec;
-  spec.scenery = {tree};
+  TrackDesignParts recipe;
+  recipe.scenery = {tree};
   {  // A wrong checksum: still a track design, with a warning.
-    TrackDesignSpec wrong = spec;
+    TrackDesignParts wrong = recipe;
     wrong.checksum = 7;
     const ParkRead read = ReadKit(BuildTrackDesign(wrong), "kit.td6");
     ASSERT_TRUE(read.Ok()) << read.message;
@@ -237,7 +237,7 @@ TEST(ReadKitParksTest, TrackDesignsOfBothVersionsAndMazes) {
     EXPECT_EQ(read.park.needs.size(), 2u);
   }
   {  // The scenery list without its end: what is there, and an error.
-    TrackDesignSpec cut = spec;
+    TrackDesignParts cut = recipe;
     cut.scenery = {tree, tree, bench};
     cut.sceneryEnd = false;
     const ParkRead read = ReadKit(BuildTrackDesign(cut), "kit.td6");
@@ -247,12 +247,12 @@ TEST(ReadKitParksTest, TrackDesignsOfBothVersionsAndMazes) {
     EXPECT_EQ(read.park.needs.size(), 3u);
   }
   for (const uint32_t constant : {108156u, 108112u}) {
-    TrackDesignSpec rct1 = spec;
+    TrackDesignParts rct1 = recipe;
     rct1.constant = constant;
     EXPECT_EQ(ReadKit(BuildTrackDesign(rct1), "kit.td6").refusal, ParkRefusal::TrackDesignTd4);
   }
   for (const uint8_t version : {0, 1}) {
-    TrackDesignSpec old = spec;
+    TrackDesignParts old = recipe;
     old.version = version;
     EXPECT_EQ(ReadKit(BuildTrackDesign(old), "kit.td4").refusal, ParkRefusal::TrackDesignTd4);
   }
@@ -262,16 +262,16 @@ TEST(ReadKitParksTest, OpenRct2ParksInEveryCompression) {
   const Bytes custom = KitObjectFile("PARKDAT", 6);
   for (uint32_t compression = 0; compression <= 2; ++compression) {
     SCOPED_TRACE(compression);
-    OpenRct2ParkSpec spec;
-    spec.compression = compression;
-    spec.lists = {
+    OpenRct2ParkSpec recipe;
+    recipe.compression = compression;
+    recipe.lists = {
         {0, {{KitParkItem::Dat, MakeKitEntry(0x00000080, "PTCT1", 1), "", ""}, {}, {}}},
         {1, {{KitParkItem::Dat, EntryOfObjectFile(custom), "", ""}}},
         {15, {{}, {KitParkItem::Json, {}, "rct2.footpath_surface.ash", "1.0.0"},
               {KitParkItem::Json, {}, "kit.ride.train", ""}}},
     };
-    spec.packed = {{true, {}, "", custom}, {false, {}, "kit.ride.train", Bytes{'P', 'K', 3, 4}}};
-    const ParkRead read = ReadKit(BuildOpenRct2Park(spec), "kit.park");
+    recipe.packed = {{true, {}, "", custom}, {false, {}, "kit.ride.train", Bytes{'P', 'K', 3, 4}}};
+    const ParkRead read = ReadKit(BuildOpenRct2Park(recipe), "kit.park");
     ASSERT_TRUE(read.Ok()) << read.message;
     const ParkFile& park = read.park;
     EXPECT_EQ(park.kind, ParkKind::OpenRct2Park);
@@ -382,7 +382,7 @@ TEST(ReadKitParksTest, OpenRct2ParksVersionsHashAndDamage) {
 }
 
 TEST(ReadKitParksTest, OtherFilesAreToldApart) {
-  SavedGameSpec scenario;
+  SavedGameParts scenario;
   scenario.scenario = true;
   struct Case {
     const char* what;
@@ -427,7 +427,7 @@ TEST(ReadKitParksTest, FilesAreReadWithoutSharingAndWithinALimit) {
   fs::resize_file(huge, kMaxParkFileSize + 1);  // sparse: nothing is written
   EXPECT_EQ(ReadParkFile(huge.c_str()).refusal, ParkRefusal::TooLarge);
   const std::string saved = temp / "saved.dat";
-  WriteFileBytes(saved, BuildSavedGame(SavedGameSpec{}));
+  WriteFileBytes(saved, BuildSavedGame(SavedGameParts{}));
   EXPECT_TRUE(ReadParkFile(saved.c_str()).Ok());
 }
 

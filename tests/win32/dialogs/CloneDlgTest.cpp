@@ -22,11 +22,11 @@ class CloneDlgTest : public DialogTest {
 protected:
   void SetUp() override {
     DialogTest::SetUp();
-    ObjectFileSpec spec;
-    spec.flagsByte0 = FlagsByte(1, kSourceCodeGame);
-    spec.name = "QVORIG";
-    spec.decoded = BuildObjectData(SampleObject(1, "Original", 1));
-    WriteFileBytes(folder_.path() / "QVORIG.DAT", BuildObjectFile(spec));
+    ObjectFileParts recipe;
+    recipe.flagsByte0 = FlagsByte(1, kSourceCodeGame);
+    recipe.name = "QVORIG";
+    recipe.decoded = BuildObjectData(SampleObject(1, "Original", 1));
+    WriteFileBytes(folder_.path() / "QVORIG.DAT", BuildObjectFile(recipe));
     entry_ = CheckedEntry(folder_.path() / "QVORIG.DAT");
   }
 

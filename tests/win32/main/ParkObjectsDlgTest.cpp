@@ -202,7 +202,7 @@ TEST_F(ParkObjectsDlgTest, ListsTheNeedsSortsByAHeaderAndExtractsIntoTheScannedF
 
 TEST_F(ParkObjectsDlgTest, LinesWithNothingToSayGiveTheirRoomToTheList) {
   // A wrong checksum is a problem to tell; an OpenRCT2 park has its note and its column.
-  SavedGameSpec wrongSum;
+  SavedGameParts wrongSum;
   wrongSum.packed = {carried_};
   wrongSum.listSlots[0] = EntryOfObjectFile(carried_);
   wrongSum.checksum = 12345;
