@@ -13,6 +13,13 @@ class InputFile;
 
 enum VerifyStatus : int32_t { Error = 0, Warning = 1, Ok = 2 };
 
+// What kind of object file an entry describes: an RCT2 object file (.DAT), or one of
+// OpenRCT2's own, a zipped .parkobj or a JSON object (a loose .json, or object.json in
+// an object folder). A zeroed entry is a DAT file's.
+enum ObjectFormat : int32_t { DatFormat = 0, ParkObjFormat = 1, JsonFormat = 2 };
+
+constexpr size_t kMaxIdentifierLength = 127;  // bytes of ObjectEntry::identifier's text
+
 // One checked object file: a plain fixed-size record without pointers, copied whole
 // between threads and kept by the object list.
 struct ObjectEntry {
@@ -29,6 +36,13 @@ struct ObjectEntry {
   char details[256];
   char name[9];
   char stringText[255];
+  // OpenRCT2's own object files (empty for a DAT file): `name` then holds the DAT name
+  // that its originalId stands for, if any, `checksum` that entry's checksum, `type`
+  // its objectType's number (0 to 10 mean what a DAT file's types mean).
+  int32_t format;        // ObjectFormat
+  char identifier[kMaxIdentifierLength + 1];  // its id, "rct2.ride.funcake"
+  char version[32];      // its version, "1.0.0"
+  char authors[256];     // its authors, joined by ", "
 };
 
 constexpr size_t kMaxDetailsLength = 254;
