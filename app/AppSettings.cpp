@@ -25,6 +25,7 @@ VerifyOptions VerifyOptionsOf(const AppSettingsRecord& settings) {
   options.custom = settings.custom;
   options.verify = settings.verify;
   options.language = settings.language;
+  options.subfolders = settings.Subfolders;
   return options;
 }
 

@@ -23,6 +23,7 @@ struct AppSettingsRecord {
   SettingsRect ObjInfoPos;
   SettingsRect ObjViewPos;
   char ObjDataPath[260] = {};
+  bool Subfolders = false;  // Check takes in the folder's subfolders too
 };
 
 extern AppSettingsRecord AppSettings;

@@ -29,6 +29,7 @@ std::string NotListedReason(const CheckedFile& file) {
     case VerifyOutcome::LeftOut: return kLeftOutByCustom;
     case VerifyOutcome::CannotOpen: return kCannotOpen;
     case VerifyOutcome::PathTooLong: return kPathTooLong;
+    case VerifyOutcome::NotAnObject: return file.entry.details;
   }
   return "";
 }

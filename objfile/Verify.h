@@ -64,6 +64,7 @@ struct VerifyOptions {
   bool custom = false;   // leave the game's and the expansions' objects unlisted
   bool verify = true;    // compare the game's and the expansions' objects with the catalogue
   int32_t language = 0;  // the language of stringText
+  bool subfolders = false;  // a folder's scan takes in its subfolders too, at any depth
 };
 
 // Checks the open file into `entry` (zeroed by the caller, path set). True when the
@@ -90,6 +91,8 @@ enum class VerifyOutcome {
   CannotOpen,   // the file cannot be opened for reading: missing, not a regular file,
                 // not readable, or held by a writer
   PathTooLong,  // the path does not fit the entry's path buffer
+  NotAnObject,  // a JSON file that is no object (listed only when all files are asked
+                // for); the details say why
 };
 
 // The one way a file is opened and checked: clears `entry`, puts `path` into it, opens

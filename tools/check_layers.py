@@ -20,10 +20,11 @@ LAYERS = {
     "platform": set(),
     "text": {"platform"},
     "objfile": {"text", "platform"},
-    "park": {"objfile", "text", "platform"},
-    "inspect": {"objfile", "text", "platform"},
+    "openrct2": {"objfile", "text", "platform"},
+    "park": {"openrct2", "objfile", "text", "platform"},
+    "inspect": {"openrct2", "objfile", "text", "platform"},
     "ops": {"objfile", "text", "platform"},
-    "app": {"ops", "inspect", "park", "objfile", "text", "platform"},
+    "app": {"ops", "inspect", "park", "openrct2", "objfile", "text", "platform"},
 }
 BELOW_FRONT_ENDS = {"app"} | LAYERS["app"]
 LAYERS["qt"] = set(BELOW_FRONT_ENDS)
