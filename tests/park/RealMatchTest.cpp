@@ -4,15 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ParkTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
+#include "kit/OpenRct2Catalogue.h"
 #include "kit/TestSystem.h"
 #include "park/ExtractPacked.h"
 #include "park/MatchNeeds.h"
@@ -79,40 +77,12 @@ TEST(RealMatchTest, EveryCustomEntryThatNamesAFileOfTheFolderIsPresent) {
   EXPECT_GT(named, 0u);
 }
 
-// What OpenRCT2 v0.5.2 brings, read by the test from the catalogue data: the identifiers,
-// and the DAT names of the originalIds the engine uses (type bits equal to the object's type).
-struct OpenRct2Catalogue {
-  std::set<std::string> identifiers, datNames;
-};
-OpenRct2Catalogue ReadOpenRct2Catalogue() {
-  static const char* const kTypes[] = {
-      "ride",          "scenery_small", "scenery_large", "scenery_wall",  "footpath_banner", "footpath_legacy",
-      "footpath_item", "scenery_group", "park_entrance", "water",         "scenario_meta",   "terrain_surface",
-      "terrain_edge",  "station",       "music",         "footpath_surface",
-  };
-  OpenRct2Catalogue catalogue;
-  std::ifstream in(std::string(QUARVEL_SHARED_DIR) + "/catalogue/openrct2-objects-v1.7.9.tsv");
-  std::string line;
-  if (!in || !std::getline(in, line)) return catalogue;
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream fields(line);
-    for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
-    if (f.size() != 6) continue;
-    catalogue.identifiers.insert(f[0]);
-    if (f[4].size() != 26) continue;
-    for (uint32_t type = 0; type < std::size(kTypes); ++type)
-      if (f[1] == kTypes[type] && (std::stoul(f[4].substr(0, 8), nullptr, 16) & 0x0F) == type)
-        catalogue.datNames.insert(f[4].substr(9, 8));
-  }
-  return catalogue;
-}
-
 // Every need of the real OpenRCT2 parks that OpenRCT2 itself brings is provided by
 // OpenRCT2, and no such need is missing; every need it does not bring is the folder's, the
 // park's packed copy, or missing.
 TEST(RealMatchTest, WhatOpenRct2BringsIsProvidedByOpenRct2AndNeverMissing) {
-  const OpenRct2Catalogue catalogue = ReadOpenRct2Catalogue();
+  const OpenRct2Catalogue catalogue =
+      ReadOpenRct2Catalogue(std::string(QUARVEL_SHARED_DIR) + "/catalogue/openrct2-objects-v1.7.9.tsv");
   if (RealParks().empty() || RealCorpus().empty() || catalogue.identifiers.empty())
     GTEST_SKIP() << "no shared park, object or catalogue files";
   const std::vector<ObjectEntry> rows = ScanFolder(RealCorpus() / "ffa");
