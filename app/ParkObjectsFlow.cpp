@@ -197,8 +197,6 @@ void ParkObjectsFlow::Match() {
     row.cells[NeedSourceColumn] = NeedSourceText(need, match);
     row.cells[NeedFileColumn] = NeedFileText(match, *objects_);
     row.cells[NeedDetailsColumn] = NeedDetailsText(park_, need, match, *objects_);
-    if (need.kind == NeedKind::Json && !need.version.empty())
-      row.cells[NeedDetailsColumn] += ", version " + need.version;
     if (ShowsColumn(NeedOpenRct2Column)) row.cells[NeedOpenRct2Column] = OpenRct2OutcomeText(match, *objects_);
     rows_.push_back(std::move(row));
   }

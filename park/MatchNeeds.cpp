@@ -159,7 +159,8 @@ void MatchEntry(const ParkFile& park, const ObjectHeader& entry, FolderObjects& 
 void TakeOpenRct2Status(NeedMatch& match) {
   switch (match.openRct2) {
     case OpenRct2Outcome::Bundled:
-    case OpenRct2Outcome::Converted: match.status = NeedStatus::OpenRct2; break;
+    case OpenRct2Outcome::Converted:
+    case OpenRct2Outcome::NotNeeded: match.status = NeedStatus::OpenRct2; break;  // OpenRCT2 sees to it
     case OpenRct2Outcome::LoadsFile:
       match.status = NeedStatus::Present;
       match.file = match.openRct2File;
@@ -169,8 +170,7 @@ void TakeOpenRct2Status(NeedMatch& match) {
       match.packed = match.openRct2Packed;
       break;
     case OpenRct2Outcome::NotFound: match.status = NeedStatus::Missing; break;
-    case OpenRct2Outcome::LoadsOtherObject:
-    case OpenRct2Outcome::NotNeeded: break;  // the game's rule's status stands
+    case OpenRct2Outcome::LoadsOtherObject: break;  // the game's rule's status stands
   }
 }
 

@@ -166,12 +166,15 @@ std::string NeedDetailsText(const ParkFile& park, const NeededObject& need, cons
       case OpenRct2Outcome::NotFound: text = "Not in the folder, and not one of OpenRCT2's own objects"; break;
       default: break;
     }
+    if (!need.version.empty()) text += text.empty() ? "Version " + need.version : ", version " + need.version;
     addOpenRct2Notes();
     return text;
   }
   // An OpenRCT2 park's need met by OpenRCT2's own objects or the folder's OpenRCT2 object files.
   if (park.kind == ParkKind::OpenRct2Park && match.bundled != nullptr && match.status == NeedStatus::OpenRct2) {
     text = std::string("Comes with OpenRCT2 as ") + match.bundled->identifier;
+  } else if (park.kind == ParkKind::OpenRct2Park && match.openRct2 == OpenRct2Outcome::NotNeeded) {
+    text = "OpenRCT2 does without it";
   } else if (park.kind == ParkKind::OpenRct2Park && match.status == NeedStatus::Present &&
              folder.Rows()[match.file].format != DatFormat) {
     text = "An OpenRCT2 object file that carries its name (" +
