@@ -59,9 +59,19 @@ size_t FirstIndexed(std::span<const size_t> rows, const FolderObjects& folder, N
   return first;
 }
 
+// The identifier OpenRCT2 reads a park's identifier as: parks of early format versions name
+// three of its ride objects by their old identifiers.
+std::string_view IdentifierAsRead(const ParkFile& park, std::string_view identifier) {
+  if (park.formatVersion <= 12 && identifier == "openrct2.ride.rmct1") return "openrct2.ride.hybrid_coaster";
+  if (park.formatVersion <= 12 && identifier == "openrct2.ride.rmct2") return "openrct2.ride.single_rail_coaster";
+  if (park.formatVersion <= 14 && identifier == "openrct2.ride.alp1") return "openrct2.ride.alpine_coaster";
+  return identifier;
+}
+
 void MatchIdentifier(const ParkFile& park, const NeededObject& need, const FolderObjects& folder, NeedMatch& match) {
-  const size_t file = FirstIndexed(folder.WithIdentifier(need.identifier), folder, match);
-  if ((match.bundled = FindBundledObject(need.identifier)) != nullptr) {
+  const std::string_view identifier = IdentifierAsRead(park, need.identifier);
+  const size_t file = FirstIndexed(folder.WithIdentifier(identifier), folder, match);
+  if ((match.bundled = FindBundledObject(identifier)) != nullptr) {
     match.openRct2 = OpenRct2Outcome::Bundled;
     NoteVersion(need, match.bundled->version, match);
   } else if (file != kNoRow) {

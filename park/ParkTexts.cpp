@@ -109,17 +109,6 @@ std::string ChecksumResultText(const ParkFile& park) {
   return "none to check";
 }
 
-const char* NeedProviderText(NeedProvider provider) {
-  switch (provider) {
-    case NeedProvider::OpenRct2: return "OpenRCT2";
-    case NeedProvider::Folder: return "Folder";
-    case NeedProvider::Packed: return "Packed copy";
-    case NeedProvider::NotNeeded: return "Not needed";
-    case NeedProvider::None: break;
-  }
-  return "None";
-}
-
 const char* NeedStatusText(NeedStatus status) {
   switch (status) {
     case NeedStatus::Present: return "Present";
@@ -161,7 +150,10 @@ std::string NeedDetailsText(const ParkFile& park, const NeededObject& need, cons
   };
   if (need.kind == NeedKind::Json) {
     switch (match.openRct2) {
-      case OpenRct2Outcome::Bundled: text = "Comes with OpenRCT2"; break;
+      case OpenRct2Outcome::Bundled:
+        text = "Comes with OpenRCT2";
+        if (need.identifier != match.bundled->identifier) text += std::string(" as ") + match.bundled->identifier;
+        break;
       case OpenRct2Outcome::InstallsPacked: text = "Not in the folder; the file carries it as an OpenRCT2 object file"; break;
       case OpenRct2Outcome::NotFound: text = "Not in the folder, and not one of OpenRCT2's own objects"; break;
       default: break;

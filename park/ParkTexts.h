@@ -38,8 +38,6 @@ std::string NeedCountsText(const ParkFile& park, const std::vector<NeedMatch>& m
 // refuses the file" (.park); "none to check".
 std::string ChecksumResultText(const ParkFile& park);
 
-// "OpenRCT2", "Folder", "Packed copy", "Not needed", "None".
-const char* NeedProviderText(NeedProvider provider);
 // "Present", "Packed", "Other version", "Missing", "OpenRCT2".
 const char* NeedStatusText(NeedStatus status);
 // An entry's 8 name bytes as UTF-8 from Windows-1252, trailing blanks removed; an

@@ -359,6 +359,43 @@ TEST_F(MatchNeedsTest, OpenRct2ObjectsOfTheFolderAndOfOpenRct2) {
   }
 }
 
+// Parks of early format versions name three of OpenRCT2's ride objects by their old
+// identifiers; OpenRCT2 reads them as the new ones.
+TEST_F(MatchNeedsTest, OldIdentifiersOfEarlyParksAreReadAsTheirNewOnes) {
+  struct Case {
+    uint32_t version;
+    const char* identifier;
+    const char* bundled;  // null: not found
+  };
+  const Case cases[] = {
+      {12, "openrct2.ride.rmct1", "openrct2.ride.hybrid_coaster"},
+      {12, "openrct2.ride.rmct2", "openrct2.ride.single_rail_coaster"},
+      {13, "openrct2.ride.rmct1", nullptr},
+      {14, "openrct2.ride.alp1", "openrct2.ride.alpine_coaster"},
+      {15, "openrct2.ride.alp1", nullptr},
+      {10, "openrct2.ride.hybrid_coaster", "openrct2.ride.hybrid_coaster"},
+  };
+  FolderObjects folder(rows_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.identifier) + " in format " + std::to_string(c.version));
+    OpenRct2ParkSpec recipe;
+    recipe.targetVersion = recipe.minimumVersion = c.version;
+    recipe.compression = 1;
+    recipe.lists = {{0, {KitParkItem{KitParkItem::Json, {}, c.identifier, "1.0.0"}}}};
+    const ParkRead read = ReadKit(BuildOpenRct2Park(recipe), "kit.park");
+    ASSERT_TRUE(read.Ok()) << read.message;
+    const NeedMatch match = MatchNeeds(read.park, folder).at(0);
+    if (c.bundled == nullptr) {
+      EXPECT_EQ(match.openRct2, OpenRct2Outcome::NotFound);
+      EXPECT_EQ(match.status, NeedStatus::Missing);
+    } else {
+      EXPECT_EQ(match.openRct2, OpenRct2Outcome::Bundled);
+      ASSERT_NE(match.bundled, nullptr);
+      EXPECT_STREQ(match.bundled->identifier, c.bundled);
+    }
+  }
+}
+
 // In an RCT2 saved game the status stays the game's; what OpenRCT2 does follows the same
 // rule as for its own parks.
 TEST_F(MatchNeedsTest, SavedGamesKeepTheGamesStatusAndSayWhatOpenRct2Does) {
