@@ -21,7 +21,9 @@ objects with a used originalId in the byte order of their DAT names.
 import os
 import re
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tsv_data import BadInput, data_rows, read_ascii, write_whole  # noqa: E402
 
 HEADER = ["identifier", "objectType", "version", "sourceGame", "originalId", "path"]
 TYPES = [
@@ -37,35 +39,16 @@ ORIGINAL_ID_RE = re.compile(r"([0-9A-Fa-f]{8})\|([\x20-\x7E]{8})\|([0-9A-Fa-f]{8
 MAX_VERSION = 31
 
 
-class BadInput(Exception):
-    pass
-
-
 def parse_rows(text, origin):
     """Returns the checked rows as tuples (identifier, type number, version, sourceGame,
     originalId as (flags, name, checksum) or None, whether the originalId is used)."""
-    lines = text.split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    if not lines:
-        raise BadInput(f"{origin}: empty file")
-
     def fail(number, message):
         raise BadInput(f"{origin}:{number}: {message}")
 
     rows = []
     names = {}
     previous = None
-    for number, line in enumerate(lines, start=1):
-        if line.endswith("\r"):
-            line = line[:-1]
-        fields = line.split("\t")
-        if number == 1:
-            if fields != HEADER:
-                fail(number, "the header must be the columns " + ", ".join(HEADER))
-            continue
-        if len(fields) != len(HEADER):
-            fail(number, f"{len(fields)} columns, expected {len(HEADER)}")
+    for number, fields in data_rows(text, origin, HEADER):
         identifier, object_type, version, source_game, original_id, _path = fields
         if not IDENTIFIER_RE.fullmatch(identifier):
             fail(number, f"identifier {identifier!r} is not 1 to 127 printable characters without blanks")
@@ -97,8 +80,6 @@ def parse_rows(text, origin):
                     fail(number, f"originalId name {name!r} is also {first!r}'s of line {first_line}")
                 names[name] = (identifier, number)
         rows.append((identifier, type_number, version, source_game, original, used))
-    if not rows:
-        raise BadInput(f"{origin}: no rows after the header")
     return rows
 
 
@@ -150,25 +131,14 @@ def main(argv):
         return 2
     source_path, output_path = argv[1], argv[2]
     try:
-        with open(source_path, "rb") as f:
-            raw = f.read()
-        try:
-            text = raw.decode("ascii")
-        except UnicodeDecodeError as e:
-            raise BadInput(f"{source_path}: byte {e.start} is not ASCII")
-        rows = parse_rows(text, source_path)
+        rows = parse_rows(read_ascii(source_path), source_path)
         if len(rows) > 0xFFFF:
             raise BadInput(f"{source_path}: {len(rows)} rows, more than a row number of 16 bits holds")
     except (OSError, BadInput) as e:
         print(f"gen_openrct2_objects: {e}", file=sys.stderr)
         return 1
     content = render(rows, os.path.basename(source_path))
-    directory = os.path.dirname(os.path.abspath(output_path))
-    with tempfile.NamedTemporaryFile("w", dir=directory, delete=False, encoding="ascii",
-                                     newline="\n", suffix=".tmp") as f:
-        f.write(content)
-        temporary = f.name
-    os.replace(temporary, output_path)
+    write_whole(content, output_path)
     used = sum(1 for row in rows if row[5])
     unused = sum(1 for row in rows if row[4] and not row[5])
     print(f"gen_openrct2_objects: {len(rows)} objects ({used} with a DAT name, {unused} with an "

@@ -121,16 +121,8 @@ TEST_F(ParkObjectsDlgTest, OpenRct2ParksShowWhereOpenRct2GetsEachObject) {
   TempFolder folder;
   const std::vector<uint8_t> here = KitObjectFile("HERE", 1);
   WriteFileBytes(folder / "HERE.DAT", here);
-  OpenRct2ParkSpec recipe;
-  recipe.lists = {
-      {1,
-       {KitParkItem{KitParkItem::Dat, EntryOfObjectFile(here), "", ""},
-        KitParkItem{KitParkItem::Dat, MakeKitEntry(0x00000001, "TTRFWD01", 9), "", ""},
-        KitParkItem{KitParkItem::Dat, MakeKitEntry(0x00000001, "NOWHERE", 7), "", ""}}},
-      {15, {KitParkItem{KitParkItem::Json, {}, "rct2.footpath_surface.ash", "1.0.0"}}},
-  };
   const std::string park = folder / "kit.park";
-  WriteFileBytes(park, BuildOpenRct2Park(recipe));
+  WriteFileBytes(park, BuildKitOpenRct2Park(here));
   StartScanOf(folder.Path());
   ASSERT_TRUE(WaitForScanEnd(*dialog));
   WhileOpen(park, [&](CParkObjectsDlg& shown) {

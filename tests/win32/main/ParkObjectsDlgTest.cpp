@@ -264,15 +264,7 @@ TEST_F(ParkObjectsDlgTest, LinesWithNothingToSayGiveTheirRoomToTheList) {
 // at the top of the list, and each row says where OpenRCT2 gets the object from.
 TEST_F(ParkObjectsDlgTest, OpenRct2ParksShowWhereOpenRct2GetsEachObject) {
   Scan(folder_.Path());
-  OpenRct2ParkSpec recipe;
-  recipe.lists = {
-      {1,
-       {KitParkItem{KitParkItem::Dat, EntryOfObjectFile(here_), "", ""},
-        KitParkItem{KitParkItem::Dat, MakeKitEntry(0x00000001, "TTRFWD01", 9), "", ""},
-        KitParkItem{KitParkItem::Dat, MakeKitEntry(0x00000001, "NOWHERE", 7), "", ""}}},
-      {15, {KitParkItem{KitParkItem::Json, {}, "rct2.footpath_surface.ash", "1.0.0"}}},
-  };
-  WriteFileBytes(folder_ / "needs.park", BuildOpenRct2Park(recipe));
+  WriteFileBytes(folder_ / "needs.park", BuildKitOpenRct2Park(here_));
   WhileOpen([&](HWND shown) {
     EXPECT_EQ(ItemText(shown, IDC_PARK_SUMMARY),
               "1 object keeps this park from loading in OpenRCT2; 4 objects: 1 present, 0 packed, 0 other versions, "
