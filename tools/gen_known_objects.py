@@ -18,7 +18,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tsv_data import BadInput, data_rows, read_ascii, write_whole  # noqa: E402
+from tsv_data import BadInput, data_rows, run_generator  # noqa: E402
 
 HEADER = ["name", "source", "size", "checksum", "md5", "other_checksum"]
 NAME_RE = re.compile(r"[A-Za-z0-9]{1,8}")
@@ -93,22 +93,13 @@ def render(rows, origin_name):
     return "\n".join(out) + "\n"
 
 
-def main(argv):
-    if len(argv) != 3:
-        print(f"usage: {os.path.basename(argv[0])} DATA.tsv OUTPUT.cpp", file=sys.stderr)
-        return 2
-    source_path, output_path = argv[1], argv[2]
-    try:
-        rows = parse_rows(read_ascii(source_path), source_path)
-    except (OSError, BadInput) as e:
-        print(f"gen_known_objects: {e}", file=sys.stderr)
-        return 1
-    content = render(rows, os.path.basename(source_path))
-    write_whole(content, output_path)
+def summary(rows):
     counts = [sum(1 for r in rows if r[1] == s) for s in range(3)]
-    print(f"gen_known_objects: {len(rows)} rows ({counts[0]} game, {counts[1]} first "
-          f"expansion, {counts[2]} second) written to {output_path}")
-    return 0
+    return f"{len(rows)} rows ({counts[0]} game, {counts[1]} first expansion, {counts[2]} second)"
+
+
+def main(argv):
+    return run_generator(argv, "gen_known_objects", parse_rows, render, summary)
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tsv_data import BadInput, data_rows, read_ascii, write_whole  # noqa: E402
+from tsv_data import BadInput, data_rows, run_generator  # noqa: E402
 
 HEADER = ["identifier", "objectType", "version", "sourceGame", "originalId", "path"]
 TYPES = [
@@ -80,6 +80,8 @@ def parse_rows(text, origin):
                     fail(number, f"originalId name {name!r} is also {first!r}'s of line {first_line}")
                 names[name] = (identifier, number)
         rows.append((identifier, type_number, version, source_game, original, used))
+    if len(rows) > 0xFFFF:
+        raise BadInput(f"{origin}: {len(rows)} rows, more than a row number of 16 bits holds")
     return rows
 
 
@@ -125,25 +127,14 @@ def render(rows, origin_name):
     return "\n".join(out) + "\n"
 
 
-def main(argv):
-    if len(argv) != 3:
-        print(f"usage: {os.path.basename(argv[0])} DATA.tsv OUTPUT.cpp", file=sys.stderr)
-        return 2
-    source_path, output_path = argv[1], argv[2]
-    try:
-        rows = parse_rows(read_ascii(source_path), source_path)
-        if len(rows) > 0xFFFF:
-            raise BadInput(f"{source_path}: {len(rows)} rows, more than a row number of 16 bits holds")
-    except (OSError, BadInput) as e:
-        print(f"gen_openrct2_objects: {e}", file=sys.stderr)
-        return 1
-    content = render(rows, os.path.basename(source_path))
-    write_whole(content, output_path)
+def summary(rows):
     used = sum(1 for row in rows if row[5])
     unused = sum(1 for row in rows if row[4] and not row[5])
-    print(f"gen_openrct2_objects: {len(rows)} objects ({used} with a DAT name, {unused} with an "
-          f"originalId of another type) written to {output_path}")
-    return 0
+    return f"{len(rows)} objects ({used} with a DAT name, {unused} with an originalId of another type)"
+
+
+def main(argv):
+    return run_generator(argv, "gen_openrct2_objects", parse_rows, render, summary)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 line, refusing bad input with a message naming the line, and writing the generated file
 whole or not at all."""
 import os
+import sys
 import tempfile
 
 
@@ -53,3 +54,22 @@ def write_whole(content, output_path):
         f.write(content)
         temporary = f.name
     os.replace(temporary, output_path)
+
+
+def run_generator(argv, tool, parse_rows, render, summary):
+    """The command line of a generator: `argv` is [program, DATA.tsv, OUTPUT.cpp]. Parses
+    the data with parse_rows(text, origin), writes render(rows, data file name) and prints
+    `tool`: summary(rows) written to OUTPUT. Returns the exit status: 0, 1 for bad input
+    (the output left as it was), 2 for a usage error."""
+    if len(argv) != 3:
+        print(f"usage: {os.path.basename(argv[0])} DATA.tsv OUTPUT.cpp", file=sys.stderr)
+        return 2
+    source_path, output_path = argv[1], argv[2]
+    try:
+        rows = parse_rows(read_ascii(source_path), source_path)
+    except (OSError, BadInput) as e:
+        print(f"{tool}: {e}", file=sys.stderr)
+        return 1
+    write_whole(render(rows, os.path.basename(source_path)), output_path)
+    print(f"{tool}: {summary(rows)} written to {output_path}")
+    return 0
