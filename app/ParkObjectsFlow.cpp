@@ -129,16 +129,11 @@ std::string ParkObjectsFlow::FolderText() const {
   return "the " + CountOf(listedInFolder_, "object", "objects") + " listed from " + folder;
 }
 
-std::string ParkObjectsFlow::SummaryText() const { return NeedCountsText(matches_); }
+std::string ParkObjectsFlow::SummaryText() const { return NeedCountsText(park_, matches_); }
 
-std::string ParkObjectsFlow::OpenRct2Note() const {
-  return park_.kind == ParkKind::OpenRct2Park ? kOpenRct2Difference : "";
-}
+std::string ParkObjectsFlow::OpenRct2Note() const { return kOpenRct2Difference; }
 
-bool ParkObjectsFlow::ShowsColumn(int column) const {
-  if (column < 0 || column >= kParkObjectsColumnCount) return false;
-  return column != NeedOpenRct2Column || park_.kind == ParkKind::OpenRct2Park;
-}
+bool ParkObjectsFlow::ShowsColumn(int column) const { return column >= 0 && column < kParkObjectsColumnCount; }
 
 const ParkObjectRow* ParkObjectsFlow::RowAt(int row) const {
   return row >= 0 && size_t(row) < rows_.size() ? &rows_[size_t(row)] : nullptr;
@@ -148,10 +143,13 @@ void ParkObjectsFlow::Match() {
   folder_ = host_.ScannedFolder();
   waitingForScan_ = false;
 
-  // Only the rows of the names the file names can be what it needs; only they are copied.
-  std::unordered_set<std::string> names;
-  for (const NeededObject& need : park_.needs)
+  // Only the rows of the names and identifiers the file names can be what it needs; only
+  // they are copied.
+  std::unordered_set<std::string> names, identifiers;
+  for (const NeededObject& need : park_.needs) {
     if (need.kind == NeedKind::Dat) names.emplace(need.entry.name, kObjectNameLength);
+    else identifiers.insert(need.identifier);
+  }
   for (const PackedObject& packed : park_.packed) {
     if (packed.kind != PackedKind::Dat) continue;
     names.emplace(packed.entry.name, kObjectNameLength);
@@ -166,7 +164,18 @@ void ParkObjectsFlow::Match() {
       const ObjectEntry& entry = *listed.EntryAt(row);
       if (!IsFileOfFolder(std::string(FieldView(entry.path)).c_str(), folder_)) continue;
       ++listedInFolder_;
-      name.assign(entry.name, kObjectNameLength);
+      if (entry.format == DatFormat) {
+        name.assign(entry.name, kObjectNameLength);
+      } else {
+        // An OpenRCT2 object file: by its identifier, or the DAT name it carries.
+        name.assign(FieldView(entry.identifier));
+        if (identifiers.count(name) != 0) {
+          rowsOfFolder_.push_back(entry);
+          continue;
+        }
+        name.assign(FieldView(entry.name).substr(0, kObjectNameLength));
+        name.resize(kObjectNameLength, ' ');
+      }
       if (names.count(name) != 0) rowsOfFolder_.push_back(entry);
     }
   }
@@ -188,8 +197,6 @@ void ParkObjectsFlow::Match() {
     row.cells[NeedSourceColumn] = NeedSourceText(need, match);
     row.cells[NeedFileColumn] = NeedFileText(match, *objects_);
     row.cells[NeedDetailsColumn] = NeedDetailsText(park_, need, match, *objects_);
-    if (need.kind == NeedKind::Json && !need.version.empty())
-      row.cells[NeedDetailsColumn] += ", version " + need.version;
     if (ShowsColumn(NeedOpenRct2Column)) row.cells[NeedOpenRct2Column] = OpenRct2OutcomeText(match, *objects_);
     rows_.push_back(std::move(row));
   }

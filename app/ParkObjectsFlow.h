@@ -26,7 +26,7 @@ enum ParkObjectsColumn : int {
   NeedTypeColumn,
   NeedSourceColumn,
   NeedFileColumn,
-  NeedOpenRct2Column,  // shown for OpenRCT2 parks only
+  NeedOpenRct2Column,  // what OpenRCT2 does, beginning with where it gets the object from
   NeedDetailsColumn,
 };
 constexpr int kParkObjectsColumnCount = 7;
@@ -99,12 +99,13 @@ public:
   // before any scan "no folder: none has been checked yet, so nothing counts as
   // present"; while the folder is checked again "/x/ObjData, being checked again".
   std::string FolderText() const;
-  // The needs by status (NeedCountsText).
+  // What keeps the file from loading in OpenRCT2, then the needs by status (NeedCountsText).
   std::string SummaryText() const;
-  // For an OpenRCT2 park: kOpenRct2Difference; "" otherwise.
+  // What the In OpenRCT2 column means: kOpenRct2Difference.
   std::string OpenRct2Note() const;
 
-  // The columns shown: every column but the OpenRCT2 one outside OpenRCT2 parks.
+  // The columns shown: all of them, for every kind of file (OpenRCT2 opens SV6, SC6 and
+  // TD6 files too).
   bool ShowsColumn(int column) const;
   int RowCount() const { return int(rows_.size()); }
   // The row at a place of the current order; null outside the rows.

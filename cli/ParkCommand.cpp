@@ -50,10 +50,14 @@ const CommandText kParkText = {
     "one row per distinct object it needs, matched by the game's rule against the objects\n"
     "of DIR (checked as scan checks them): present (a file of DIR is the object), packed\n"
     "(not in DIR, but FILE carries it), otherVersion (DIR holds another object of its\n"
-    "name and type), missing; an OpenRCT2 identifier is openrct2, an object that comes\n"
-    "with OpenRCT2. Without --folder nothing counts as present. For an OpenRCT2 park each\n"
-    "row also says what OpenRCT2 does, which brings the game's and the expansions' objects\n"
-    "itself and finds a custom object by its name alone.\n",
+    "name and type), missing. Without --folder nothing counts as present. Each row also\n"
+    "says what OpenRCT2 (v0.5.2) does and where it gets the object from (provider):\n"
+    "openrct2 (one of the objects it brings itself has that identifier, or carries that\n"
+    "DAT name in its originalId), folder (DIR's OpenRCT2 object file of that identifier or\n"
+    "DAT name, or a custom .DAT file of that name), packed, notNeeded, or none: the needs\n"
+    "it finds nowhere keep the file from loading in OpenRCT2, and are counted first. An\n"
+    "OpenRCT2 park is OpenRCT2's alone: its statuses are OpenRCT2's answer, openrct2 for\n"
+    "what it brings itself; a version other than the park names is information only.\n",
     "A need's flags and checksum are eight upper-case hexadecimal digits, its name the 8\n"
     "bytes as UTF-8 from Windows-1252 with trailing blanks removed, type and source numbers.\n"
     "The table shows control characters as \\xNN; tsv escapes them as scan does.\n"

@@ -14,8 +14,6 @@ namespace quarvel {
 
 namespace {
 
-bool IsPark(const ParkReport& report) { return report.park.kind == ParkKind::OpenRct2Park; }
-
 // The file the status names: the one that is the object, or the first other version.
 std::string StatusFile(const NeedMatch& match, const FolderObjects& objects) {
   if (match.status == NeedStatus::Present) return objects.FileName(match.file);
@@ -49,20 +47,18 @@ void WriteParkTable(std::ostream& out, const std::vector<ParkReport>& reports, c
     if (!park.scenarioName.empty()) out << "Scenario:  " << VisibleText(ScenarioNameText(park)) << '\n';
     out << "Packed:    " << PackedCountText(park) << '\n' << "Checksum:  " << ChecksumResultText(park) << '\n';
     for (const ParkProblem& problem : park.problems) out << "Problem:   " << VisibleText(problem.text) << '\n';
-    out << "Needs:     " << NeedCountsText(report.matches) << '\n';
-    if (IsPark(report)) out << "OpenRCT2:  " << kOpenRct2Difference << '\n';
+    out << "Needs:     " << NeedCountsText(park, report.matches) << '\n';
+    out << "OpenRCT2:  " << kOpenRct2Difference << '\n';
 
     std::vector<std::vector<std::string>> rows;
-    rows.push_back({"Status", "Name", "Type", "Source", "File"});
-    if (IsPark(report)) rows.back().push_back("In OpenRCT2");
-    rows.back().push_back("Details");
+    rows.push_back({"Status", "Name", "Type", "Source", "File", "In OpenRCT2", "Details"});
     for (size_t i = 0; i < park.needs.size(); ++i) {
       const NeededObject& need = park.needs[i];
       const NeedMatch& match = report.matches[i];
       rows.push_back({NeedStatusText(match.status), VisibleText(NeedNameText(need)), NeedTypeText(park, need),
-                      NeedSourceText(need, match), VisibleText(NeedFileText(match, objects))});
-      if (IsPark(report)) rows.back().push_back(VisibleText(OpenRct2OutcomeText(match, objects)));
-      rows.back().push_back(VisibleText(NeedDetailsText(park, need, match, objects)));
+                      NeedSourceText(need, match), VisibleText(NeedFileText(match, objects)),
+                      VisibleText(OpenRct2OutcomeText(match, objects)),
+                      VisibleText(NeedDetailsText(park, need, match, objects))});
     }
     std::vector<size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows)
@@ -83,7 +79,8 @@ void WriteParkTable(std::ostream& out, const std::vector<ParkReport>& reports, c
 const char* const kParkTsvColumns[] = {
     "file",   "kind",       "scenario", "packed",   "checksumResult", "status",   "name",
     "identifier", "version", "type",    "typeText", "source",         "product",  "flags",
-    "checksum", "fileName", "otherVersions", "openrct2", "openrct2File", "details",
+    "checksum", "fileName", "otherVersions", "openrct2", "openrct2File", "provider", "openrct2Object",
+    "openrct2Version", "details",
 };
 const size_t kParkTsvColumnCount = std::size(kParkTsvColumns);
 
@@ -98,7 +95,7 @@ void WriteParkTsv(std::ostream& out, const std::vector<ParkReport>& reports, con
       const bool dat = need.kind == NeedKind::Dat;
       std::string others;
       for (size_t row : match.otherVersions) others += (others.empty() ? "" : ",") + objects.FileName(row);
-      const std::array<std::string, 20> cells = {
+      const std::array<std::string, 23> cells = {
           report.path,
           ParkKindKey(park.kind),
           ScenarioNameText(park),
@@ -116,8 +113,11 @@ void WriteParkTsv(std::ostream& out, const std::vector<ParkReport>& reports, con
           dat ? ChecksumText(need.entry.checksum) : "",
           dat ? StatusFile(match, objects) : "",
           others,
-          IsPark(report) ? OpenRct2OutcomeKey(match.openRct2) : "",
-          IsPark(report) && match.openRct2File != kNoRow ? objects.FileName(match.openRct2File) : "",
+          OpenRct2OutcomeKey(match.openRct2),
+          match.openRct2File != kNoRow ? objects.FileName(match.openRct2File) : "",
+          NeedProviderKey(ProviderOf(match.openRct2)),
+          match.bundled != nullptr ? match.bundled->identifier : "",
+          match.otherVersion,
           NeedDetailsText(park, need, match, objects),
       };
       for (size_t c = 0; c < cells.size(); ++c) out << (c ? "\t" : "") << EscapeTsv(cells[c]);
@@ -159,10 +159,11 @@ void WriteParkJson(std::ostream& out, const std::vector<ParkReport>& reports, co
           item["otherVersions"] = std::move(others);
         }
       }
-      if (IsPark(report)) {
-        item["openrct2"] = OpenRct2OutcomeKey(match.openRct2);
-        item["openrct2File"] = fileOrNull(match.openRct2File);
-      }
+      item["openrct2"] = OpenRct2OutcomeKey(match.openRct2);
+      item["openrct2File"] = fileOrNull(match.openRct2File);
+      item["provider"] = NeedProviderKey(ProviderOf(match.openRct2));
+      item["openrct2Object"] = match.bundled != nullptr ? ordered_json(match.bundled->identifier) : ordered_json();
+      item["openrct2Version"] = match.otherVersion.empty() ? ordered_json() : ordered_json(match.otherVersion);
       needs.push_back(std::move(item));
     }
     ordered_json problems = ordered_json::array();
@@ -177,9 +178,13 @@ void WriteParkJson(std::ostream& out, const std::vector<ParkReport>& reports, co
         {"packed", park.packed.size()},
         {"checksumResult", ChecksumResultKey(park.checksum)},
         {"problems", std::move(problems)},
+        {"openrct2Missing", counts.notFound},
         {"counts",
          {{"present", counts.present}, {"packed", counts.packed}, {"otherVersion", counts.otherVersion},
           {"missing", counts.missing}, {"openrct2", counts.openRct2}}},
+        {"providers",
+         {{"openrct2", counts.fromOpenRct2}, {"folder", counts.fromFolder}, {"packed", counts.fromPacked},
+          {"notNeeded", counts.notNeeded}, {"none", counts.notFound}}},
         {"needs", std::move(needs)},
     });
   }

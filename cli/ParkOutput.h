@@ -29,9 +29,9 @@ struct ParkFolder {
 const char* ChecksumResultKey(ChecksumResult result);
 
 // For each file: File, Kind, Scenario (when it has one), Packed, Checksum, Problems (when
-// there are any), Needs and, for an OpenRCT2 park, what OpenRCT2 does differently; then a
-// table of its needs (Status, Name, Type, Source, File, In OpenRCT2 for an OpenRCT2 park,
-// Details). A line on the folder comes first. Texts are shown by VisibleText.
+// there are any), Needs (what keeps it from loading in OpenRCT2 first) and what OpenRCT2
+// does differently; then a table of its needs (Status, Name, Type, Source, File, In
+// OpenRCT2, Details). A line on the folder comes first. Texts are shown by VisibleText.
 void WriteParkTable(std::ostream& out, const std::vector<ParkReport>& reports, const ParkFolder& folder,
                     const FolderObjects& objects);
 
@@ -42,12 +42,16 @@ extern const size_t kParkTsvColumnCount;
 void WriteParkTsv(std::ostream& out, const std::vector<ParkReport>& reports, const FolderObjects& objects);
 
 // {"folder": {"path", "objects"} or null, "files": [{"path", "kind", "kindText",
-//  "scenarioName", "formatVersion", "packed", "checksumResult", "problems", "counts",
-//  "needs": [...]}], "unreadable": [{"path", "message"}]}. A need of a 16-byte entry has
-// "flags", "name", "checksum", "type", "source", "product", "inCatalogue", "status",
-// "file" and, for another version, "otherVersions"; an OpenRCT2 identifier has
-// "identifier", "version" and the status "openrct2". In an OpenRCT2 park every need also
-// has "openrct2" (OpenRct2OutcomeKey) and "openrct2File".
+//  "scenarioName", "formatVersion", "packed", "checksumResult", "problems",
+//  "openrct2Missing" (the needs that keep it from loading in OpenRCT2), "counts" (by
+//  status), "providers" (by NeedProviderKey), "needs": [...]}], "unreadable": [{"path",
+//  "message"}]}. A need of a 16-byte entry has "flags", "name", "checksum", "type",
+// "source", "product", "inCatalogue", "status", "file" and, for another version,
+// "otherVersions"; an OpenRCT2 identifier has "identifier", "version" and "status". Every
+// need also has "openrct2" (OpenRct2OutcomeKey), "openrct2File", "provider"
+// (NeedProviderKey), "openrct2Object" (the identifier of OpenRCT2's own object that meets
+// it, or null) and "openrct2Version" (the other version OpenRCT2 takes for an identifier,
+// or null).
 struct UnreadableFile {
   std::string path, message;
 };

@@ -5,6 +5,7 @@
 #include "park/ParkEntry.h"
 #include "objfile/DataPieces.h"
 #include "platform/InputFile.h"
+#include "platform/AsciiCase.h"
 #include "platform/FolderSearch.h"
 
 namespace quarvel {
@@ -70,7 +71,18 @@ bool SameIdentity(const ObjectIdentity& a, const ObjectIdentity& b) {
 FolderObjects::FolderObjects(std::span<const ObjectEntry> rows, StoredHeaderReader reader)
     : rows_(rows), reader_(std::move(reader)), headers_(rows.size()) {
   for (size_t row = 0; row < rows_.size(); ++row) {
-    std::vector<size_t>& named = byName_[NameKey(rows_[row].name)];
+    const ObjectEntry& entry = rows_[row];
+    if (entry.format != DatFormat) {
+      const std::string_view identifier = FieldView(entry.identifier);
+      if (!identifier.empty()) byIdentifier_[std::string(identifier)].push_back(row);
+      std::string name(FieldView(entry.name).substr(0, kObjectNameLength));
+      if (!name.empty()) {
+        name.resize(kObjectNameLength, ' ');
+        byDatName_[name].push_back(row);
+      }
+      continue;
+    }
+    std::vector<size_t>& named = byName_[NameKey(entry.name)];
     if (named.empty()) groupOrder_.push_back(row);
     named.push_back(row);
   }
@@ -80,6 +92,22 @@ std::span<const size_t> FolderObjects::Named(const char* name) const {
   const auto found = byName_.find(NameKey(name));
   if (found == byName_.end()) return {};
   return found->second;
+}
+
+std::span<const size_t> FolderObjects::WithIdentifier(std::string_view identifier) const {
+  const auto found = byIdentifier_.find(identifier);
+  if (found == byIdentifier_.end()) return {};
+  return found->second;
+}
+
+std::span<const size_t> FolderObjects::CarryingDatName(const char* name) const {
+  const auto found = byDatName_.find(NameKey(name));
+  if (found == byDatName_.end()) return {};
+  return found->second;
+}
+
+bool FolderObjects::RefusedByOpenRct2(size_t row) const {
+  return rows_[row].format != DatFormat && rows_[row].status == Error;
 }
 
 std::vector<std::span<const size_t>> FolderObjects::SharedNames() const {
@@ -116,7 +144,13 @@ ObjectIdentity FolderObjects::Identity(size_t row) {
 }
 
 std::string FolderObjects::FileName(size_t row) const {
-  return std::string(FileNamePart(FieldView(rows_[row].path)));
+  const std::string_view path = FieldView(rows_[row].path);
+  const std::string_view name = FileNamePart(path);
+  if (rows_[row].format != JsonFormat || !EqualIgnoringAsciiCase(name, "object.json") || name.size() == path.size())
+    return std::string(name);
+  // An object folder's file: the folder's name tells it apart.
+  const std::string_view folder = path.substr(0, path.size() - name.size() - 1);
+  return std::string(FileNamePart(folder)) + "/" + std::string(name);
 }
 
 }  // namespace quarvel

@@ -41,8 +41,9 @@ std::string CountOf(size_t count, const char* one, const char* many) {
 }
 
 const char kOpenRct2Difference[] =
-    "OpenRCT2 brings the objects of RCT2 and its expansion packs itself, and finds a custom object by its "
-    "name alone: another version of it loads there, but as another object.";
+    "OpenRCT2 brings objects of its own (those of RCT2 and its expansion packs, and fan-made ones it adopted), "
+    "finds them and the folder's OpenRCT2 object files by identifier or by the DAT name they carry, and finds a "
+    "custom .DAT file by its name alone: another version of it loads there, but as another object.";
 
 const char* ParkKindText(ParkKind kind) {
   switch (kind) {
@@ -78,9 +79,18 @@ std::string PackedCountText(const ParkFile& park) {
   return text;
 }
 
-std::string NeedCountsText(const std::vector<NeedMatch>& matches) {
+std::string OpenRct2BlockersText(const ParkFile& park, const std::vector<NeedMatch>& matches) {
+  const size_t notFound = CountNeeds(matches).notFound;
+  const char* what = park.kind == ParkKind::TrackDesign ? "track design" : "park";
+  if (notFound == 0) return std::string("Nothing keeps this ") + what + " from loading in OpenRCT2";
+  return CountOf(notFound, "object", "objects") + (notFound == 1 ? " keeps" : " keep") + " this " + what +
+         " from loading in OpenRCT2";
+}
+
+std::string NeedCountsText(const ParkFile& park, const std::vector<NeedMatch>& matches) {
   const NeedCounts counts = CountNeeds(matches);
-  std::string text = CountOf(matches.size(), "object", "objects") + ": " + FormatUnsigned(counts.present) +
+  std::string text = OpenRct2BlockersText(park, matches) + "; " + CountOf(matches.size(), "object", "objects") +
+                     ": " + FormatUnsigned(counts.present) +
                      " present, " + FormatUnsigned(counts.packed) + " packed, " +
                      CountOf(counts.otherVersion, "other version", "other versions") + ", " +
                      FormatUnsigned(counts.missing) + " missing";
@@ -119,7 +129,8 @@ std::string NeedTypeText(const ParkFile& park, const NeededObject& need) {
 }
 
 std::string NeedSourceText(const NeededObject& need, const NeedMatch& match) {
-  return need.kind == NeedKind::Json ? "OpenRCT2" : ObjectProductText(match.product);
+  if (need.kind == NeedKind::Json) return match.bundled != nullptr ? "OpenRCT2" : "custom";
+  return ObjectProductText(match.product);
 }
 
 std::string NeedFileText(const NeedMatch& match, const FolderObjects& folder) {
@@ -130,16 +141,45 @@ std::string NeedFileText(const NeedMatch& match, const FolderObjects& folder) {
 
 std::string NeedDetailsText(const ParkFile& park, const NeededObject& need, const NeedMatch& match,
                             const FolderObjects& folder) {
-  if (need.kind == NeedKind::Json)
-    return match.packed != kNoPacked ? "Carried in the file as an OpenRCT2 object file" : "Comes with OpenRCT2";
-
   std::string text;
+  const auto add = [&](const std::string& clause) { text += (text.empty() ? "" : "; ") + clause; };
+  const auto addOpenRct2Notes = [&]() {
+    if (!match.otherVersion.empty())
+      add("OpenRCT2 takes its version " + match.otherVersion + " all the same");
+    for (size_t row : match.refusedFiles) add(folder.FileName(row) + " has it, but OpenRCT2 refuses that file");
+  };
+  if (need.kind == NeedKind::Json) {
+    switch (match.openRct2) {
+      case OpenRct2Outcome::Bundled:
+        text = "Comes with OpenRCT2";
+        if (need.identifier != match.bundled->identifier) text += std::string(" as ") + match.bundled->identifier;
+        break;
+      case OpenRct2Outcome::InstallsPacked: text = "Not in the folder; the file carries it as an OpenRCT2 object file"; break;
+      case OpenRct2Outcome::NotFound: text = "Not in the folder, and not one of OpenRCT2's own objects"; break;
+      default: break;
+    }
+    if (!need.version.empty()) text += text.empty() ? "Version " + need.version : ", version " + need.version;
+    addOpenRct2Notes();
+    return text;
+  }
+  // An OpenRCT2 park's need met by OpenRCT2's own objects or the folder's OpenRCT2 object files.
+  if (park.kind == ParkKind::OpenRct2Park && match.bundled != nullptr && match.status == NeedStatus::OpenRct2) {
+    text = std::string("Comes with OpenRCT2 as ") + match.bundled->identifier;
+  } else if (park.kind == ParkKind::OpenRct2Park && match.openRct2 == OpenRct2Outcome::NotNeeded) {
+    text = "OpenRCT2 does without it";
+  } else if (park.kind == ParkKind::OpenRct2Park && match.status == NeedStatus::Present &&
+             folder.Rows()[match.file].format != DatFormat) {
+    text = "An OpenRCT2 object file that carries its name (" +
+           std::string(FieldView(folder.Rows()[match.file].identifier)) + ")";
+  }
   switch (match.status) {
     case NeedStatus::Present: break;
     case NeedStatus::Packed: text = "Not in the folder; the file carries it"; break;
     case NeedStatus::OtherVersion: text = "The folder holds another version: the game does not take it for this one"; break;
     case NeedStatus::Missing:
-      if (match.product == ObjectProduct::Custom) {
+      if (park.kind == ParkKind::OpenRct2Park) {
+        text = "Not in the folder, and not one of OpenRCT2's own objects";
+      } else if (match.product == ObjectProduct::Custom) {
         text = "Not in the folder";
       } else {
         text = std::string("Comes with ") + ObjectProductText(match.product);
@@ -150,7 +190,7 @@ std::string NeedDetailsText(const ParkFile& park, const NeededObject& need, cons
       break;
     case NeedStatus::OpenRct2: break;
   }
-  const auto add = [&](const std::string& clause) { text += (text.empty() ? "" : "; ") + clause; };
+  addOpenRct2Notes();
   if (match.unsoundPacked != kNoPacked) add("the file carries a damaged copy that the game cannot install");
   for (size_t row : match.otherTypes)
     add(folder.FileName(row) + " has its name but is of type " + TypeText(park, folder.Rows()[row].type));
@@ -159,15 +199,15 @@ std::string NeedDetailsText(const ParkFile& park, const NeededObject& need, cons
 
 std::string OpenRct2OutcomeText(const NeedMatch& match, const FolderObjects& folder) {
   switch (match.openRct2) {
-    case OpenRct2Outcome::Bundled: return "Brings its own";
-    case OpenRct2Outcome::Converted: return "Uses its own footpaths";
+    case OpenRct2Outcome::Bundled: return "OpenRCT2 brings it";
+    case OpenRct2Outcome::Converted: return "OpenRCT2 uses its own footpaths";
     case OpenRct2Outcome::NotNeeded: return "Not needed";
-    case OpenRct2Outcome::LoadsFile: return "Loads " + folder.FileName(match.openRct2File);
-    case OpenRct2Outcome::LoadsOtherObject: return "Loads " + folder.FileName(match.openRct2File) + ", another object";
-    case OpenRct2Outcome::InstallsPacked: return "Installs the packed copy";
+    case OpenRct2Outcome::LoadsFile: return "Folder: " + folder.FileName(match.openRct2File);
+    case OpenRct2Outcome::LoadsOtherObject: return "Folder: " + folder.FileName(match.openRct2File) + ", another object";
+    case OpenRct2Outcome::InstallsPacked: return "Packed copy, installed";
     case OpenRct2Outcome::NotFound: break;
   }
-  return "Not found";
+  return "Not found: keeps it from loading";
 }
 
 std::string PackedNameText(const PackedObject& packed) {

@@ -16,7 +16,9 @@ is then left as it was.
 import os
 import re
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tsv_data import BadInput, data_rows, run_generator  # noqa: E402
 
 HEADER = ["name", "source", "size", "checksum", "md5", "other_checksum"]
 NAME_RE = re.compile(r"[A-Za-z0-9]{1,8}")
@@ -25,35 +27,16 @@ MD5_RE = re.compile(r"[0-9a-f]{8}( [0-9a-f]{8}){3}")
 SIZE_RE = re.compile(r"[0-9]{1,10}")
 
 
-class BadInput(Exception):
-    pass
-
-
 def parse_rows(text, origin):
     """Returns the checked rows of the data as tuples
     (name, source, size, checksum, md5, other_checksum or None)."""
-    lines = text.split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    if not lines:
-        raise BadInput(f"{origin}: empty file")
-
     def fail(number, message):
         raise BadInput(f"{origin}:{number}: {message}")
 
     rows = []
     seen = {}
     previous = None
-    for number, line in enumerate(lines, start=1):
-        if line.endswith("\r"):
-            line = line[:-1]
-        fields = line.split("\t")
-        if number == 1:
-            if fields != HEADER:
-                fail(number, "the header must be the columns " + ", ".join(HEADER))
-            continue
-        if len(fields) != len(HEADER):
-            fail(number, f"{len(fields)} columns, expected {len(HEADER)}")
+    for number, fields in data_rows(text, origin, HEADER):
         name, source, size, checksum, md5, other = fields
         if not NAME_RE.fullmatch(name):
             fail(number, f"name {name!r} is not one to eight letters and digits")
@@ -80,8 +63,6 @@ def parse_rows(text, origin):
         previous = name
         rows.append((name, int(source), int(size), int(checksum, 16), md5,
                      int(other, 16) if other else None))
-    if not rows:
-        raise BadInput(f"{origin}: no rows after the header")
     return rows
 
 
@@ -112,33 +93,13 @@ def render(rows, origin_name):
     return "\n".join(out) + "\n"
 
 
-def main(argv):
-    if len(argv) != 3:
-        print(f"usage: {os.path.basename(argv[0])} DATA.tsv OUTPUT.cpp", file=sys.stderr)
-        return 2
-    source_path, output_path = argv[1], argv[2]
-    try:
-        with open(source_path, "rb") as f:
-            raw = f.read()
-        try:
-            text = raw.decode("ascii")
-        except UnicodeDecodeError as e:
-            raise BadInput(f"{source_path}: byte {e.start} is not ASCII")
-        rows = parse_rows(text, source_path)
-    except (OSError, BadInput) as e:
-        print(f"gen_known_objects: {e}", file=sys.stderr)
-        return 1
-    content = render(rows, os.path.basename(source_path))
-    directory = os.path.dirname(os.path.abspath(output_path))
-    with tempfile.NamedTemporaryFile("w", dir=directory, delete=False, encoding="ascii",
-                                     newline="\n", suffix=".tmp") as f:
-        f.write(content)
-        temporary = f.name
-    os.replace(temporary, output_path)
+def summary(rows):
     counts = [sum(1 for r in rows if r[1] == s) for s in range(3)]
-    print(f"gen_known_objects: {len(rows)} rows ({counts[0]} game, {counts[1]} first "
-          f"expansion, {counts[2]} second) written to {output_path}")
-    return 0
+    return f"{len(rows)} rows ({counts[0]} game, {counts[1]} first expansion, {counts[2]} second)"
+
+
+def main(argv):
+    return run_generator(argv, "gen_known_objects", parse_rows, render, summary)
 
 
 if __name__ == "__main__":

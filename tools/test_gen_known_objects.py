@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
 """Checks that gen_known_objects refuses bad catalogue data and writes good data."""
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_known_objects as gen  # noqa: E402
+from generator_testing import GeneratorChecks  # noqa: E402
 
 HEADER = "name\tsource\tsize\tchecksum\tmd5\tother_checksum\n"
 MD5 = "f3d2888e a0b70832 52ea255f e66a5407"
@@ -43,27 +42,9 @@ BAD = [
 ]
 
 
-class Generator(unittest.TestCase):
-    def run_tool(self, data):
-        with tempfile.TemporaryDirectory() as folder:
-            source = os.path.join(folder, "data.tsv")
-            output = os.path.join(folder, "Table.cpp")
-            with open(source, "wb") as f:
-                f.write(data.encode("latin-1"))
-            with open(output, "w") as f:
-                f.write("previous\n")
-            result = subprocess.run([sys.executable, gen.__file__, source, output],
-                                    capture_output=True, text=True)
-            with open(output) as f:
-                return result, f.read()
-
-    def test_refuses_bad_input_and_keeps_the_output(self):
-        for what, data, fragment in BAD:
-            with self.subTest(what):
-                result, written = self.run_tool(data)
-                self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertIn(fragment, result.stderr)
-                self.assertEqual(written, "previous\n")
+class Generator(GeneratorChecks, unittest.TestCase):
+    SCRIPT = gen.__file__
+    BAD = BAD
 
     def test_writes_every_row_in_order(self):
         result, written = self.run_tool(GOOD.replace("\n", "\r\n"))

@@ -3,6 +3,7 @@
 // that writes out the packed objects, with every outcome it reports.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -130,23 +131,28 @@ TEST_F(ParkObjectsFlowTest, EveryStatusHasItsRowTextsAndFlag) {
   EXPECT_EQ(flow.PackedText(), "2");
   EXPECT_EQ(flow.ChecksumText(), "valid");
   EXPECT_EQ(flow.FolderText(), "the 3 objects listed from " + temp.Path().string());
-  EXPECT_EQ(flow.SummaryText(), "9 objects: 1 present, 1 packed, 1 other version, 6 missing");
-  EXPECT_EQ(flow.OpenRct2Note(), "");
-  EXPECT_FALSE(flow.ShowsColumn(NeedOpenRct2Column));
+  // What keeps OpenRCT2 from loading it comes first: NOSUCH and FAR, which it finds nowhere.
+  EXPECT_EQ(flow.SummaryText(),
+            "2 objects keep this park from loading in OpenRCT2; 9 objects: 1 present, 1 packed, 1 other version, "
+            "6 missing");
+  EXPECT_EQ(flow.OpenRct2Note(), kOpenRct2Difference);
+  EXPECT_TRUE(flow.ShowsColumn(NeedOpenRct2Column));  // OpenRCT2 opens saved games too
 
   // Missing first, then other versions, packed and present; ties in the file's order.
   const std::vector<Cells> expected = {
-      {"Missing", "4X4", "Ride/Shop", "RCT2", "", "Comes with RCT2"},
-      {"Missing", "NOSUCH", "Paths", "RCT2", "", "Comes with RCT2 (not in the catalogue)"},
-      {"Missing", "1920PATH", "Paths", "Time Twister", "", "Comes with Time Twister"},
-      {"Missing", "GONE", "Small Scenery", "custom", "", "Not in the folder; GONEWALL.DAT has its name but is of type Walls"},
-      {"Missing", "BADCRC", "Small Scenery", "custom", "",
+      {"Missing", "4X4", "Ride/Shop", "RCT2", "", "OpenRCT2 brings it", "Comes with RCT2"},
+      {"Missing", "NOSUCH", "Paths", "RCT2", "", "Not found: keeps it from loading",
+       "Comes with RCT2 (not in the catalogue)"},
+      {"Missing", "1920PATH", "Paths", "Time Twister", "", "OpenRCT2 uses its own footpaths", "Comes with Time Twister"},
+      {"Missing", "GONE", "Small Scenery", "custom", "", "Folder: GONEWALL.DAT, another object",
+       "Not in the folder; GONEWALL.DAT has its name but is of type Walls"},
+      {"Missing", "BADCRC", "Small Scenery", "custom", "", "Packed copy, installed",
        "Not in the folder; the file carries a damaged copy that the game cannot install"},
-      {"Missing", "FAR", "Small Scenery", "custom", "", "Not in the folder"},
-      {"Other version", "OTHER", "Small Scenery", "custom", "OTHER.DAT",
+      {"Missing", "FAR", "Small Scenery", "custom", "", "Not found: keeps it from loading", "Not in the folder"},
+      {"Other version", "OTHER", "Small Scenery", "custom", "OTHER.DAT", "Folder: OTHER.DAT, another object",
        "The folder holds another version: the game does not take it for this one"},
-      {"Packed", "CARRIED", "Small Scenery", "custom", "", "Not in the folder; the file carries it"},
-      {"Present", "HERE", "Small Scenery", "custom", "HERE.DAT", ""},
+      {"Packed", "CARRIED", "Small Scenery", "custom", "", "Packed copy, installed", "Not in the folder; the file carries it"},
+      {"Present", "HERE", "Small Scenery", "custom", "HERE.DAT", "Folder: HERE.DAT", ""},
   };
   EXPECT_EQ(Shown(flow), expected);
   const int flags[] = {kMissingFlag, kMissingFlag, kMissingFlag, kMissingFlag, kMissingFlag,
@@ -180,9 +186,13 @@ TEST_F(ParkObjectsFlowTest, HeaderClicksSortByTheirColumnBothWays) {
             (std::vector<std::string>{"4X4", "HERE", "OTHER", "GONE", "CARRIED", "BADCRC", "FAR", "NOSUCH", "1920PATH"}));
   flow.SortByColumn(NeedFileColumn);
   EXPECT_EQ(Names(flow).back(), "OTHER");
-  flow.SortByColumn(NeedOpenRct2Column);  // not shown for a saved game: nothing happens
-  EXPECT_EQ(flow.SortColumn(), NeedFileColumn);
-  EXPECT_EQ(view.shown, 4);
+  // What OpenRCT2 does: what it finds nowhere first, what it brings itself last.
+  flow.SortByColumn(NeedOpenRct2Column);
+  EXPECT_EQ(Names(flow),
+            (std::vector<std::string>{"NOSUCH", "FAR", "GONE", "OTHER", "BADCRC", "CARRIED", "HERE", "1920PATH", "4X4"}));
+  flow.SortByColumn(kParkObjectsColumnCount);  // no such column: nothing happens
+  EXPECT_EQ(flow.SortColumn(), NeedOpenRct2Column);
+  EXPECT_EQ(view.shown, 5);
 }
 
 // The button on copies: written, written under a free name, skipped as already there, not
@@ -275,7 +285,9 @@ TEST_F(ParkObjectsFlowTest, WithoutAScanNothingCountsAsPresent) {
   host.folder.clear();
   ParkObjectsFlow flow("kit.sv6", savedGame, host, prompts);
   EXPECT_EQ(flow.FolderText(), "no folder: none has been checked yet, so nothing counts as present");
-  EXPECT_EQ(flow.SummaryText(), "9 objects: 0 present, 1 packed, 0 other versions, 8 missing");
+  EXPECT_EQ(flow.SummaryText(),
+            "5 objects keep this park from loading in OpenRCT2; 9 objects: 0 present, 1 packed, 0 other versions, "
+            "8 missing");
   EXPECT_FALSE(flow.CanExtract());
   EXPECT_EQ(flow.ExtractHint(), "Check your ObjData folder first, then drop the file again: its objects go there.");
   flow.Extract();
@@ -298,14 +310,32 @@ TEST_F(ParkObjectsFlowTest, OpenRct2ParksSayWhatOpenRct2Does) {
   const Bytes packedDat = KitObjectFile("PACKD", 12);
   WriteFileBytes(temp.Path() / "LOADS.DAT", loads);
   WriteFileBytes(temp.Path() / "OTHERV.DAT", KitObjectFile("OTHERV", 13));
+  WriteFileBytes(temp.Path() / "CARRIER.DAT", KitObjectFile("CARRIER", 15));
   host.Scan();
+  // OpenRCT2 object files of the folder as their check describes them: one of an identifier
+  // the park names (another version), one carrying a DAT name, one of another identifier.
+  const auto openRct2Row = [&](const char* file, const char* identifier, const char* version, const char* name) {
+    ObjectEntry row{};
+    std::snprintf(row.path, sizeof row.path, "%s", (temp.Path() / file).string().c_str());
+    row.format = ParkObjFormat;
+    row.status = Ok;
+    std::snprintf(row.identifier, sizeof row.identifier, "%s", identifier);
+    std::snprintf(row.version, sizeof row.version, "%s", version);
+    std::snprintf(row.name, sizeof row.name, "%s", name);
+    host.rows.Append(row);
+  };
+  openRct2Row("train.parkobj", "kit.ride.folder_train", "1.1.0", "");
+  openRct2Row("carrier.parkobj", "kit.scenery.carrier", "1.0.0", "CARRIER ");
+  openRct2Row("unrelated.parkobj", "kit.ride.unrelated", "1.0.0", "UNRELATE");
   const auto dat = [](const KitEntry& entry) { return KitParkItem{KitParkItem::Dat, entry, "", ""}; };
   OpenRct2ParkSpec recipe;
   recipe.lists = {
       {0, {dat(MakeKitEntry(0x00000080, "4X4", 0)), dat(EntryOfObjectFile(loads)),
            dat(EntryOfObjectFile(KitObjectFile("OTHERV", 14))), dat(MakeKitEntry(0x00000001, "NOPE", 7)),
            dat(EntryOfObjectFile(packedDat)), dat(MakeKitEntry(0x0000000A, "SCENTXT", 8)),
-           KitParkItem{KitParkItem::Json, {}, "kit.ride.train", ""}}},
+           KitParkItem{KitParkItem::Json, {}, "kit.ride.train", ""},
+           KitParkItem{KitParkItem::Json, {}, "kit.ride.folder_train", "1.0.0"},
+           dat(EntryOfObjectFile(KitObjectFile("CARRIER", 15))), dat(MakeKitEntry(0x00000001, "TTRFWD01", 9))}},
       {15, {KitParkItem{KitParkItem::Json, {}, "rct2.footpath_surface.ash", "1.0"}}},
   };
   recipe.packed = {{true, {}, "", packedDat}, {false, {}, "kit.ride.train", Bytes{1, 2, 3}}};
@@ -315,22 +345,35 @@ TEST_F(ParkObjectsFlowTest, OpenRct2ParksSayWhatOpenRct2Does) {
   EXPECT_EQ(flow.OpenRct2Note(), kOpenRct2Difference);
   EXPECT_TRUE(flow.ShowsColumn(NeedOpenRct2Column));
   EXPECT_EQ(flow.SortColumn(), NeedOpenRct2Column);
-  EXPECT_EQ(flow.SummaryText(), "8 objects: 1 present, 1 packed, 1 other version, 3 missing, 2 OpenRCT2 objects");
+  EXPECT_EQ(flow.SummaryText(),
+            "1 object keeps this park from loading in OpenRCT2; 11 objects: 3 present, 2 packed, 1 other version, "
+            "1 missing, 4 OpenRCT2 objects");
   const std::vector<Cells> expected = {
-      {"Missing", "NOPE", "Small Scenery", "custom", "", "Not found", "Not in the folder"},
-      {"Other version", "OTHERV", "Small Scenery", "custom", "OTHERV.DAT", "Loads OTHERV.DAT, another object",
+      {"Missing", "NOPE", "Small Scenery", "custom", "", "Not found: keeps it from loading",
+       "Not in the folder, and not one of OpenRCT2's own objects"},
+      {"Other version", "OTHERV", "Small Scenery", "custom", "OTHERV.DAT", "Folder: OTHERV.DAT, another object",
        "The folder holds another version: the game does not take it for this one"},
-      {"Packed", "PACKD", "Small Scenery", "custom", "", "Installs the packed copy", "Not in the folder; the file carries it"},
-      {"OpenRCT2", "kit.ride.train", "Ride/Shop", "OpenRCT2", "", "Installs the packed copy",
-       "Carried in the file as an OpenRCT2 object file"},
-      {"Present", "LOADS", "Small Scenery", "custom", "LOADS.DAT", "Loads LOADS.DAT", ""},
-      {"Missing", "SCENTXT", "Scenario Text", "custom", "", "Not needed", "Not in the folder"},
-      {"Missing", "4X4", "Ride/Shop", "RCT2", "", "Brings its own", "Comes with RCT2"},
-      {"OpenRCT2", "rct2.footpath_surface.ash", "Footpath Surface", "OpenRCT2", "", "Brings its own",
+      {"Packed", "PACKD", "Small Scenery", "custom", "", "Packed copy, installed", "Not in the folder; the file carries it"},
+      {"Packed", "kit.ride.train", "Ride/Shop", "custom", "", "Packed copy, installed",
+       "Not in the folder; the file carries it as an OpenRCT2 object file"},
+      {"Present", "LOADS", "Small Scenery", "custom", "LOADS.DAT", "Folder: LOADS.DAT", ""},
+      // The version differs: information only.
+      {"Present", "kit.ride.folder_train", "Ride/Shop", "custom", "train.parkobj", "Folder: train.parkobj",
+       "Version 1.0.0; OpenRCT2 takes its version 1.1.0 all the same"},
+      // The OpenRCT2 object file that carries the name beats the .DAT file of it.
+      {"Present", "CARRIER", "Small Scenery", "custom", "carrier.parkobj", "Folder: carrier.parkobj",
+       "An OpenRCT2 object file that carries its name (kit.scenery.carrier)"},
+      {"OpenRCT2", "SCENTXT", "Scenario Text", "custom", "", "Not needed", "OpenRCT2 does without it"},
+      {"OpenRCT2", "4X4", "Ride/Shop", "RCT2", "", "OpenRCT2 brings it", "Comes with OpenRCT2 as rct2.ride.4x4"},
+      // A custom entry of an object OpenRCT2 adopted.
+      {"OpenRCT2", "TTRFWD01", "Small Scenery", "custom", "", "OpenRCT2 brings it",
+       "Comes with OpenRCT2 as toontowner.scenery_small.ttrfwd01"},
+      {"OpenRCT2", "rct2.footpath_surface.ash", "Footpath Surface", "OpenRCT2", "", "OpenRCT2 brings it",
        "Comes with OpenRCT2, version 1.0"},
   };
   EXPECT_EQ(Shown(flow), expected);
-  EXPECT_EQ(flow.RowAt(3)->flag, kPresentFlag) << "OpenRCT2's own objects are there";
+  EXPECT_EQ(flow.RowAt(3)->flag, kPackedFlag) << "OpenRCT2 installs the copy the park carries";
+  EXPECT_EQ(flow.RowAt(10)->flag, kPresentFlag) << "OpenRCT2's own objects are there";
 
   // The OpenRCT2 object file is not written; the .DAT is.
   flow.Extract();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 #include "kit/Corpus.h"
 #include "kit/ObjectFileBuilder.h"
+#include "kit/OpenRct2Catalogue.h"
 #include "kit/ParkFileBuilder.h"
 #include "kit/TestSystem.h"
 #include "park/ExtractPacked.h"
@@ -109,12 +111,17 @@ TEST_F(CliParkTest, EveryStatusWithItsJsonFields) {
   EXPECT_EQ(file["packed"], 1);
   EXPECT_EQ(file["checksumResult"], "valid");
   EXPECT_EQ(file["counts"], json({{"present", 1}, {"packed", 1}, {"otherVersion", 1}, {"missing", 2}, {"openrct2", 0}}));
+  // What OpenRCT2 makes of it: it brings 4X4, and finds CAFÉ nowhere.
+  EXPECT_EQ(file["openrct2Missing"], 1);
+  EXPECT_EQ(file["providers"], json({{"openrct2", 1}, {"folder", 2}, {"packed", 1}, {"notNeeded", 0}, {"none", 1}}));
 
   std::map<std::string, json> needs = NeedsByName(document);
   ASSERT_EQ(needs.size(), 5u);
   EXPECT_EQ(needs["4X4"], json({{"flags", "00000080"}, {"name", "4X4"}, {"checksum", "11111111"}, {"type", 0},
                                 {"source", 8}, {"product", "RCT2"}, {"inCatalogue", true}, {"status", "missing"},
-                                {"file", nullptr}}));
+                                {"file", nullptr}, {"openrct2", "bundled"}, {"openrct2File", nullptr},
+                                {"provider", "openrct2"}, {"openrct2Object", "rct2.ride.4x4"},
+                                {"openrct2Version", nullptr}}));
   EXPECT_EQ(needs["HERE"]["status"], "present");
   EXPECT_EQ(needs["HERE"]["file"], "HERE.DAT");
   EXPECT_EQ(needs["HERE"]["flags"], Hex8(U32At(here, 0)));
@@ -130,22 +137,38 @@ TEST_F(CliParkTest, EveryStatusWithItsJsonFields) {
   // The name as UTF-8 from Windows-1252, its trailing blanks gone.
   ASSERT_EQ(needs.count("CAF\xC3\x89"), 1u);
   EXPECT_EQ(needs["CAF\xC3\x89"]["status"], "missing");
-  for (const auto& [name, need] : needs) EXPECT_FALSE(need.contains("openrct2")) << "a scenario is the game's";
+  // Where OpenRCT2 gets each from, as it opens a scenario.
+  const std::map<std::string, std::pair<std::string, std::string>> inOpenRct2 = {
+      {"4X4", {"bundled", "openrct2"}},          {"HERE", {"loadsFile", "folder"}},
+      {"OTHER", {"loadsOtherObject", "folder"}}, {"CARRIED", {"installsPacked", "packed"}},
+      {"CAF\xC3\x89", {"notFound", "none"}},
+  };
+  for (const auto& [name, want] : inOpenRct2) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(needs[name]["openrct2"], want.first);
+    EXPECT_EQ(needs[name]["provider"], want.second);
+  }
+  EXPECT_EQ(needs["HERE"]["openrct2File"], "HERE.DAT");
 
   // The table and the tab-separated form say the same.
   const ProgramRun table = Cli({"park", "--folder", folder.Path().string(), scenario});
   EXPECT_EQ(table.exit, 1);
   for (const char* line : {"Kind:      Scenario (SC6)\n", "Scenario:  Kit Scenario\n", "Packed:    1\n",
                            "Checksum:  valid\n",
-                           "Needs:     5 objects: 1 present, 1 packed, 1 other version, 2 missing\n"})
+                           "Needs:     1 object keeps this park from loading in OpenRCT2; 5 objects: 1 present, "
+                           "1 packed, 1 other version, 2 missing\n"})
     EXPECT_NE(table.out.find(line), std::string::npos) << line << table.out;
   EXPECT_NE(table.out.find("Present        HERE"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("OpenRCT2 brings it"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("Folder: HERE.DAT"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("Not found: keeps it from loading"), std::string::npos) << table.out;
   const ProgramRun tsv = Cli({"park", "--format", "tsv", "--folder", folder.Path().string(), scenario});
   EXPECT_EQ(tsv.out.substr(0, tsv.out.find('\n')),
             "file\tkind\tscenario\tpacked\tchecksumResult\tstatus\tname\tidentifier\tversion\ttype\ttypeText\tsource\t"
-            "product\tflags\tchecksum\tfileName\totherVersions\topenrct2\topenrct2File\tdetails");
+            "product\tflags\tchecksum\tfileName\totherVersions\topenrct2\topenrct2File\tprovider\topenrct2Object\t"
+            "openrct2Version\tdetails");
   EXPECT_NE(tsv.out.find("\tsc6\tKit Scenario\t1\tvalid\tpresent\tHERE\t\t\t1\tSmall Scenery\t0\tcustom\t" +
-                         Hex8(U32At(here, 0)) + "\t" + Hex8(U32At(here, 12)) + "\tHERE.DAT\t"),
+                         Hex8(U32At(here, 0)) + "\t" + Hex8(U32At(here, 12)) + "\tHERE.DAT\t\tloadsFile\tHERE.DAT\tfolder\t\t\t"),
             std::string::npos)
       << tsv.out;
 
@@ -170,19 +193,28 @@ TEST_F(CliParkTest, RealOpenRct2ParkSaysWhatOpenRct2Does) {
   int exit = -1;
   const json document =
       ParkJson({"--folder", (corpus / "ffa").string(), (parks / "park" / "jungly_mtn-economy.park").string()}, &exit);
-  EXPECT_EQ(exit, 1);
+  EXPECT_EQ(exit, 0) << "OpenRCT2 brings or finds every object it needs";
   const json& file = document["files"][0];
   EXPECT_EQ(file["kind"], "park");
   EXPECT_EQ(file["kindText"], "OpenRCT2 park (format 30, gzip)");
   EXPECT_EQ(file["packed"], 117);
-  EXPECT_EQ(file["counts"]["openrct2"], 9);
+  EXPECT_EQ(file["openrct2Missing"], 0);
+  EXPECT_EQ(file["counts"]["missing"], 0);
+  EXPECT_EQ(file["counts"]["openrct2"], 601);  // 9 identifiers, 592 DAT entries of objects OpenRCT2 brings
+  EXPECT_EQ(file["providers"]["openrct2"], 601);
   size_t present = 0;
   for (const json& need : file["needs"]) {
     ASSERT_TRUE(need.contains("openrct2")) << need;
     if (need.contains("identifier")) {
       EXPECT_EQ(need["status"], "openrct2");
+      EXPECT_EQ(need["provider"], "openrct2");
+      EXPECT_EQ(need["openrct2Object"], need["identifier"]);
       EXPECT_FALSE(need.contains("flags"));
       continue;
+    }
+    if (need["status"] == "openrct2") {
+      EXPECT_EQ(need["provider"], "openrct2");
+      EXPECT_TRUE(need["openrct2Object"].is_string()) << need;
     }
     if (need["status"] != "present") continue;
     ++present;
@@ -196,8 +228,72 @@ TEST_F(CliParkTest, RealOpenRct2ParkSaysWhatOpenRct2Does) {
   EXPECT_GT(present, 0u);
   const ProgramRun table =
       Cli({"park", "--folder", (corpus / "ffa").string(), (parks / "park" / "jungly_mtn-economy.park").string()});
-  EXPECT_NE(table.out.find("\nOpenRCT2:  OpenRCT2 brings the objects of RCT2"), std::string::npos);
+  EXPECT_NE(table.out.find("\nOpenRCT2:  OpenRCT2 brings objects of its own"), std::string::npos);
+  EXPECT_NE(table.out.find("\nNeeds:     Nothing keeps this park from loading in OpenRCT2; 718 objects:"),
+            std::string::npos)
+      << table.out.substr(0, 600);
   EXPECT_NE(table.out.find("  In OpenRCT2  "), std::string::npos);
+}
+
+// quarvel-cli park on every real OpenRCT2 park against the shared objects: each need that
+// OpenRCT2 itself brings (by the catalogue data) is provided by OpenRCT2 and none of them is
+// missing, in the JSON and the tab-separated forms alike.
+TEST_F(CliParkTest, RealOpenRct2ParksReportWhatOpenRct2BringsAsProvidedByIt) {
+  const fs::path& parks = SharedFolderCopy(QUARVEL_SHARED_DIR, "parks");
+  const fs::path& corpus = CorpusCopy(QUARVEL_SHARED_DIR);
+  const OpenRct2Catalogue catalogue =
+      ReadOpenRct2Catalogue(std::string(QUARVEL_SHARED_DIR) + "/catalogue/openrct2-objects-v1.7.9.tsv");
+  if (parks.empty() || corpus.empty() || catalogue.identifiers.empty())
+    GTEST_SKIP() << "no shared park, object or catalogue files";
+  std::vector<std::string> args{"--folder", (corpus / "ffa").string()};
+  for (const fs::directory_entry& item : fs::directory_iterator(parks / "park"))
+    if (item.path().extension() == ".park") args.push_back(item.path().string());
+  ASSERT_EQ(args.size(), 7u);
+  const json document = ParkJson(args);
+  ASSERT_EQ(document["files"].size(), 5u);
+  size_t brought = 0, notBrought = 0;
+  for (const json& file : document["files"]) {
+    SCOPED_TRACE(file["path"].get<std::string>());
+    for (const json& need : file["needs"]) {
+      const bool isJson = need.contains("identifier");
+      bool bringsIt = false;
+      if (isJson) {
+        bringsIt = catalogue.identifiers.count(need["identifier"].get<std::string>()) != 0;
+      } else {
+        std::string name = need["name"].get<std::string>();
+        name.resize(8, ' ');
+        bringsIt = catalogue.datNames.count(name) != 0;
+      }
+      if (!bringsIt) {
+        ++notBrought;
+        EXPECT_NE(need["provider"], "openrct2") << need;
+        continue;
+      }
+      ++brought;
+      EXPECT_EQ(need["provider"], "openrct2") << need;
+      EXPECT_EQ(need["status"], "openrct2") << need;
+      EXPECT_TRUE(need["openrct2Object"].is_string()) << need;
+    }
+  }
+  EXPECT_GT(brought, 3000u);
+  EXPECT_GT(notBrought, 100u);
+
+  // The tab-separated form: no need OpenRCT2 provides is missing there either.
+  args.insert(args.begin(), {"park", "--format", "tsv"});
+  const ProgramRun tsv = Cli(args);
+  std::stringstream lines(tsv.out);
+  std::string line;
+  std::getline(lines, line);
+  size_t rows = 0;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> cells;
+    std::stringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+    ASSERT_GE(cells.size(), 21u) << line;
+    ++rows;
+    if (cells[19] == "openrct2") EXPECT_NE(cells[5], "missing") << line;  // provider, status
+  }
+  EXPECT_EQ(rows, brought + notBrought);
 }
 
 TEST_F(CliParkTest, UsageErrorsAndUnreadableFiles) {

@@ -279,4 +279,16 @@ Bytes BuildOpenRct2Park(const OpenRct2ParkSpec& recipe) {
   return out;
 }
 
+Bytes BuildKitOpenRct2Park(std::span<const uint8_t> present) {
+  OpenRct2ParkSpec recipe;
+  recipe.lists = {
+      {1,
+       {KitParkItem{KitParkItem::Dat, EntryOfObjectFile(present), "", ""},
+        KitParkItem{KitParkItem::Dat, MakeKitEntry(0x00000001, "TTRFWD01", 9), "", ""},
+        KitParkItem{KitParkItem::Dat, MakeKitEntry(0x00000001, "NOWHERE", 7), "", ""}}},
+      {15, {KitParkItem{KitParkItem::Json, {}, "rct2.footpath_surface.ash", "1.0.0"}}},
+  };
+  return BuildOpenRct2Park(recipe);
+}
+
 }  // namespace quarvel

@@ -88,6 +88,10 @@ struct OpenRct2ParkSpec {
   std::optional<uint32_t> unknownKind;   // an entry of this kind at the end of the first list
 };
 std::vector<uint8_t> BuildOpenRct2Park(const OpenRct2ParkSpec& recipe);
+// An OpenRCT2 park that needs `present`, the adopted TTRFWD01 and the footpath surface
+// rct2.footpath_surface.ash (version 1.0.0), which OpenRCT2 brings itself, and a custom
+// "NOWHERE" that nothing provides: where OpenRCT2 gets each object from, as a window shows it.
+std::vector<uint8_t> BuildKitOpenRct2Park(std::span<const uint8_t> present);
 // The payload hash of OpenRCT2 parks, by the kit's own loop.
 uint64_t KitParkHash(std::span<const uint8_t> payload);
 

@@ -2,6 +2,7 @@
 // and what OpenRCT2 makes of each need.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -149,7 +150,9 @@ TEST_F(MatchNeedsTest, EveryStatusByTheGamesRule) {
   EXPECT_EQ(o.status, NeedStatus::Present);
   EXPECT_EQ(o.file, RowOf("OFFICIAL.DAT"));
   EXPECT_EQ(o.product, ObjectProduct::Rct2);
-  EXPECT_EQ(o.openRct2, OpenRct2Outcome::Bundled);
+  // OpenRCT2 never takes an official .DAT from a folder, and brings no object of that name.
+  EXPECT_EQ(o.openRct2, OpenRct2Outcome::NotFound);
+  EXPECT_EQ(o.bundled, nullptr);
 
   const NeedMatch& w = match("WATERX", 9);
   EXPECT_EQ(w.status, NeedStatus::Present);  // either one official: type and name
@@ -160,17 +163,25 @@ TEST_F(MatchNeedsTest, EveryStatusByTheGamesRule) {
     uint32_t type;
     ObjectProduct product;
     bool inCatalogue;
+    const char* bundled;  // the object OpenRCT2 brings for it; null: none, it is not found
   };
-  for (const Official& c : {Official{"4X4", 0, ObjectProduct::Rct2, true},
-                            Official{"1X1ATREE", 2, ObjectProduct::WackyWorlds, true},
-                            Official{"WWNOPE", 2, ObjectProduct::WackyWorlds, false},
-                            Official{"TTLOST", 2, ObjectProduct::TimeTwister, false}}) {
+  for (const Official& c : {Official{"4X4", 0, ObjectProduct::Rct2, true, "rct2.ride.4x4"},
+                            Official{"1X1ATREE", 2, ObjectProduct::WackyWorlds, true, "rct2ww.scenery_small.1x1atree"},
+                            Official{"WWNOPE", 2, ObjectProduct::WackyWorlds, false, nullptr},
+                            Official{"TTLOST", 2, ObjectProduct::TimeTwister, false, nullptr}}) {
     SCOPED_TRACE(c.name);
     const NeedMatch& m = match(c.name, c.type);
-    EXPECT_EQ(m.status, NeedStatus::Missing);
+    EXPECT_EQ(m.status, NeedStatus::Missing);  // a saved game: the game's rule
     EXPECT_EQ(m.product, c.product);
     EXPECT_EQ(m.inCatalogue, c.inCatalogue);
-    EXPECT_EQ(m.openRct2, OpenRct2Outcome::Bundled);
+    if (c.bundled == nullptr) {
+      EXPECT_EQ(m.openRct2, OpenRct2Outcome::NotFound);
+      EXPECT_EQ(m.bundled, nullptr);
+    } else {
+      EXPECT_EQ(m.openRct2, OpenRct2Outcome::Bundled);
+      ASSERT_NE(m.bundled, nullptr);
+      EXPECT_STREQ(m.bundled->identifier, c.bundled);
+    }
   }
   // A custom entry with an official object's name is not that object.
   EXPECT_FALSE(match("1X1ATREE", 1).inCatalogue);
@@ -201,11 +212,12 @@ TEST_F(MatchNeedsTest, OpenRct2ParksNameTheirOwnObjectsAndOldFootpaths) {
   FolderObjects folder(rows_);
   const std::vector<NeedMatch> matches = MatchNeeds(read.park, folder);
   ASSERT_EQ(matches.size(), 3u);
-  EXPECT_EQ(matches[0].status, NeedStatus::Present);
+  // An OpenRCT2 park's statuses are what OpenRCT2 finds.
+  EXPECT_EQ(matches[0].status, NeedStatus::OpenRct2);
   EXPECT_EQ(matches[0].openRct2, OpenRct2Outcome::Converted);  // an old park: the footpath is replaced
   EXPECT_EQ(matches[1].status, NeedStatus::OpenRct2);
   EXPECT_EQ(matches[1].openRct2, OpenRct2Outcome::Bundled);
-  EXPECT_EQ(matches[2].status, NeedStatus::OpenRct2);
+  EXPECT_EQ(matches[2].status, NeedStatus::Packed);
   EXPECT_EQ(matches[2].openRct2, OpenRct2Outcome::InstallsPacked);
   EXPECT_EQ(matches[2].packed, 0u);
   EXPECT_TRUE(AllNeedsMet(matches));
@@ -214,6 +226,7 @@ TEST_F(MatchNeedsTest, OpenRct2ParksNameTheirOwnObjectsAndOldFootpaths) {
   recipe.targetVersion = recipe.minimumVersion = 57;
   const ParkRead newer = ReadKit(BuildOpenRct2Park(recipe), "kit.park");
   EXPECT_EQ(MatchNeeds(newer.park, folder)[0].openRct2, OpenRct2Outcome::LoadsFile);
+  EXPECT_EQ(MatchNeeds(newer.park, folder)[0].status, NeedStatus::Present);
 }
 
 TEST_F(MatchNeedsTest, HeadersThatCannotBeReadComeFromTheRows) {
@@ -233,3 +246,179 @@ TEST_F(MatchNeedsTest, HeadersThatCannotBeReadComeFromTheRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// An OpenRCT2 object file's row as its check fills it: the format, identifier, version
+// and the DAT name its originalId carries ("" for none).
+ObjectEntry OpenRct2Row(const std::string& path, int32_t format, const std::string& identifier,
+                        const std::string& version, const std::string& datName = "", int32_t status = Ok) {
+  ObjectEntry row{};
+  std::snprintf(row.path, sizeof row.path, "%s", path.c_str());
+  row.format = format;
+  row.status = status;
+  std::snprintf(row.identifier, sizeof row.identifier, "%s", identifier.c_str());
+  std::snprintf(row.version, sizeof row.version, "%s", version.c_str());
+  std::snprintf(row.name, sizeof row.name, "%s", datName.c_str());
+  return row;
+}
+
+}  // namespace
+
+// OpenRCT2's way with an OpenRCT2 park: its own objects first (by identifier, or by the DAT
+// name an originalId carries), then the folder's OpenRCT2 object files the same way (one
+// that carries a DAT name beats a .DAT file of it), then custom .DAT files by name, then
+// what the park carries. A version other than the park names is information only.
+TEST_F(MatchNeedsTest, OpenRct2ObjectsOfTheFolderAndOfOpenRct2) {
+  const Bytes jsonDat = ObjectOf(0x01, "JSONDAT", 1);   // a .DAT that an OpenRCT2 object file beats
+  const Bytes adopted = ObjectOf(0x01, "TTRFWD01", 2);  // a .DAT of a name OpenRCT2 brings itself
+  const Bytes plain = ObjectOf(0x01, "PLAINDAT", 3);
+  Put("JSONDAT.DAT", jsonDat);
+  Put("TTRFWD01.DAT", adopted);
+  Put("PLAINDAT.DAT", plain);
+  Scan();
+  ASSERT_EQ(rows_.size(), 3u);
+  const fs::path folderPath = temp_.Path();
+  rows_.push_back(OpenRct2Row((folderPath / "same.parkobj").string(), ParkObjFormat, "kit.ride.same", "1.0.0"));
+  rows_.push_back(OpenRct2Row((folderPath / "newer.parkobj").string(), ParkObjFormat, "kit.ride.newer", "1.2"));
+  rows_.push_back(OpenRct2Row((folderPath / "short.json").string(), JsonFormat, "kit.ride.short", "1.0"));
+  rows_.push_back(OpenRct2Row((folderPath / "beats" / "object.json").string(), JsonFormat, "kit.scenery.beats", "1.0.0",
+                              "JSONDAT "));
+  rows_.push_back(OpenRct2Row((folderPath / "unpadded.parkobj").string(), ParkObjFormat, "kit.scenery.unpadded",
+                              "1.0.0", "NAMED"));  // a name of fewer than 8 characters counts as padded
+  rows_.push_back(OpenRct2Row((folderPath / "refused.parkobj").string(), ParkObjFormat, "kit.ride.refused", "1.0.0",
+                              "REFUSED ", Error));
+  rows_.push_back(OpenRct2Row((folderPath / "twist.parkobj").string(), ParkObjFormat, "rct2.ride.twist1", "9.0.0"));
+  rows_.push_back(OpenRct2Row((folderPath / "noname.json").string(), JsonFormat, "", "1.0.0"));
+
+  const auto dat = [](const std::string& name) {
+    return KitParkItem{KitParkItem::Dat, MakeKitEntry(0x00000001, name, 0x1234), "", ""};
+  };
+  const auto json = [](const std::string& identifier, const std::string& version) {
+    return KitParkItem{KitParkItem::Json, {}, identifier, version};
+  };
+  struct Case {
+    KitParkItem item;
+    OpenRct2Outcome outcome;
+    NeedStatus status;
+    const char* file;          // the row OpenRCT2 loads (file name), or null
+    const char* bundled;       // OpenRCT2's own object, or null
+    const char* otherVersion;  // the version OpenRCT2 takes, when another
+  };
+  const Case cases[] = {
+      {json("kit.ride.same", "1.0.0"), OpenRct2Outcome::LoadsFile, NeedStatus::Present, "same.parkobj", nullptr, ""},
+      {json("kit.ride.newer", "1.0.0"), OpenRct2Outcome::LoadsFile, NeedStatus::Present, "newer.parkobj", nullptr, "1.2"},
+      {json("kit.ride.short", "1.0.0"), OpenRct2Outcome::LoadsFile, NeedStatus::Present, "short.json", nullptr, ""},
+      {json("KIT.RIDE.SAME", "1.0.0"), OpenRct2Outcome::NotFound, NeedStatus::Missing, nullptr, nullptr, ""},
+      {json("kit.ride.refused", "1.0.0"), OpenRct2Outcome::NotFound, NeedStatus::Missing, nullptr, nullptr, ""},
+      {json("", "1.0.0"), OpenRct2Outcome::NotFound, NeedStatus::Missing, nullptr, nullptr, ""},
+      // OpenRCT2's own object of that identifier, though the folder has one too.
+      {json("rct2.ride.twist1", "1.0.0"), OpenRct2Outcome::Bundled, NeedStatus::OpenRct2, nullptr, "rct2.ride.twist1", ""},
+      {json("rct2.ride.twist1", "2.0.0"), OpenRct2Outcome::Bundled, NeedStatus::OpenRct2, nullptr, "rct2.ride.twist1", "1.0"},
+      // The folder's JSONDAT.DAT is the very object, but the OpenRCT2 object file that carries its name wins.
+      {KitParkItem{KitParkItem::Dat, EntryOfObjectFile(jsonDat), "", ""}, OpenRct2Outcome::LoadsFile,
+       NeedStatus::Present, "beats/object.json", nullptr, ""},
+      {dat("NAMED"), OpenRct2Outcome::LoadsFile, NeedStatus::Present, "unpadded.parkobj", nullptr, ""},
+      {dat("REFUSED"), OpenRct2Outcome::NotFound, NeedStatus::Missing, nullptr, nullptr, ""},
+      {dat("PLAINDAT"), OpenRct2Outcome::LoadsOtherObject, NeedStatus::OtherVersion, "PLAINDAT.DAT", nullptr, ""},
+      {dat("TTRFWD01"), OpenRct2Outcome::Bundled, NeedStatus::OpenRct2, nullptr, "toontowner.scenery_small.ttrfwd01", ""},
+      {dat("#ALPINEC"), OpenRct2Outcome::Bundled, NeedStatus::OpenRct2, nullptr, "openrct2.ride.alpine_coaster", ""},
+      {dat("ACWW33"), OpenRct2Outcome::Bundled, NeedStatus::OpenRct2, nullptr, "couger.scenery_wall.acww33", ""},
+      {dat("acww33"), OpenRct2Outcome::NotFound, NeedStatus::Missing, nullptr, nullptr, ""},  // case counts
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.item.kind == KitParkItem::Json ? c.item.identifier + " " + c.item.version
+                                                              : std::string(c.item.entry.data() + 4, c.item.entry.data() + 12);
+    SCOPED_TRACE(what);
+    OpenRct2ParkSpec recipe;
+    recipe.lists = {{c.item.kind == KitParkItem::Json ? 0u : 1u, {c.item}}};
+    const ParkRead read = ReadKit(BuildOpenRct2Park(recipe), "kit.park");
+    ASSERT_TRUE(read.Ok()) << read.message;
+    FolderObjects folder(rows_);
+    const std::vector<NeedMatch> matches = MatchNeeds(read.park, folder);
+    ASSERT_EQ(matches.size(), 1u);
+    const NeedMatch& m = matches[0];
+    EXPECT_EQ(m.openRct2, c.outcome);
+    EXPECT_EQ(m.status, c.status);
+    if (c.file == nullptr) {
+      EXPECT_EQ(m.openRct2File, kNoRow);
+    } else {
+      ASSERT_NE(m.openRct2File, kNoRow);
+      EXPECT_EQ(folder.FileName(m.openRct2File), c.file);
+      if (c.status == NeedStatus::Present) EXPECT_EQ(m.file, m.openRct2File);
+    }
+    if (c.bundled == nullptr) {
+      EXPECT_EQ(m.bundled, nullptr);
+    } else {
+      ASSERT_NE(m.bundled, nullptr);
+      EXPECT_STREQ(m.bundled->identifier, c.bundled);
+    }
+    EXPECT_EQ(m.otherVersion, c.otherVersion);
+    const bool refused = what.rfind("kit.ride.refused", 0) == 0 || what.rfind("REFUSED", 0) == 0;
+    EXPECT_EQ(m.refusedFiles.size(), refused ? 1u : 0u);
+  }
+}
+
+// Parks of early format versions name three of OpenRCT2's ride objects by their old
+// identifiers; OpenRCT2 reads them as the new ones.
+TEST_F(MatchNeedsTest, OldIdentifiersOfEarlyParksAreReadAsTheirNewOnes) {
+  struct Case {
+    uint32_t version;
+    const char* identifier;
+    const char* bundled;  // null: not found
+  };
+  const Case cases[] = {
+      {12, "openrct2.ride.rmct1", "openrct2.ride.hybrid_coaster"},
+      {12, "openrct2.ride.rmct2", "openrct2.ride.single_rail_coaster"},
+      {13, "openrct2.ride.rmct1", nullptr},
+      {14, "openrct2.ride.alp1", "openrct2.ride.alpine_coaster"},
+      {15, "openrct2.ride.alp1", nullptr},
+      {10, "openrct2.ride.hybrid_coaster", "openrct2.ride.hybrid_coaster"},
+  };
+  FolderObjects folder(rows_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.identifier) + " in format " + std::to_string(c.version));
+    OpenRct2ParkSpec recipe;
+    recipe.targetVersion = recipe.minimumVersion = c.version;
+    recipe.compression = 1;
+    recipe.lists = {{0, {KitParkItem{KitParkItem::Json, {}, c.identifier, "1.0.0"}}}};
+    const ParkRead read = ReadKit(BuildOpenRct2Park(recipe), "kit.park");
+    ASSERT_TRUE(read.Ok()) << read.message;
+    const NeedMatch match = MatchNeeds(read.park, folder).at(0);
+    if (c.bundled == nullptr) {
+      EXPECT_EQ(match.openRct2, OpenRct2Outcome::NotFound);
+      EXPECT_EQ(match.status, NeedStatus::Missing);
+    } else {
+      EXPECT_EQ(match.openRct2, OpenRct2Outcome::Bundled);
+      ASSERT_NE(match.bundled, nullptr);
+      EXPECT_STREQ(match.bundled->identifier, c.bundled);
+    }
+  }
+}
+
+// In an RCT2 saved game the status stays the game's; what OpenRCT2 does follows the same
+// rule as for its own parks.
+TEST_F(MatchNeedsTest, SavedGamesKeepTheGamesStatusAndSayWhatOpenRct2Does) {
+  const Bytes adopted = ObjectOf(0x01, "TTRFWD01", 2);
+  Put("TTRFWD01.DAT", adopted);
+  Scan();
+  rows_.push_back(OpenRct2Row((temp_.Path() / "carrier.parkobj").string(), ParkObjFormat, "kit.scenery.carrier",
+                              "1.0.0", "CARRIED "));
+  SavedGameParts recipe;
+  recipe.listSlots[128] = EntryOfObjectFile(adopted);
+  recipe.listSlots[129] = MakeKitEntry(0x00000001, "CARRIED", 0x55);
+  const ParkRead read = ReadKit(BuildSavedGame(recipe));
+  ASSERT_TRUE(read.Ok()) << read.message;
+  FolderObjects folder(rows_);
+  const std::vector<NeedMatch> matches = MatchNeeds(read.park, folder);
+  ASSERT_EQ(matches.size(), 2u);
+  EXPECT_EQ(matches[0].status, NeedStatus::Present);  // the game takes the folder's file
+  EXPECT_EQ(matches[0].openRct2, OpenRct2Outcome::Bundled);  // OpenRCT2 its own object of that name
+  EXPECT_EQ(matches[1].status, NeedStatus::Missing);  // the game reads no OpenRCT2 object file
+  EXPECT_EQ(matches[1].openRct2, OpenRct2Outcome::LoadsFile);
+  EXPECT_EQ(folder.FileName(matches[1].openRct2File), "carrier.parkobj");
+  const NeedCounts counts = CountNeeds(matches);
+  EXPECT_EQ(counts.fromOpenRct2, 1u);
+  EXPECT_EQ(counts.fromFolder, 1u);
+  EXPECT_EQ(counts.notFound, 0u);
+}

@@ -99,14 +99,16 @@ TEST_F(ParkObjectsDlgTest, BeforeAnyScanTheButtonWaitsForOneAndSaysSo) {
     EXPECT_EQ(ItemText(shown, IDC_PARK_KIND), "Scenario (SC6): Kit Scenario");
     EXPECT_EQ(ItemText(shown, IDC_PARK_PACKED), "1");
     EXPECT_EQ(ItemText(shown, IDC_PARK_CHECKSUM), "valid");
-    EXPECT_EQ(ItemText(shown, IDC_PARK_SUMMARY), "3 objects: 0 present, 1 packed, 0 other versions, 2 missing");
+    EXPECT_EQ(ItemText(shown, IDC_PARK_SUMMARY),
+              "2 objects keep this park from loading in OpenRCT2; 3 objects: 0 present, 1 packed, 0 other versions, "
+              "2 missing");
     // The folder line is shortened to its room only where it does not fit.
     const std::string folder = ItemText(shown, IDC_PARK_FOLDER);
     EXPECT_TRUE(folder == "no folder: none has been checked yet, so nothing counts as present" ||
                 folder.find("...") != std::string::npos) << folder;
-    // Nothing to say about problems or OpenRCT2: those lines are hidden.
+    // Nothing to say about problems: that line is hidden. What OpenRCT2 does is said for every file.
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(shown, IDC_PARK_PROBLEMS)));
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(shown, IDC_PARK_NOTE)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(shown, IDC_PARK_NOTE)));
     EXPECT_EQ(GetFocus(), GetDlgItem(shown, IDOK)) << "Close has the focus";
     // The opening size, the window's own area.
     const SettingsRect area = WindowRectOf(shown);
@@ -124,27 +126,30 @@ TEST_F(ParkObjectsDlgTest, ListsTheNeedsSortsByAHeaderAndExtractsIntoTheScannedF
     const ParkObjectsFlow* flow = dialog->Controller().OpenParkFlow();
     ASSERT_NE(flow, nullptr);
     HWND list = List(shown);
-    // Every column but OpenRCT2's, which a scenario has no use for.
-    ASSERT_EQ(SendMessageW(Header(shown), HDM_GETITEMCOUNT, 0, 0), kParkObjectsColumnCount - 1);
+    // Every column, OpenRCT2's too: it opens scenarios as well.
+    ASSERT_EQ(SendMessageW(Header(shown), HDM_GETITEMCOUNT, 0, 0), kParkObjectsColumnCount);
     ASSERT_EQ(ListView_GetItemCount(list), 3);
-    EXPECT_EQ(ItemText(shown, IDC_PARK_SUMMARY), "3 objects: 1 present, 1 packed, 0 other versions, 1 missing");
+    EXPECT_EQ(ItemText(shown, IDC_PARK_SUMMARY),
+              "1 object keeps this park from loading in OpenRCT2; 3 objects: 1 present, 1 packed, 0 other versions, "
+              "1 missing");
 
     // Missing first, then packed, then present, with their flags; every cell as the flow has it.
     struct Expected {
       const char* name;
       const char* status;
       int flag;
+      const char* inOpenRct2;
     };
-    const Expected expected[] = {{"GONE", "Missing", kMissingFlag},
-                                 {"CARRIED", "Packed", kPackedFlag},
-                                 {"HERE", "Present", kPresentFlag}};
+    const Expected expected[] = {{"GONE", "Missing", kMissingFlag, "Not found: keeps it from loading"},
+                                 {"CARRIED", "Packed", kPackedFlag, "Packed copy, installed"},
+                                 {"HERE", "Present", kPresentFlag, "Folder: HERE.DAT"}};
     for (int row = 0; row < 3; ++row) {
       EXPECT_EQ(Cell(shown, row, NeedNameColumn), expected[row].name) << row;
       EXPECT_EQ(Cell(shown, row, NeedStatusColumn), expected[row].status) << row;
+      EXPECT_EQ(Cell(shown, row, NeedOpenRct2Column), expected[row].inOpenRct2) << row;
       EXPECT_EQ(Image(shown, row), expected[row].flag) << row;
-      for (int column = 0; column < NeedOpenRct2Column; ++column)
+      for (int column = 0; column < kParkObjectsColumnCount; ++column)
         EXPECT_EQ(Cell(shown, row, column), flow->RowAt(row)->cells[size_t(column)]) << row << ' ' << column;
-      EXPECT_EQ(Cell(shown, row, NeedOpenRct2Column), flow->RowAt(row)->cells[NeedDetailsColumn]) << row;
     }
     EXPECT_EQ(Cell(shown, 2, NeedFileColumn), "HERE.DAT");
     EXPECT_EQ(Arrow(shown, NeedStatusColumn), HDF_SORTUP);
@@ -171,7 +176,9 @@ TEST_F(ParkObjectsDlgTest, ListsTheNeedsSortsByAHeaderAndExtractsIntoTheScannedF
     ASSERT_TRUE(PumpUntil(dialog.get(), [&] { return !dialog->IsScanning(); }));
     Pump();
     EXPECT_TRUE(IsWindowEnabled(extract));
-    EXPECT_EQ(ItemText(shown, IDC_PARK_SUMMARY), "3 objects: 2 present, 0 packed, 0 other versions, 1 missing");
+    EXPECT_EQ(ItemText(shown, IDC_PARK_SUMMARY),
+              "1 object keeps this park from loading in OpenRCT2; 3 objects: 2 present, 0 packed, 0 other versions, "
+              "1 missing");
     EXPECT_EQ(Names(shown), (std::vector<std::string>{"HERE", "GONE", "CARRIED"})) << "in the order chosen";
     EXPECT_EQ(Cell(shown, 2, NeedStatusColumn), "Present");
     EXPECT_EQ(Cell(shown, 2, NeedFileColumn), "CARRIED.DAT");
@@ -201,7 +208,7 @@ TEST_F(ParkObjectsDlgTest, ListsTheNeedsSortsByAHeaderAndExtractsIntoTheScannedF
 }
 
 TEST_F(ParkObjectsDlgTest, LinesWithNothingToSayGiveTheirRoomToTheList) {
-  // A wrong checksum is a problem to tell; an OpenRCT2 park has its note and its column.
+  // A wrong checksum is a problem to tell; every file has the note on OpenRCT2 and its column.
   SavedGameParts wrongSum;
   wrongSum.packed = {carried_};
   wrongSum.listSlots[0] = EntryOfObjectFile(carried_);
@@ -215,8 +222,8 @@ TEST_F(ParkObjectsDlgTest, LinesWithNothingToSayGiveTheirRoomToTheList) {
     bool problems, note;
     int columns;
   };
-  for (const Case& c : {Case{"kit.sc6", false, false, kParkObjectsColumnCount - 1},
-                        Case{"wrong.sv6", true, false, kParkObjectsColumnCount - 1},
+  for (const Case& c : {Case{"kit.sc6", false, true, kParkObjectsColumnCount},
+                        Case{"wrong.sv6", true, true, kParkObjectsColumnCount},
                         Case{"kit.park", false, true, kParkObjectsColumnCount}}) {
     SCOPED_TRACE(c.file);
     WhileOpen([&](HWND shown) {
@@ -251,6 +258,35 @@ TEST_F(ParkObjectsDlgTest, LinesWithNothingToSayGiveTheirRoomToTheList) {
       EXPECT_LT(list.top - last.bottom, last.bottom - last.top) << "less than a line between them";
     }, folder_ / (std::string(c.file)));
   }
+}
+
+// An OpenRCT2 park: what keeps it from loading in OpenRCT2 comes first, in the summary and
+// at the top of the list, and each row says where OpenRCT2 gets the object from.
+TEST_F(ParkObjectsDlgTest, OpenRct2ParksShowWhereOpenRct2GetsEachObject) {
+  Scan(folder_.Path());
+  WriteFileBytes(folder_ / "needs.park", BuildKitOpenRct2Park(here_));
+  WhileOpen([&](HWND shown) {
+    EXPECT_EQ(ItemText(shown, IDC_PARK_SUMMARY),
+              "1 object keeps this park from loading in OpenRCT2; 4 objects: 1 present, 0 packed, 0 other versions, "
+              "1 missing, 2 OpenRCT2 objects");
+    EXPECT_EQ(Arrow(shown, NeedOpenRct2Column), HDF_SORTUP);
+    ASSERT_EQ(ListView_GetItemCount(List(shown)), 4);
+    const std::vector<std::vector<std::string>> rows = {
+        {"Missing", "NOWHERE", "Not found: keeps it from loading"},
+        {"Present", "HERE", "Folder: HERE.DAT"},
+        {"OpenRCT2", "TTRFWD01", "OpenRCT2 brings it"},
+        {"OpenRCT2", "rct2.footpath_surface.ash", "OpenRCT2 brings it"},
+    };
+    for (int row = 0; row < 4; ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_EQ(Cell(shown, row, NeedStatusColumn), rows[size_t(row)][0]);
+      EXPECT_EQ(Cell(shown, row, NeedNameColumn), rows[size_t(row)][1]);
+      EXPECT_EQ(Cell(shown, row, NeedOpenRct2Column), rows[size_t(row)][2]);
+    }
+    EXPECT_EQ(Image(shown, 0), kMissingFlag);
+    EXPECT_EQ(Image(shown, 2), kPresentFlag);
+    EXPECT_EQ(Cell(shown, 2, NeedDetailsColumn), "Comes with OpenRCT2 as toontowner.scenery_small.ttrfwd01");
+  }, folder_ / std::string("needs.park"));
 }
 
 }  // namespace
