@@ -106,7 +106,8 @@ public:
   // OpenRCT2 park, told by its content (ReadParkFile), opens the Park Objects dialog
   // over the rows of the folder last scanned; one of those kinds that cannot be read is
   // reported ("The dropped file \"%s\" cannot be read: ..."). Any other file is checked as
-  // an object file and listed, replacing the row of the same file. A file the check
+  // an object file (CheckObjectFilePath: a .parkobj or .json file as OpenRCT2's own) and
+  // listed, replacing the row of the same file. A file the check
   // refuses is reported ("Ignoring dropped file \"%s\"."); one that cannot be opened is
   // skipped silently. False when no further dropped file should be handled.
   bool AddDroppedFile(const char* path);

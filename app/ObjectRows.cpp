@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 #include <numeric>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "text/Utility.h"
@@ -204,40 +203,21 @@ void ObjectRows::UpdateNameClashes(const std::vector<std::string>& keys) {
 void ObjectRows::UpdateFileTexts(const std::vector<std::string>* names) {
   const std::unordered_set<std::string> wanted =
       names != nullptr ? std::unordered_set<std::string>(names->begin(), names->end()) : std::unordered_set<std::string>();
-  std::string tree = tree_;
-  if (!tree.empty() && !IsPathSeparator(tree.back())) tree += kPathSeparator;
-  const auto InTree = [&](const ObjectEntry& entry) {
-    const std::string_view path = FieldView(entry.path);
-    return !tree.empty() && path.size() > tree.size() &&
-           SameFilePath(std::string(path.substr(0, tree.size())).c_str(), tree.c_str());
-  };
-  // The rows of the tree by their file names, and the folders each name is in.
-  std::unordered_map<std::string, std::vector<int>> byName;
+  std::vector<int> group;
+  std::vector<const ObjectEntry*> entries;
   for (size_t i = 0; i < rows_.size(); ++i) {
-    const ObjectEntry& entry = *rows_[i].entry;
-    std::string name = FoldedFileName(entry);
-    if (names != nullptr && wanted.count(name) == 0) continue;
-    byName[std::move(name)].push_back(int(i));
+    if (names != nullptr && wanted.count(FoldedFileName(*rows_[i].entry)) == 0) continue;
+    group.push_back(int(i));
+    entries.push_back(rows_[i].entry.get());
   }
-  for (const auto& [name, group] : byName) {
-    std::unordered_set<std::string> folders;
-    for (int index : group) {
-      const ObjectEntry& entry = *rows_[size_t(index)].entry;
-      if (!InTree(entry)) continue;
-      const std::string_view path = FieldView(entry.path);
-      folders.emplace(path.substr(0, path.size() - FileNamePart(path).size()));
-    }
-    for (int index : group) {
-      Row& row = rows_[size_t(index)];
-      const ObjectEntry& entry = *row.entry;
-      const std::string_view path = FieldView(entry.path);
-      std::string text = folders.size() >= 2 && InTree(entry)
-                             ? Utf8FromLocalText(path.substr(tree.size()))
-                             : FileText(path.size() < sizeof entry.path ? entry.path : "");
-      if (text == row.file) continue;
-      row.file = std::move(text);
-      if (observer_ != nullptr) observer_->RowsChanged(index, index);
-    }
+  const std::vector<std::string> trees = tree_.empty() ? std::vector<std::string>{} : std::vector<std::string>{tree_};
+  const std::vector<std::string> shown = ShownFileNames(entries, trees);
+  for (size_t i = 0; i < group.size(); ++i) {
+    Row& row = rows_[size_t(group[i])];
+    std::string text = Utf8FromLocalText(shown[i]);
+    if (text == row.file) continue;
+    row.file = std::move(text);
+    if (observer_ != nullptr) observer_->RowsChanged(group[i], group[i]);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/AsciiCase.h"
 #include "platform/FolderSearch.h"
 #include "platform/PathCompare.h"
 
@@ -87,6 +88,7 @@ public:
     return last_ = folders_.size() - 1;
   }
   size_t Count() const { return folders_.size(); }
+  bool IsTree(size_t index) const { return index < trees_; }
   // The row's path below the folder of its index.
   std::string Shown(const ObjectEntry& row, size_t index) const {
     const std::string_view path = FieldView(row.path);
@@ -203,6 +205,39 @@ std::vector<RowClashWarning> FindRowNameClashes(std::span<const ObjectEntry* con
   warnings.reserve(found.size());
   for (Found& f : found) warnings.push_back({f.row, std::move(f.text)});
   return warnings;
+}
+
+std::vector<std::string> ShownFileNames(std::span<const ObjectEntry* const> rows,
+                                        std::span<const std::string> trees) {
+  IndexFolders indexes(trees);
+  std::vector<std::string> shown(rows.size());
+  // The rows of each tree by their folded file names, with the folders they are in.
+  struct Named {
+    std::vector<size_t> rows;
+    std::vector<std::string_view> folders;
+  };
+  std::unordered_map<std::string, Named> byName;
+  std::vector<size_t> indexOf(rows.size());
+  for (size_t row = 0; row < rows.size(); ++row) {
+    const std::string_view path = FieldView(rows[row]->path);
+    const std::string_view name = FileNamePart(path);
+    shown[row] = std::string(name);
+    indexOf[row] = indexes.Of(*rows[row]);
+    if (!indexes.IsTree(indexOf[row])) continue;
+    std::string key(name);
+    for (char& c : key) c = AsciiLower(c);
+    key.append(reinterpret_cast<const char*>(&indexOf[row]), sizeof indexOf[row]);
+    Named& named = byName[key];
+    named.rows.push_back(row);
+    const std::string_view folder = path.substr(0, path.size() - name.size());
+    if (std::none_of(named.folders.begin(), named.folders.end(),
+                     [&](std::string_view other) { return SameFilePath(std::string(other).c_str(), std::string(folder).c_str()); }))
+      named.folders.push_back(folder);
+  }
+  for (const auto& [key, named] : byName)
+    if (named.folders.size() >= 2)
+      for (size_t row : named.rows) shown[row] = indexes.Shown(*rows[row], indexOf[row]);
+  return shown;
 }
 
 }  // namespace quarvel

@@ -77,4 +77,10 @@ std::vector<RowClashWarning> FindRowNameClashes(std::span<const ObjectEntry* con
                                                 const StoredHeaderReader& reader = ReadStoredHeader,
                                                 std::span<const std::string> trees = {});
 
+// How each of `rows` names its file for people (the system's 8-bit text): its file name,
+// or, for a row at any depth below one of `trees` whose file name (ASCII case ignored)
+// another row of that tree has in another folder, its path below the tree ("sub/X.DAT").
+std::vector<std::string> ShownFileNames(std::span<const ObjectEntry* const> rows,
+                                        std::span<const std::string> trees);
+
 }  // namespace quarvel
