@@ -79,6 +79,11 @@ public:
   bool CheckFolder(const std::string& folder);
   // Check is enabled exactly when no scan runs and the path box holds text.
   void UpdateCheck();
+  // The "Subfolders" check box beside Check: whether Check takes in the folder's
+  // subfolders, at any depth (AppSettings.Subfolders, remembered in the settings file).
+  // A change counts from the next Check on.
+  bool Subfolders() const { return AppSettings.Subfolders; }
+  void SetSubfolders(bool on) { AppSettings.Subfolders = on; }
   // What the mailbox delivered, on the window thread.
   void OnScanResult(int32_t generation, const ObjectEntry& entry);
   void OnScanDone(int32_t generation, uint32_t checkedFiles);
