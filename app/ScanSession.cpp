@@ -103,6 +103,14 @@ bool IsFileOfFolder(const char* path, const std::string& folder) {
   return SameFilePath(part.c_str(), folder.c_str());
 }
 
+bool IsFileBelowFolder(const char* path, const std::string& folder) {
+  std::string prefix = folder;
+  if (prefix.empty()) return false;
+  if (!IsPathSeparator(prefix.back())) prefix += kPathSeparator;
+  const std::string_view text(path);
+  return text.size() > prefix.size() && SameFilePath(std::string(text.substr(0, prefix.size())).c_str(), prefix.c_str());
+}
+
 // A closed window counts as gone: what was still on its way is dropped.
 // Generation 0 is no scan's: the first one is 1.
 void ScanSession::OnResult(int32_t generation, const ObjectEntry& entry) {

@@ -29,6 +29,8 @@ std::string ScanStatusText(const ScanCounts& counts);
 // True when the file at `path` (a full path) lies in `folder` (a full path without a
 // final separator), the folders compared as SameFilePath compares paths.
 bool IsFileOfFolder(const char* path, const std::string& folder);
+// True when the file at `path` lies in `folder` or in a folder below it, at any depth.
+bool IsFileBelowFolder(const char* path, const std::string& folder);
 
 // The Check command's notices: a folder (and, with subfolders, its tree) without any
 // object file; a folder without one whose subfolders hold some, checked without them.

@@ -172,7 +172,8 @@ TEST_F(ScanSessionTest, SubfoldersAreCheckedWhenAskedAndNamedWhenTheyAloneHoldOb
   EXPECT_EQ(warned, 2);
 
   // The folder's own .parkobj and .json files are object files of it, without subfolders too.
-  WriteFileBytes(folder.Path() / "own.Json", std::vector<uint8_t>{'{', '}'});
+  const std::string object = R"({"id": "x.ride.own", "objectType": "ride", "version": "1.0.0"})";
+  WriteFileBytes(folder.Path() / "own.Json", std::vector<uint8_t>(object.begin(), object.end()));
   WriteFileBytes(folder.Path() / "own.PARKOBJ", std::vector<uint8_t>{'P', 'K'});
   ASSERT_TRUE(session->StartScan(folder.Path().string(), flat));
   ASSERT_TRUE(RunToTheEnd());

@@ -45,6 +45,9 @@ std::vector<std::string> RowPaths(const fs::path& top, const json& document) {
   return paths;
 }
 
+// A JSON object OpenRCT2 takes as an object (whatever it says of it).
+const std::string kObjectJson = R"({"id": "x.ride.test", "objectType": "ride", "version": "1.0.0"})";
+
 void WriteBytes(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
@@ -58,7 +61,7 @@ void WriteMixedTree(const fs::path& top) {
   WriteFileBytes(top / "sub" / "ONE.DAT", SmallObjectFile("ONE", 1));
   WriteFileBytes(top / "sub" / ".hidden" / "TWO.dat", SmallObjectFile("TWO", 2));
   WriteBytes(top / "own.PARKOBJ", "PK");
-  WriteBytes(top / "sub" / "obj" / "object.json", "{}");
+  WriteBytes(top / "sub" / "obj" / "object.json", kObjectJson);
   WriteBytes(top / "sub" / "obj" / "images" / "0.png", "png");
   WriteBytes(top / "notes.txt", "text");
 }
@@ -158,7 +161,8 @@ TEST(CliRecursiveScan, EveryNumberOfThreadsGivesTheSameRowsOfMixedFormats) {
     const std::string name = "OBJ" + std::to_string(i);
     fs::create_directories(temp.Path() / ("d" + std::to_string(i % 3)));
     WriteFileBytes(temp.Path() / ("d" + std::to_string(i % 3)) / (name + ".DAT"), SmallObjectFile(name, i));
-    WriteBytes(temp.Path() / ("d" + std::to_string(i % 4)) / (name + ".json"), "{}");
+    WriteBytes(temp.Path() / ("d" + std::to_string(i % 4)) / (name + ".json"),
+               R"({"objectType": "ride", "id": "x.ride.)" + name + "\"}");
   }
   const json one = ScanJson({"--recursive", "--all", "--jobs", "1", temp.Path().string()});
   const json four = ScanJson({"--recursive", "--all", "--jobs", "4", temp.Path().string()});
