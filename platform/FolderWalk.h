@@ -61,6 +61,10 @@ public:
 
 private:
   struct Level;  // one open folder listing
+  // Closes the last walk and takes the new one's patterns and folder (resolved, with its
+  // separator, into path_). False, with the system's error (or 0), when the folder
+  // cannot be resolved.
+  bool Begin(const char* folder, std::span<const char* const> patterns, bool subfolders, uint32_t& error);
   bool Advance();
   bool Matches(const char* name) const;
   // Opens the folder whose path is path_ (with its separator) as the deepest level.

@@ -41,23 +41,15 @@ void FolderWalk::Close() {
 }
 
 bool FolderWalk::First(const char* folder, std::span<const char* const> patterns, bool subfolders) {
-  Close();
-  failure_ = 0;
-  patterns_.assign(patterns.begin(), patterns.end());
-  subfolders_ = subfolders;
   uint32_t error = 0;
-  std::string resolved;
-  // The folder itself resolved, as the folder search resolves it ("DIR/." names it).
-  if (folder == nullptr || *folder == '\0' || !ResolvePath((std::string(folder) + "/.").c_str(), resolved, error)) {
+  if (!Begin(folder, patterns, subfolders, error)) {
     failure_ = error != 0 ? int(error) : ENOENT;
     return false;
   }
-  path_ = resolved;
-  if (path_.back() != '/') path_ += '/';
-  rootLength_ = path_.size();
   struct stat status;
   if (stat(path_.c_str(), &status) != 0) {
     failure_ = errno != 0 ? errno : ENOENT;
+    path_.clear();
     return false;
   }
   entered_.insert(FolderIdentity(status));

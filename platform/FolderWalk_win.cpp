@@ -49,20 +49,11 @@ void FolderWalk::Close() {
 }
 
 bool FolderWalk::First(const char* folder, std::span<const char* const> patterns, bool subfolders) {
-  Close();
-  failure_ = 0;
-  patterns_.assign(patterns.begin(), patterns.end());
-  subfolders_ = subfolders;
   uint32_t error = 0;
-  std::string resolved;
-  // The folder itself resolved, as the folder search resolves it ("DIR/." names it).
-  if (folder == nullptr || *folder == '\0' || !ResolvePath((std::string(folder) + "\\.").c_str(), resolved, error)) {
+  if (!Begin(folder, patterns, subfolders, error)) {
     failure_ = error != 0 ? int(error) : int(ERROR_PATH_NOT_FOUND);
     return false;
   }
-  path_ = resolved;
-  if (!IsPathSeparator(path_.back())) path_ += '\\';
-  rootLength_ = path_.size();
   const DWORD attributes = GetFileAttributesA(path_.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     failure_ = attributes == INVALID_FILE_ATTRIBUTES ? int(GetLastError()) : int(ERROR_DIRECTORY);

@@ -136,41 +136,41 @@ namespace {
 
 // A listed row as a scan leaves it, made by hand: OpenRCT2's conflicts are decided by
 // the rows' formats, identifiers, DAT names and paths alone.
-struct RowSpec {
+struct RowRecipe {
   const char* path;        // below the folder "/top"
   int32_t format;
   const char* name;        // a DAT name, or the one an originalId stands for ("" none)
   const char* identifier;  // an OpenRCT2 object's id
 };
 
-ObjectEntry RowOf(const RowSpec& spec, uint8_t md5) {
+ObjectEntry RowOf(const RowRecipe& recipe, uint8_t md5) {
   ObjectEntry row{};
-  const std::string path = std::string("/top/") + spec.path;
+  const std::string path = std::string("/top/") + recipe.path;
   std::snprintf(row.path, sizeof row.path, "%s", path.c_str());
-  row.format = spec.format;
-  if (*spec.name != '\0') std::snprintf(row.name, sizeof row.name, "%-8s", spec.name);
-  std::snprintf(row.identifier, sizeof row.identifier, "%s", spec.identifier);
+  row.format = recipe.format;
+  if (*recipe.name != '\0') std::snprintf(row.name, sizeof row.name, "%-8s", recipe.name);
+  std::snprintf(row.identifier, sizeof row.identifier, "%s", recipe.identifier);
   row.md5[0] = md5;  // every row another object
   row.status = Ok;
   return row;
 }
 
-std::map<std::string, std::vector<std::string>> Conflicts(const std::vector<RowSpec>& specs,
+std::map<std::string, std::vector<std::string>> Conflicts(const std::vector<RowRecipe>& recipes,
                                                           const std::vector<std::string>& trees) {
   std::vector<ObjectEntry> rows;
-  for (const RowSpec& spec : specs) rows.push_back(RowOf(spec, uint8_t(rows.size())));
+  for (const RowRecipe& recipe : recipes) rows.push_back(RowOf(recipe, uint8_t(rows.size())));
   std::vector<const ObjectEntry*> given;
   for (const ObjectEntry& row : rows) given.push_back(&row);
   const StoredHeaderReader none = [](const ObjectEntry&) { return std::optional<ObjectHeader>(); };
   std::map<std::string, std::vector<std::string>> found;
   for (const RowClashWarning& warning : FindRowNameClashes(given, none, trees))
-    found[specs[warning.row].path].push_back(warning.text);
+    found[recipes[warning.row].path].push_back(warning.text);
   return found;
 }
 
 struct ConflictCase {
   const char* what;
-  std::vector<RowSpec> rows;
+  std::vector<RowRecipe> rows;
   bool tree;  // "/top" scanned with its subfolders
   std::map<std::string, std::vector<std::string>> expected;
 };
@@ -231,14 +231,14 @@ TEST(NameClashesTest, OpenRct2ObjectsConflictAsOpenRct2IndexesThem) {
     const std::vector<std::string> trees = c.tree ? std::vector<std::string>{"/top/"} : std::vector<std::string>{};
     EXPECT_EQ(Conflicts(c.rows, trees), c.expected) << c.what;
     // Whatever order the rows come in.
-    std::vector<RowSpec> reversed(c.rows.rbegin(), c.rows.rend());
+    std::vector<RowRecipe> reversed(c.rows.rbegin(), c.rows.rend());
     EXPECT_EQ(Conflicts(reversed, trees), c.expected) << c.what << " (rows reversed)";
   }
 }
 
 TEST(NameClashesTest, ClashKeysNameWhatARowIsKnownBy) {
   struct Case {
-    RowSpec row;
+    RowRecipe row;
     size_t keys;
   };
   const Case kCases[] = {
@@ -255,12 +255,12 @@ TEST(NameClashesTest, ClashKeysNameWhatARowIsKnownBy) {
 }
 
 TEST(NameClashesTest, ShowsPathsBelowATreeWhereFileNamesAreAmbiguous) {
-  const std::vector<RowSpec> specs = {
+  const std::vector<RowRecipe> recipes = {
       {"X.DAT", DatFormat, "X", ""},          {"sub/x.dat", DatFormat, "Y", ""},
       {"sub/deep/Z.DAT", DatFormat, "Z", ""}, {"sub/ONLY.DAT", DatFormat, "O", ""},
   };
   std::vector<ObjectEntry> rows;
-  for (const RowSpec& spec : specs) rows.push_back(RowOf(spec, 0));
+  for (const RowRecipe& recipe : recipes) rows.push_back(RowOf(recipe, 0));
   rows.push_back(rows[2]);  // the same file twice is not ambiguous
   ObjectEntry elsewhere = RowOf({"X.DAT", DatFormat, "X", ""}, 0);
   std::snprintf(elsewhere.path, sizeof elsewhere.path, "/other/X.DAT");
