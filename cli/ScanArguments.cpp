@@ -23,8 +23,8 @@ std::vector<CommandOption> ScanOptionTable(ScanOptions& o) {
          return true;
        }},
       {"--recursive", nullptr, nullptr,
-       "also check the object files of every folder below each folder PATH,\nat any depth, as OpenRCT2 reads its "
-       "object folder: hidden folders\nincluded, links to folders followed, each folder once",
+       "also check the object files of the folders below each folder\nPATH, at any depth, as OpenRCT2 reads its "
+       "object folder: hidden\nfolders included, links to folders followed, each folder once",
        [&o](const std::string&, std::string&) { return o.verify.subfolders = true; }},
       {"--all", nullptr, nullptr, "also report the files that are not listed, with the reason",
        [&o](const std::string&, std::string&) { return o.all = true; }},
