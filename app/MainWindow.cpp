@@ -6,6 +6,7 @@
 #include "app/ImageViewerFlow.h"
 #include "app/ObjectCommands.h"
 #include "app/UserPrompts.h"
+#include "openrct2/ObjectFiles.h"
 #include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
 #include "text/FormatText.h"
@@ -127,7 +128,7 @@ bool MainWindowController::AddDroppedFile(const char* path) {
   }
 
   ObjectEntry entry;
-  const VerifyOutcome outcome = VerifyObjectPath(resolved.c_str(), entry, VerifyOptionsOf(AppSettings));
+  const VerifyOutcome outcome = CheckObjectFilePath(resolved.c_str(), entry, VerifyOptionsOf(AppSettings));
   if (outcome == VerifyOutcome::CannotOpen || outcome == VerifyOutcome::PathTooLong) return true;
   if (outcome != VerifyOutcome::Listed) {
     ShowFailure(prompts_, FormatText("Ignoring dropped file \"%s\".", Utf8FromLocalText(entry.path).c_str()));

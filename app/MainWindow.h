@@ -79,6 +79,11 @@ public:
   bool CheckFolder(const std::string& folder);
   // Check is enabled exactly when no scan runs and the path box holds text.
   void UpdateCheck();
+  // The "Subfolders" check box beside Check: whether Check takes in the folder's
+  // subfolders, at any depth (AppSettings.Subfolders, remembered in the settings file).
+  // A change counts from the next Check on.
+  bool Subfolders() const { return AppSettings.Subfolders; }
+  void SetSubfolders(bool on) { AppSettings.Subfolders = on; }
   // What the mailbox delivered, on the window thread.
   void OnScanResult(int32_t generation, const ObjectEntry& entry);
   void OnScanDone(int32_t generation, uint32_t checkedFiles);
@@ -106,7 +111,8 @@ public:
   // OpenRCT2 park, told by its content (ReadParkFile), opens the Park Objects dialog
   // over the rows of the folder last scanned; one of those kinds that cannot be read is
   // reported ("The dropped file \"%s\" cannot be read: ..."). Any other file is checked as
-  // an object file and listed, replacing the row of the same file. A file the check
+  // an object file (CheckObjectFilePath: a .parkobj or .json file as OpenRCT2's own) and
+  // listed, replacing the row of the same file. A file the check
   // refuses is reported ("Ignoring dropped file \"%s\"."); one that cannot be opened is
   // skipped silently. False when no further dropped file should be handled.
   bool AddDroppedFile(const char* path);

@@ -44,7 +44,29 @@ int CompareFolded(const char (&a)[N], const char (&b)[N]) {
   return na == nb ? 0 : (na < nb ? -1 : 1);
 }
 
+int CompareFolded(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char ca = static_cast<unsigned char>(AsciiLower(a[i]));
+    unsigned char cb = static_cast<unsigned char>(AsciiLower(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 int Sign(int64_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+// A file name as the File cells tell names apart: ASCII letters in lower case.
+std::string FoldedFileName(const ObjectEntry& entry) {
+  std::string name(FileNamePart(FieldView(entry.path)));
+  for (char& c : name) c = AsciiLower(c);
+  return name;
+}
+
+// The Name cell: an identifier is UTF-8 already, a DAT name Windows-1252.
+std::string NameCellText(const ObjectEntry& entry) {
+  return entry.format == DatFormat ? ObjectTextToUtf8(FieldView(entry.name)) : std::string(FieldView(entry.identifier));
+}
 
 }  // namespace
 
@@ -52,6 +74,16 @@ const char* ObjectRows::SourceText(int32_t source) { return ObjectSourceText(sou
 
 const char* ObjectRows::TypeText(uint32_t type) {
   return type < kObjectTypeCount ? ObjectTypeText(type) : "(unknown type)";
+}
+
+const char* ObjectRows::TypeTextOf(const ObjectEntry& entry) {
+  if (entry.format == DatFormat) return TypeText(entry.type);
+  const char* text = ObjectTypeText(entry.type);
+  return *text != '\0' ? text : "(unknown type)";
+}
+
+std::string_view ObjectRows::NameOf(const ObjectEntry& entry) {
+  return entry.format == DatFormat ? FieldView(entry.name) : FieldView(entry.identifier);
 }
 
 std::string ObjectRows::FileText(const char* path) { return Utf8FromLocalText(FileNamePart(path)); }
@@ -64,7 +96,7 @@ void ObjectRows::Append(const ObjectEntry& entry) {
   if (!row.entry) return;
   const ObjectEntry& e = *row.entry;
   row.file = FileText(FieldView(e.path).size() < sizeof e.path ? e.path : "");
-  row.name = FieldText(e.name);
+  row.name = NameCellText(e);
   row.size = SizeText(e.decodedSize);
   row.md5 = Md5Text(e.md5).data();
   row.details = FieldText(e.details);
@@ -79,14 +111,18 @@ void ObjectRows::CommitPending() {
   if (pending_.empty()) return;
   const int first = int(rows_.size());
   if (observer_ != nullptr) observer_->BeginInsertRows(first, first + int(pending_.size()) - 1);
-  std::vector<std::string> names;
+  std::vector<std::string> keys, fileNames;
   for (Row& row : pending_) {
-    if (keepNameClashes_) names.emplace_back(row.entry->name, kObjectNameLength);
+    if (keepNameClashes_) {
+      for (std::string& key : ClashKeysOf(*row.entry)) keys.push_back(std::move(key));
+      fileNames.push_back(FoldedFileName(*row.entry));
+    }
     rows_.push_back(std::move(row));
   }
   pending_.clear();
   if (observer_ != nullptr) observer_->EndInsertRows();
-  if (!names.empty()) UpdateNameClashes(names);
+  if (!keys.empty()) UpdateNameClashes(keys);
+  if (!fileNames.empty()) UpdateFileTexts(&fileNames);
 }
 
 int ObjectRows::Count() {
@@ -117,11 +153,15 @@ ObjectEntry* ObjectRows::EntryAt(int row) {
 bool ObjectRows::Remove(const ObjectEntry* entry) {
   const int row = Find(entry);
   if (row < 0) return false;
-  const std::string name(entry->name, kObjectNameLength);
+  const std::vector<std::string> keys = ClashKeysOf(*entry);
+  const std::vector<std::string> fileNames{FoldedFileName(*entry)};
   if (observer_ != nullptr) observer_->BeginRemoveRow(row);
   rows_.erase(rows_.begin() + row);
   if (observer_ != nullptr) observer_->EndRemoveRow();
-  if (keepNameClashes_) UpdateNameClashes(std::vector<std::string>{name});
+  if (keepNameClashes_) {
+    UpdateNameClashes(keys);
+    UpdateFileTexts(&fileNames);
+  }
   return true;
 }
 
@@ -131,17 +171,54 @@ void ObjectRows::CheckNameClashes() {
   std::vector<int> all(rows_.size());
   std::iota(all.begin(), all.end(), 0);
   UpdateNameClashes(all);
+  UpdateFileTexts(nullptr);
 }
 
-void ObjectRows::UpdateNameClashes(const std::vector<std::string>& names) {
-  const std::unordered_set<std::string> wanted(names.begin(), names.end());
-  std::vector<int> group;
-  std::string name(kObjectNameLength, ' ');
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    name.assign(rows_[i].entry->name, kObjectNameLength);
-    if (wanted.count(name) != 0) group.push_back(int(i));
+void ObjectRows::SetScannedTree(std::string folder) { tree_ = std::move(folder); }
+
+void ObjectRows::UpdateNameClashes(const std::vector<std::string>& keys) {
+  // A row that shares a key with the group brings its other keys in: an OpenRCT2 object
+  // may clash by its identifier with one row and by its DAT name with another.
+  std::vector<std::vector<std::string>> keysOf(rows_.size());
+  for (size_t i = 0; i < rows_.size(); ++i) keysOf[i] = ClashKeysOf(*rows_[i].entry);
+  std::unordered_set<std::string> wanted(keys.begin(), keys.end());
+  std::vector<bool> taken(rows_.size(), false);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      if (taken[i]) continue;
+      const std::vector<std::string>& own = keysOf[i];
+      if (std::none_of(own.begin(), own.end(), [&](const std::string& key) { return wanted.count(key) != 0; }))
+        continue;
+      taken[i] = true;
+      for (const std::string& key : own) grew = wanted.insert(key).second || grew;
+    }
   }
+  std::vector<int> group;
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (taken[i]) group.push_back(int(i));
   UpdateNameClashes(group);
+}
+
+void ObjectRows::UpdateFileTexts(const std::vector<std::string>* names) {
+  const std::unordered_set<std::string> wanted =
+      names != nullptr ? std::unordered_set<std::string>(names->begin(), names->end()) : std::unordered_set<std::string>();
+  std::vector<int> group;
+  std::vector<const ObjectEntry*> entries;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    if (names != nullptr && wanted.count(FoldedFileName(*rows_[i].entry)) == 0) continue;
+    group.push_back(int(i));
+    entries.push_back(rows_[i].entry.get());
+  }
+  const std::vector<std::string> trees = tree_.empty() ? std::vector<std::string>{} : std::vector<std::string>{tree_};
+  const std::vector<std::string> shown = ShownFileNames(entries, trees);
+  for (size_t i = 0; i < group.size(); ++i) {
+    Row& row = rows_[size_t(group[i])];
+    std::string text = Utf8FromLocalText(shown[i]);
+    if (text == row.file) continue;
+    row.file = std::move(text);
+    if (observer_ != nullptr) observer_->RowsChanged(group[i], group[i]);
+  }
 }
 
 void ObjectRows::UpdateNameClashes(const std::vector<int>& group) {
@@ -160,7 +237,8 @@ void ObjectRows::UpdateNameClashes(const std::vector<int>& group) {
     }
     entries.push_back(&entry);
   }
-  for (const RowClashWarning& warning : FindRowNameClashes(entries)) {
+  const std::vector<std::string> trees = tree_.empty() ? std::vector<std::string>{} : std::vector<std::string>{tree_};
+  for (const RowClashWarning& warning : FindRowNameClashes(entries, ReadStoredHeader, trees)) {
     Row& row = rows_[size_t(group[warning.row])];
     AddProblem(*row.entry, warning.text.c_str(), Warning);
     row.clashWarned = true;
@@ -188,7 +266,7 @@ int ObjectRows::CompareObjectRows(const ObjectEntry* a, const ObjectEntry* b, in
     case StatusColumn: result = Sign(int64_t(a->status) - b->status); break;
     case SourceColumn: result = Sign(int64_t(a->source) - b->source); break;
     case FileColumn: result = CompareFolded(a->path, b->path); break;
-    case NameColumn: result = CompareFolded(a->name, b->name); break;
+    case NameColumn: result = CompareFolded(NameOf(*a), NameOf(*b)); break;
     case TypeColumn: result = Sign(int64_t(a->type) - int64_t(b->type)); break;
     case SizeColumn: result = a->decodedSize < b->decodedSize ? -1 : (a->decodedSize > b->decodedSize ? 1 : 0); break;
     case Md5Column: result = Sign(std::memcmp(a->md5, b->md5, sizeof a->md5)); break;
@@ -250,7 +328,7 @@ std::string_view ObjectRows::CellText(int row, int column) const {
     case SourceColumn: return SourceText(r->entry->source);
     case FileColumn: return r->file;
     case NameColumn: return r->name;
-    case TypeColumn: return TypeText(r->entry->type);
+    case TypeColumn: return TypeTextOf(*r->entry);
     case SizeColumn: return r->size;
     case Md5Column: return r->md5;
     case DetailsColumn: return r->details;

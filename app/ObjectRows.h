@@ -118,9 +118,23 @@ public:
   // of its name made again, so that they always describe the rows listed, until
   // HoldNameClashes (the start of the next scan, while it delivers its rows). Before the
   // first scan nothing is checked.
+  //
+  // OpenRCT2's object files clash as its object index has them clash (same identifier,
+  // same DAT name; FindRowNameClashes), and a row of such a clash has the warnings of
+  // every row it may clash with made again too.
   void CheckNameClashes();
   void HoldNameClashes() { keepNameClashes_ = false; }
   bool KeepsNameClashes() const { return keepNameClashes_; }
+
+  // The folder of the last scan when it took in its subfolders (a full path as the rows'
+  // paths begin with it), else empty: its rows, at any depth, clash as one index, as
+  // OpenRCT2 indexes a folder with its subfolders; and where two of its rows have files
+  // of the same name (ASCII case ignored) in different folders, their File cells show
+  // their paths below it ("sub/X.DAT") instead of the name alone. Like the clash
+  // warnings, the File cells are made again whenever CheckNameClashes is, and for the
+  // rows of the name of each row added or removed after it.
+  void SetScannedTree(std::string folder);
+  const std::string& ScannedTree() const { return tree_; }
 
   // The row that a dropped file of `path` replaces: going from the last row to the
   // first, the first whose path names the same file (SameFilePath); -1 when none does.
@@ -137,6 +151,11 @@ public:
   // The texts of a row's cells.
   static const char* SourceText(int32_t source);  // "RCT2", "WW", "TT", "custom", "??"
   static const char* TypeText(uint32_t type);     // "Ride/Shop" ... "(unknown type)"
+  // The type text of a row: TypeText for a DAT file, OpenRCT2's type names for its own
+  // files ("(unknown type)" for a number without a name).
+  static const char* TypeTextOf(const ObjectEntry& entry);
+  // The Name cell's text: a DAT file's 8 name bytes, an OpenRCT2 object's identifier.
+  static std::string_view NameOf(const ObjectEntry& entry);
   static std::string FileText(const char* path);  // the file name part
   static std::string SizeText(uint32_t decodedSize);  // digits grouped by ","
 
@@ -149,8 +168,12 @@ public:
 private:
   // Makes the clash warnings of `group` (committed rows) again, among those rows alone.
   void UpdateNameClashes(const std::vector<int>& group);
-  // The same for every row whose name is one of `names` (8 bytes each).
-  void UpdateNameClashes(const std::vector<std::string>& names);
+  // The same for every row that shares a clash key (ClashKeysOf) with one of `keys`, and
+  // for every row that shares one with those, and so on.
+  void UpdateNameClashes(const std::vector<std::string>& keys);
+  // Makes the File cells again of the rows whose file names (ASCII case folded) are one
+  // of `names`; every row's with none given.
+  void UpdateFileTexts(const std::vector<std::string>* names);
 
   std::vector<Row> rows_;
   std::vector<Row> pending_;
@@ -158,6 +181,7 @@ private:
   int32_t sortColumn_ = -1;
   bool sortDescending_ = true;
   bool keepNameClashes_ = false;
+  std::string tree_;
 };
 
 }  // namespace quarvel

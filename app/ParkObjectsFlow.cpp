@@ -159,10 +159,13 @@ void ParkObjectsFlow::Match() {
   listedInFolder_ = 0;
   if (!folder_.empty()) {
     ObjectRows& listed = host_.ListedRows();
+    // A scan with subfolders lists the folder's whole tree, as OpenRCT2 indexes it.
+    const std::string tree = listed.ScannedTree();
     std::string name;
     for (int row = 0, count = listed.Count(); row < count; ++row) {
       const ObjectEntry& entry = *listed.EntryAt(row);
-      if (!IsFileOfFolder(std::string(FieldView(entry.path)).c_str(), folder_)) continue;
+      const std::string path(FieldView(entry.path));
+      if (!IsFileOfFolder(path.c_str(), folder_) && (tree.empty() || !IsFileBelowFolder(path.c_str(), tree))) continue;
       ++listedInFolder_;
       if (entry.format == DatFormat) {
         name.assign(entry.name, kObjectNameLength);

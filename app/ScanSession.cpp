@@ -7,7 +7,9 @@
 #include "app/AppSettings.h"
 #include "app/ObjectRows.h"
 #include "app/UserPrompts.h"
+#include "openrct2/ObjectFiles.h"
 #include "platform/FolderSearch.h"
+#include "platform/FolderWalk.h"
 #include "platform/LocalText.h"
 #include "platform/PathCompare.h"
 #include "text/Utility.h"
@@ -55,10 +57,10 @@ bool ScanSession::StartScan(std::string_view folderText, const VerifyOptions& op
   std::memset(AppSettings.ObjDataPath, 0, sizeof AppSettings.ObjDataPath);
   std::memcpy(AppSettings.ObjDataPath, text.data(), std::min(text.size(), sizeof AppSettings.ObjDataPath - 1));
 
-  // A text too long for a path leaves a pattern the search refuses: no match.
-  const std::string pattern = text + kPathSeparator + "*.DAT";
-  if (!HasFirstMatch(pattern.c_str())) {
-    ShowNotice(prompts_, "No object (*.DAT) files found.");
+  // A text too long for a path leaves a folder the walk refuses: no file.
+  if (!HasFileInTree(text.c_str(), ObjectFilePatterns(), options.subfolders)) {
+    const bool below = !options.subfolders && HasFileInTree(text.c_str(), ObjectFilePatterns(), true);
+    ShowNotice(prompts_, below ? kObjectFilesOnlyBelow : kNoObjectFiles);
     return false;
   }
   if (IsScanWorkerRunning()) {
@@ -71,20 +73,22 @@ bool ScanSession::StartScan(std::string_view folderText, const VerifyOptions& op
   scanning_ = true;
   ++scanGeneration_;
   counts_ = ScanCounts{};
-  if (!StartScanWorker(scanGeneration_, channel_, pattern.c_str(), options)) {
+  if (!StartScanWorker(scanGeneration_, channel_, text.c_str(), options)) {
     scanning_ = false;
     rows_.CheckNameClashes();
     // Another start claimed the worker in between.
     if (IsScanWorkerRunning()) prompts_.Beep();
     return false;
   }
-  // The folder as the search names its files: the pattern made absolute, cut before its
-  // last separator.
+  // The folder as the walk names its files: the text made absolute, as the system
+  // resolves it.
+  const std::string folder = text + kPathSeparator + ".";
+  uint32_t ignored = 0;
   char full[kMaxPath];
-  scannedFolder_ = FullPathName(pattern.c_str(), full, sizeof full) ? std::string(full) : pattern;
-  scannedFolder_.resize(scannedFolder_.size() - FileNamePart(scannedFolder_).size());
-  if (!scannedFolder_.empty() && IsPathSeparator(scannedFolder_.back()) && scannedFolder_.size() > 1)
-    scannedFolder_.pop_back();
+  if (!ResolvePath(folder.c_str(), scannedFolder_, ignored))
+    scannedFolder_ = FullPathName(folder.c_str(), full, sizeof full) ? std::string(full) : text;
+  while (scannedFolder_.size() > 1 && IsPathSeparator(scannedFolder_.back())) scannedFolder_.pop_back();
+  rows_.SetScannedTree(options.subfolders ? scannedFolder_ : std::string());
   return true;
 }
 
@@ -97,6 +101,14 @@ bool IsFileOfFolder(const char* path, const std::string& folder) {
   std::string part(text.substr(0, text.size() - FileNamePart(text).size()));
   if (part.size() > 1 && IsPathSeparator(part.back())) part.pop_back();
   return SameFilePath(part.c_str(), folder.c_str());
+}
+
+bool IsFileBelowFolder(const char* path, const std::string& folder) {
+  std::string prefix = folder;
+  if (prefix.empty()) return false;
+  if (!IsPathSeparator(prefix.back())) prefix += kPathSeparator;
+  const std::string_view text(path);
+  return text.size() > prefix.size() && SameFilePath(std::string(text.substr(0, prefix.size())).c_str(), prefix.c_str());
 }
 
 // A closed window counts as gone: what was still on its way is dropped.

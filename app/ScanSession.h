@@ -29,6 +29,15 @@ std::string ScanStatusText(const ScanCounts& counts);
 // True when the file at `path` (a full path) lies in `folder` (a full path without a
 // final separator), the folders compared as SameFilePath compares paths.
 bool IsFileOfFolder(const char* path, const std::string& folder);
+// True when the file at `path` lies in `folder` or in a folder below it, at any depth.
+bool IsFileBelowFolder(const char* path, const std::string& folder);
+
+// The Check command's notices: a folder (and, with subfolders, its tree) without any
+// object file; a folder without one whose subfolders hold some, checked without them.
+inline constexpr char kNoObjectFiles[] = "No object (*.DAT) files found.";
+inline constexpr char kObjectFilesOnlyBelow[] =
+    "No object files found in this folder, but its subfolders hold some. Turn on \"Subfolders\" beside "
+    "Check to check them too.";
 
 class ScanSession {
 public:
@@ -42,10 +51,12 @@ public:
 
   // The Check command with the path box's text (UTF-8). An empty text does nothing.
   // Otherwise the text is remembered as AppSettings.ObjDataPath (also for a folder
-  // without objects); when the folder holds no *.DAT file: "No object (*.DAT) files
-  // found." and nothing else changes; when a worker still runs: a beep. Otherwise the
-  // rows are cleared and a worker of the next generation checks the folder with
-  // `options`. True when a scan started.
+  // without objects); when the folder (with options.subfolders, its tree) holds no
+  // object file (kObjectFilePatterns): kNoObjectFiles, or kObjectFilesOnlyBelow when
+  // only its subfolders hold some, and nothing else changes; when a worker still runs: a
+  // beep. Otherwise the rows are cleared and a worker of the next generation checks the
+  // folder with `options` (the rows then clash as one tree with options.subfolders:
+  // ObjectRows::SetScannedTree). True when a scan started.
   bool StartScan(std::string_view folderText, const VerifyOptions& options);
 
   // A delivered result: listed when it is of the current generation and the window is

@@ -4,7 +4,8 @@
 #include <thread>
 
 #include "objfile/ParallelScan.h"
-#include "platform/FolderSearch.h"
+#include "openrct2/ObjectFiles.h"
+#include "platform/FolderWalk.h"
 #include "platform/ThreadId.h"
 
 namespace quarvel {
@@ -80,9 +81,9 @@ void ScanChannel::PostDone(int32_t generation, uint32_t checkedFiles) {
   mailbox_->PostDone(generation, checkedFiles);
 }
 
-uint32_t ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink) {
-  FolderSearch search;
-  if (!search.First(pattern)) return 0;
+uint32_t ProduceFolderEntries(const char* folder, const VerifyOptions& options, ScanSink& sink) {
+  FolderWalk search;
+  if (!search.First(folder, ObjectFilePatterns(), options.subfolders)) return 0;
   bool more = true;
   uint32_t checked = 0;
   CheckFilesInOrder(
@@ -96,18 +97,19 @@ uint32_t ProduceFolderEntries(const char* pattern, const VerifyOptions& options,
       [&](const CheckedFile& file) {
         ++checked;
         return !file.Listed() || sink.Deliver(file.entry);
-      });
+      },
+      CheckOpenRct2ScanFile);
   return checked;
 }
 
-bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern,
+bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* folder,
                      const VerifyOptions& options) {
   uint32_t expected = 0;
   if (!ScanWorkerThreadId.compare_exchange_strong(expected, kScanWorkerClaimed)) return false;
   ScanRequest request;
   request.channel = std::move(channel);
   request.generation = generation;
-  request.pattern = pattern != nullptr ? pattern : "";
+  request.folder = folder != nullptr ? folder : "";
   request.options = options;
   try {
     std::thread(ScanWorkerThread, std::move(request)).detach();
@@ -122,7 +124,7 @@ void ScanWorkerThread(ScanRequest request) {
   ScanWorkerThreadId.exchange(CurrentThreadNumber());
   {
     ChannelSink sink(*request.channel, request.generation);
-    const uint32_t checked = ProduceFolderEntries(request.pattern.c_str(), request.options, sink);
+    const uint32_t checked = ProduceFolderEntries(request.folder.c_str(), request.options, sink);
     request.channel->PostDone(request.generation, checked);
   }
   request.channel.reset();

@@ -80,26 +80,29 @@ public:
   virtual bool Deliver(const ObjectEntry& entry) = 0;
 };
 
-// Checks every file that matches `pattern` ("<folder>/*.DAT") with `options` in the order
-// the file system returns them and delivers each entry that is to be listed, in that order.
-// Files that cannot be opened for reading, and files the check refuses, are skipped
-// without a word. The files are checked on several threads (CheckFilesInOrder, the scan
-// of quarvel-cli too), and the entries still reach the sink one at a time, on the calling
-// thread, in order. Returns the number of files checked: every match the scan came to,
-// listed or not (also one that could not be opened).
-uint32_t ProduceFolderEntries(const char* pattern, const VerifyOptions& options, ScanSink& sink);
+// Checks every object file of `folder` (the files OpenRCT2 takes as objects, by their
+// names: kObjectFilePatterns), and with options.subfolders those of every folder below
+// it (FolderWalk), with `options` in the order the walk gives them, and delivers each
+// entry that is to be listed, in that order. A .parkobj or .json file is checked as
+// OpenRCT2's own object (CheckOpenRct2ScanFile), any other as a DAT file. Files that
+// cannot be opened for reading, files the check refuses and JSON files that are no
+// objects are skipped without a word. The files are checked on several threads
+// (CheckFilesInOrder, the scan of quarvel-cli too), and the entries still reach the sink
+// one at a time, on the calling thread, in order. Returns the number of files checked:
+// every file the scan came to, listed or not (also one that could not be opened).
+uint32_t ProduceFolderEntries(const char* folder, const VerifyOptions& options, ScanSink& sink);
 
 // What a worker is started with; the worker keeps its own copy.
 struct ScanRequest {
   std::shared_ptr<ScanChannel> channel;
   int32_t generation = 0;
-  std::string pattern;
+  std::string folder;
   VerifyOptions options;
 };
 
 // Starts a worker for the request unless one runs (false). Also false when no thread
 // can be created. Never waits for the thread.
-bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* pattern,
+bool StartScanWorker(int32_t generation, std::shared_ptr<ScanChannel> channel, const char* folder,
                      const VerifyOptions& options);
 
 // The worker's body: the entries of the folder through the channel, then the end;

@@ -302,6 +302,10 @@ void LoadSettings(CSettingsStore& store) {
   store.ReadRect(kSection, "WindowPos", AppSettings.WindowPos, nullptr);
   store.ReadString(kSection, "ObjDataPath", AppSettings.ObjDataPath, sizeof AppSettings.ObjDataPath,
                    DefaultObjDataPath());
+  // "1" when Check takes in the subfolders; a file without the key (or another text) reads as off.
+  char subfolders[4];
+  store.ReadString(kSection, "Subfolders", subfolders, sizeof subfolders, "0");
+  AppSettings.Subfolders = std::strcmp(subfolders, "1") == 0;
 }
 
 void SaveSettings(CSettingsStore& store) {
@@ -309,6 +313,11 @@ void SaveSettings(CSettingsStore& store) {
   store.WriteRect(kSection, "ObjViewPos", AppSettings.ObjViewPos);
   store.WriteRect(kSection, "WindowPos", AppSettings.WindowPos);
   store.WriteString(kSection, "ObjDataPath", AppSettings.ObjDataPath);
+  // Written once it has been on: the file of a run that never turned it on stays as it was.
+  char stored[4];
+  store.ReadString(kSection, "Subfolders", stored, sizeof stored, "");
+  if (AppSettings.Subfolders || stored[0] != '\0')
+    store.WriteString(kSection, "Subfolders", AppSettings.Subfolders ? "1" : "0");
   store.Save();
 }
 

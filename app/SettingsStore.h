@@ -91,9 +91,12 @@ private:
   int encoding_ = 0;  // pugi::xml_encoding of the file read
 };
 
-// Start-up: the defaults of AppSettings, then the stored rectangles and folder path.
+// Start-up: the defaults of AppSettings, then the stored rectangles, folder path and
+// Subfolders choice (the key "Subfolders" under Options, "1" when on; a file without it
+// reads as off).
 void LoadSettings(CSettingsStore& store);
-// Shut-down: the rectangles and folder path of AppSettings written and the file saved.
+// Shut-down: the rectangles, folder path and Subfolders choice of AppSettings written
+// and the file saved; the choice ("1" or "0") only once it is on or the file has it.
 // A failure loses this run's values without a message.
 void SaveSettings(CSettingsStore& store);
 

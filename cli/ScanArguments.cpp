@@ -22,6 +22,10 @@ std::vector<CommandOption> ScanOptionTable(ScanOptions& o) {
          o.verify.verify = false;
          return true;
        }},
+      {"--recursive", nullptr, nullptr,
+       "also check the object files of the folders below each folder\nPATH, at any depth, as OpenRCT2 reads its "
+       "object folder: hidden\nfolders included, links to folders followed, each folder once",
+       [&o](const std::string&, std::string&) { return o.verify.subfolders = true; }},
       {"--all", nullptr, nullptr, "also report the files that are not listed, with the reason",
        [&o](const std::string&, std::string&) { return o.all = true; }},
       {"--format", nullptr, "FORMAT",
@@ -56,14 +60,27 @@ std::vector<CommandOption> ScanOptionTable(ScanOptions& o) {
 
 const CommandText kScanText = {
     "scan", "PATH...",
-    "Checks RollerCoaster Tycoon 2 object files. Each PATH is a folder, whose *.DAT files\n"
-    "are checked (the extension in any case), or a single file. Every file that could be\n"
-    "decoded is listed, one row per file, in path order, with its status (Ok, Warning or\n"
-    "Error) and the problems found; a summary line follows. Listed files of one folder\n"
-    "whose objects have the same name (byte for byte) are Warnings: \"Duplicate of X.DAT\"\n"
-    "when the two are the same object, else \"Same object name as X.DAT\".\n",
+    "Checks RollerCoaster Tycoon 2 and OpenRCT2 object files. Each PATH is a folder, whose\n"
+    "object files are checked (*.DAT, *.POB, *.parkobj and *.json, the extension in any\n"
+    "case; with --recursive those of its subfolders too), or a single file. A .parkobj or\n"
+    ".json file is checked as OpenRCT2's own object, any other as an RCT2 object file.\n"
+    "Every file that could be decoded is listed, one row per file, in path order, with its\n"
+    "status (Ok, Warning or Error) and the problems found; a summary line follows. A JSON\n"
+    "file that is no object is not listed (--all names it). Listed files of one folder\n"
+    "(with --recursive, of one PATH's whole tree) whose objects have the same name (byte\n"
+    "for byte) are Warnings: \"Duplicate of X.DAT\" when the two are the same object, else\n"
+    "\"Same object name as X.DAT\"; OpenRCT2's objects of the same identifier or DAT name,\n"
+    "and a DAT file whose name an OpenRCT2 object takes, are Warnings that say which file\n"
+    "OpenRCT2 keeps, or that it is not predictable. The table shows an OpenRCT2 object's\n"
+    "identifier as its Name, and a file's path below its PATH where its name alone is\n"
+    "ambiguous. A folder without object files whose subfolders hold some is named on\n"
+    "stderr, with the advice to add --recursive.\n",
     "tsv columns: listed status statusText source sourceText type typeText checksum md5\n"
-    "imageCount decodedSize fileSize imageDirectoryOffset path details name stringText.\n"
+    "imageCount decodedSize fileSize imageDirectoryOffset path details name stringText\n"
+    "format identifier version authors. format is dat, parkobj or json; a field that does\n"
+    "not apply to the row (an RCT2 object's identifier, an OpenRCT2 object's DAT name and\n"
+    "checksum when its originalId names none, its image directory offset) is empty, and\n"
+    "null in json.\n"
     "Inside texts a backslash, tab, line feed and carriage return are written as \\\\, \\t,\n"
     "\\n and \\r (an object's text keeps its lines apart with \\r\\n); every other control\n"
     "character, and every byte of a path that is not UTF-8, as \\xNN. Files not listed\n"
@@ -77,8 +94,9 @@ const CommandText kScanText = {
     "\n"
     "Exit status: 0 when every file was listed and none has the status Error; 1 when\n"
     "problems were found: a listed file has the status Error, or a file was not listed for\n"
-    "any reason but --custom (with or without --all); 2 for a usage error, a PATH that\n"
-    "cannot be read, or a result that cannot be written.\n"};
+    "any reason but --custom or being a JSON file that is no object (with or without\n"
+    "--all); 2 for a usage error, a PATH that cannot be read, or a result that cannot be\n"
+    "written.\n"};
 
 }  // namespace
 

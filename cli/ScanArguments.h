@@ -16,6 +16,7 @@ enum class ScanFormat { Table, Tsv, Json };
 struct ScanOptions {
   VerifyOptions verify;
   bool all = false;   // also report the files that are not listed
+  // --recursive is verify.subfolders: each folder PATH with the folders below it
   ScanFormat format = ScanFormat::Table;
   size_t jobs = 0;    // --jobs N: threads that check files; 0 for one per processor
   std::vector<std::string> paths;

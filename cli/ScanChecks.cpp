@@ -1,5 +1,7 @@
 #include "cli/ScanChecks.h"
 
+#include "openrct2/ObjectFiles.h"
+
 namespace quarvel {
 
 std::vector<CheckedFile> CheckScanFiles(const std::vector<std::string>& files, const VerifyOptions& options,
@@ -18,7 +20,8 @@ std::vector<CheckedFile> CheckScanFiles(const std::vector<std::string>& files, c
         results.push_back(checked);
         if (progress) progress(results.size(), files.size());
         return true;
-      });
+      },
+      CheckOpenRct2ScanFile);
   return results;
 }
 

@@ -13,8 +13,9 @@ namespace quarvel {
 // Called after each checked file with the number checked so far and the total.
 using ScanProgress = std::function<void(size_t checked, size_t total)>;
 
-// Checks every file on `jobs` threads (0: one per processor); the results stand in the
-// order of `files` and are the same whatever the number of threads. `progress` is called
+// Checks every file on `jobs` threads (0: one per processor), a .parkobj or .json file as
+// OpenRCT2's own object (CheckOpenRct2ScanFile); the results stand in the order of
+// `files` and are the same whatever the number of threads. `progress` is called
 // on the calling thread, in that order.
 std::vector<CheckedFile> CheckScanFiles(const std::vector<std::string>& files, const VerifyOptions& options,
                                         const ScanProgress& progress = {}, size_t jobs = 0);

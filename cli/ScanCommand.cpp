@@ -18,10 +18,15 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
   std::vector<std::string> files;
   std::vector<std::string> errors;
-  if (!CollectScanFiles(options.paths, files, errors)) {
+  ScanFolders folders;
+  folders.subfolders = options.verify.subfolders;
+  if (!CollectScanFiles(options.paths, files, errors, &folders)) {
     for (const std::string& line : errors) ReportProblem(err, "scan", line);
     return 2;
   }
+  for (const std::string& folder : folders.onlyBelow)
+    ReportProblem(err, "scan",
+                  "\"" + folder + "\" holds no object file, but its subfolders do: add --recursive to check them too");
 
   std::vector<CheckedFile> results;
   {
@@ -29,11 +34,11 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
     results = CheckScanFiles(
         files, options.verify, [&](size_t checked, size_t total) { progress.Update(checked, total); }, options.jobs);
   }
-  WarnOfNameClashes(results);
+  WarnOfNameClashes(results, folders.trees);
 
   const ScanSummary summary = SummarizeScan(results);
   switch (options.format) {
-    case ScanFormat::Table: WriteScanTable(out, results, options.all); break;
+    case ScanFormat::Table: WriteScanTable(out, results, options.all, folders.trees); break;
     case ScanFormat::Tsv:
       WriteScanTsv(out, results, options.all);
       err << ScanSummaryText(summary) << '\n';

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "platform/ErrorText.h"
+#include "openrct2/ObjectFiles.h"
 #include "platform/FolderSearch.h"
+#include "platform/FolderWalk.h"
 #include "platform/InputFile.h"
 #include "platform/PathKind.h"
 
@@ -17,7 +19,8 @@ std::string CannotRead(const std::string& path, const std::string& why) { return
 }  // namespace
 
 bool CollectScanFiles(const std::vector<std::string>& paths, std::vector<std::string>& files,
-                      std::vector<std::string>& errors) {
+                      std::vector<std::string>& errors, ScanFolders* folders) {
+  const bool subfolders = folders != nullptr && folders->subfolders;
   files.clear();
   errors.clear();
   for (const std::string& path : paths) {
@@ -28,14 +31,20 @@ bool CollectScanFiles(const std::vector<std::string>& paths, std::vector<std::st
       continue;
     }
     if (kind == PathKind::Folder) {
-      const std::string pattern = path + "/*.DAT";
-      FolderSearch search;
-      bool found = search.First(pattern.c_str());
-      if (!found && search.FailureCode() != 0) {
-        errors.push_back("cannot read folder \"" + path + "\": " + SystemErrorMessage(uint32_t(search.FailureCode())));
+      FolderWalk walk;
+      bool found = walk.First(path.c_str(), ObjectFilePatterns(), subfolders);
+      if (!found && walk.FailureCode() != 0) {
+        errors.push_back("cannot read folder \"" + path + "\": " + SystemErrorMessage(uint32_t(walk.FailureCode())));
         continue;
       }
-      for (; found; found = search.Next()) files.push_back(search.Path());
+      if (folders != nullptr && subfolders) {
+        // The tree as the walk names its files.
+        std::string tree;
+        if (ResolvePath((path + kPathSeparator + ".").c_str(), tree, error)) folders->trees.push_back(tree);
+      }
+      if (!found && folders != nullptr && !subfolders && HasFileInTree(path.c_str(), ObjectFilePatterns(), true))
+        folders->onlyBelow.push_back(path);
+      for (; found; found = walk.Next()) files.push_back(walk.Path());
       continue;
     }
     std::string full;

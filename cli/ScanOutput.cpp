@@ -13,6 +13,7 @@
 #include "cli/ScanChecks.h"
 #include "objfile/Md5.h"
 #include "objfile/ObjectFile.h"
+#include "park/NameClashes.h"
 #include "platform/FolderSearch.h"
 
 namespace quarvel {
@@ -44,6 +45,17 @@ std::string SizeText(uint32_t size) {
   return grouped;
 }
 
+// Which of a row's fields apply to its format.
+struct RowFields {
+  bool dat;      // an RCT2 object file: its image directory; no identifier, version, authors
+  bool datName;  // a DAT name and its checksum: every DAT file's, an OpenRCT2 object's when
+                 // its originalId names one
+};
+RowFields FieldsOf(const ObjectEntry& e) {
+  const bool dat = e.format == DatFormat;
+  return {dat, dat || e.name[0] != '\0'};
+}
+
 }  // namespace
 
 ScanSummary SummarizeScan(const std::vector<CheckedFile>& files) {
@@ -53,6 +65,7 @@ ScanSummary SummarizeScan(const std::vector<CheckedFile>& files) {
     if (!file.Listed()) {
       ++summary.unlisted;
       if (file.outcome == VerifyOutcome::LeftOut) ++summary.leftOut;
+      if (file.outcome == VerifyOutcome::NotAnObject) ++summary.notObjects;
       continue;
     }
     ++summary.listed;
@@ -85,17 +98,29 @@ std::string ChecksumText(uint32_t checksum) {
   return text;
 }
 
-void WriteScanTable(std::ostream& out, const std::vector<CheckedFile>& files, bool all) {
+const char* ObjectFormatText(int32_t format) {
+  switch (format) {
+    case ParkObjFormat: return "parkobj";
+    case JsonFormat: return "json";
+    default: return "dat";
+  }
+}
+
+void WriteScanTable(std::ostream& out, const std::vector<CheckedFile>& files, bool all,
+                    const std::vector<std::string>& trees) {
   enum Column { Status, Source, File, Name, Type, Size, Md5, Details, ColumnCount };
   using Row = std::array<std::string, ColumnCount>;
+  std::vector<const ObjectEntry*> listed;
+  for (const CheckedFile& file : files)
+    if (file.Listed()) listed.push_back(&file.entry);
+  const std::vector<std::string> shownFiles = ShownFileNames(listed, trees);
   std::vector<Row> rows;
   rows.push_back({"Status", "Source", "File", "Name", "Type", "Size", "MD5 Hash", "Details"});
-  for (const CheckedFile& file : files) {
-    if (!file.Listed()) continue;
-    const ObjectEntry& e = file.entry;
-    rows.push_back({StatusText(e.status), ObjectSourceText(e.source), VisibleText(FileNamePart(e.path)),
-                    DisplayText(e.name), ObjectTypeText(e.type), SizeText(e.decodedSize),
-                    TrimmedMd5Text(e), DisplayText(e.details)});
+  for (size_t i = 0; i < listed.size(); ++i) {
+    const ObjectEntry& e = *listed[i];
+    rows.push_back({StatusText(e.status), ObjectSourceText(e.source), VisibleText(shownFiles[i]),
+                    e.format == DatFormat ? DisplayText(e.name) : VisibleText(FieldView(e.identifier)),
+                    ObjectTypeText(e.type), SizeText(e.decodedSize), TrimmedMd5Text(e), DisplayText(e.details)});
   }
 
   if (rows.size() > 1) {
@@ -131,6 +156,7 @@ void WriteScanTable(std::ostream& out, const std::vector<CheckedFile>& files, bo
 const char* const kTsvColumns[] = {
     "listed", "status", "statusText", "source", "sourceText", "type", "typeText", "checksum", "md5",
     "imageCount", "decodedSize", "fileSize", "imageDirectoryOffset", "path", "details", "name", "stringText",
+    "format", "identifier", "version", "authors",
 };
 const size_t kTsvColumnCount = std::size(kTsvColumns);
 
@@ -140,12 +166,17 @@ void WriteScanTsv(std::ostream& out, const std::vector<CheckedFile>& files, bool
   for (const CheckedFile& file : files) {
     if (!file.Listed()) continue;
     const ObjectEntry& e = file.entry;
+    const RowFields f = FieldsOf(e);
     out << 1 << '\t' << e.status << '\t' << StatusText(e.status) << '\t' << e.source << '\t'
         << ObjectSourceText(e.source) << '\t' << e.type << '\t' << ObjectTypeText(e.type) << '\t'
-        << ChecksumText(e.checksum) << '\t' << Md5TextOf(e) << '\t' << e.imageCount << '\t'
-        << e.decodedSize << '\t' << e.fileSize << '\t' << e.imageDirectoryOffset << '\t'
-        << EscapeTsv(e.path) << '\t' << EscapeTsv(Windows1252ToUtf8(e.details)) << '\t'
-        << EscapeTsv(Windows1252ToUtf8(e.name)) << '\t' << EscapeTsv(Windows1252ToUtf8(e.stringText))
+        << (f.datName ? ChecksumText(e.checksum) : "") << '\t' << Md5TextOf(e) << '\t' << e.imageCount << '\t'
+        << e.decodedSize << '\t' << e.fileSize << '\t'
+        << (f.dat ? std::to_string(e.imageDirectoryOffset) : "") << '\t' << EscapeTsv(e.path) << '\t'
+        << EscapeTsv(Windows1252ToUtf8(e.details)) << '\t'
+        << (f.datName ? EscapeTsv(Windows1252ToUtf8(e.name)) : "") << '\t'
+        << EscapeTsv(Windows1252ToUtf8(e.stringText)) << '\t' << ObjectFormatText(e.format) << '\t'
+        << (f.dat ? "" : EscapeTsv(FieldView(e.identifier))) << '\t'
+        << (f.dat ? "" : EscapeTsv(FieldView(e.version))) << '\t' << (f.dat ? "" : EscapeTsv(FieldView(e.authors)))
         << '\n';
   }
   if (!all) return;
@@ -171,6 +202,8 @@ void WriteScanJson(std::ostream& out, const std::vector<CheckedFile>& files, boo
       unlisted.push_back({{"path", file.path}, {"message", Windows1252ToUtf8(NotListedReason(file))}});
       continue;
     }
+    const RowFields f = FieldsOf(e);
+    const auto Applying = [](bool applies, ordered_json value) { return applies ? value : ordered_json(nullptr); };
     rows.push_back({
         {"status", e.status},
         {"statusText", StatusText(e.status)},
@@ -178,16 +211,20 @@ void WriteScanJson(std::ostream& out, const std::vector<CheckedFile>& files, boo
         {"sourceText", ObjectSourceText(e.source)},
         {"type", e.type},
         {"typeText", ObjectTypeText(e.type)},
-        {"checksum", ChecksumText(e.checksum)},
+        {"checksum", Applying(f.datName, ChecksumText(e.checksum))},
         {"md5", Md5TextOf(e)},
         {"imageCount", e.imageCount},
         {"decodedSize", e.decodedSize},
         {"fileSize", e.fileSize},
-        {"imageDirectoryOffset", e.imageDirectoryOffset},
+        {"imageDirectoryOffset", Applying(f.dat, e.imageDirectoryOffset)},
         {"path", std::string(e.path)},
         {"details", Windows1252ToUtf8(e.details)},
-        {"name", Windows1252ToUtf8(e.name)},
+        {"name", Applying(f.datName, Windows1252ToUtf8(e.name))},
         {"stringText", Windows1252ToUtf8(e.stringText)},
+        {"format", ObjectFormatText(e.format)},
+        {"identifier", Applying(!f.dat, std::string(FieldView(e.identifier)))},
+        {"version", Applying(!f.dat, std::string(FieldView(e.version)))},
+        {"authors", Applying(!f.dat, std::string(FieldView(e.authors)))},
     });
   }
   const ScanSummary s = SummarizeScan(files);

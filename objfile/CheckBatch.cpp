@@ -23,8 +23,8 @@ static_assert(kScanBatchBytes >= kLongestRunLengthChunk, "any file's data fits a
 
 }  // namespace
 
-CheckBatch::CheckBatch(const VerifyOptions& options, Finished finished)
-    : options_(options), finished_(std::move(finished)), area_(std::move(ThreadOwned<KeptArea>().bytes)) {
+CheckBatch::CheckBatch(const VerifyOptions& options, Finished finished, OtherFormatCheck other)
+    : options_(options), finished_(std::move(finished)), other_(other), area_(std::move(ThreadOwned<KeptArea>().bytes)) {
   files_.reserve(kScanBatchFiles);
   rests_.reserve(kScanBatchFiles);
   messages_.reserve(kScanBatchFiles);
@@ -50,7 +50,11 @@ bool CheckBatch::Due() const {
 
 void CheckBatch::Add(CheckedFile& file) {
   DigestToCome rest;
-  file.outcome = CheckPathUntilDigest(file.path.c_str(), file.entry, options_, *this, rest);
+  if (other_ != nullptr && other_(file, options_)) {
+    rest.complete = true;  // another format's check: nothing waits for the batch's digests
+  } else {
+    file.outcome = CheckPathUntilDigest(file.path.c_str(), file.entry, options_, *this, rest);
+  }
   if (file.outcome == VerifyOutcome::Listed && !rest.complete) {
     // The data stays where it was decoded until the batch is finished.
     used_ = RoundUp(size_t(rest.data.data() + rest.data.size() - area_.get()));

@@ -23,7 +23,8 @@ public:
   // Gets the files of a batch once each is complete, in the order they were added.
   using Finished = std::function<void(std::span<CheckedFile* const> files)>;
 
-  CheckBatch(const VerifyOptions& options, Finished finished);
+  // `other` (may be null) checks the files of other formats that it takes, in Add.
+  CheckBatch(const VerifyOptions& options, Finished finished, OtherFormatCheck other = nullptr);
   ~CheckBatch();
   CheckBatch(const CheckBatch&) = delete;
   CheckBatch& operator=(const CheckBatch&) = delete;
@@ -48,6 +49,7 @@ public:
 private:
   const VerifyOptions options_;
   const Finished finished_;
+  const OtherFormatCheck other_;
   std::unique_ptr<uint8_t[]> area_;  // kScanBatchBytes and the decoder's slack, made on first use
                                      // or kept from the thread's last batch
   size_t used_ = 0;

@@ -34,8 +34,8 @@ bool NextInto(const NextScanPath& next, CheckedFile& slot) {
 // so no slot waits on a thread that waits.
 class OrderedChecks {
 public:
-  OrderedChecks(size_t jobs, const VerifyOptions& options)
-      : options_(options), slots_(jobs * kScanSlotsPerJob), done_(slots_.size(), false) {}
+  OrderedChecks(size_t jobs, const VerifyOptions& options, OtherFormatCheck other)
+      : options_(options), other_(other), slots_(jobs * kScanSlotsPerJob), done_(slots_.size(), false) {}
 
   ~OrderedChecks() {
     {
@@ -92,7 +92,7 @@ public:
 
 private:
   void Work() {
-    CheckBatch batch(options_, [this](std::span<CheckedFile* const> files) { MarkDone(files); });
+    CheckBatch batch(options_, [this](std::span<CheckedFile* const> files) { MarkDone(files); }, other_);
     for (;;) {
       size_t sequence;
       {
@@ -120,6 +120,7 @@ private:
   }
 
   const VerifyOptions options_;
+  const OtherFormatCheck other_;
   std::vector<CheckedFile> slots_;
   std::vector<bool> done_;  // guarded by mutex_
   std::mutex mutex_;
@@ -132,14 +133,15 @@ private:
   std::vector<std::thread> threads_;
 };
 
-void CheckInline(const VerifyOptions& options, const NextScanPath& next, const TakeCheckedFile& take) {
+void CheckInline(const VerifyOptions& options, const NextScanPath& next, const TakeCheckedFile& take,
+                 OtherFormatCheck other) {
   // A batch's files and no more: a slot comes round again only after its batch is done.
   std::vector<CheckedFile> slots(kScanBatchFiles);
   bool stopped = false;
   CheckBatch batch(options, [&](std::span<CheckedFile* const> files) {
     for (const CheckedFile* file : files)
       if (!stopped && !take(*file)) stopped = true;
-  });
+  }, other);
   for (size_t sequence = 0; !stopped; ++sequence) {
     CheckedFile& slot = slots[sequence % slots.size()];
     if (!NextInto(next, slot)) break;
@@ -152,16 +154,16 @@ void CheckInline(const VerifyOptions& options, const NextScanPath& next, const T
 }  // namespace
 
 void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScanPath& next,
-                       const TakeCheckedFile& take) {
+                       const TakeCheckedFile& take, OtherFormatCheck other) {
   jobs = std::min(jobs, DefaultScanJobs());
   if (jobs > 1) {
-    OrderedChecks checks(jobs, options);
+    OrderedChecks checks(jobs, options, other);
     if (checks.Start(jobs)) {
       checks.Run(next, take);
       return;
     }
   }
-  CheckInline(options, next, take);
+  CheckInline(options, next, take, other);
 }
 
 }  // namespace quarvel

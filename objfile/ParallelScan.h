@@ -28,9 +28,16 @@ using NextScanPath = std::function<bool(std::string& path)>;
 // over. Called on the caller's thread only, in the order in which `next` gave the paths.
 using TakeCheckedFile = std::function<bool(const CheckedFile& file)>;
 
+// The check of the files that are no RCT2 object files (OpenRCT2's own, told by their
+// names), run on the scan's threads in place of VerifyObjectPath: true when it took the
+// file, whose entry and outcome it then filled completely; false leaves the file to
+// VerifyObjectPath. Safe to call from several threads at once.
+using OtherFormatCheck = bool (*)(CheckedFile& file, const VerifyOptions& options);
+
 // The scan of quarvel-cli and of the window's worker: checks the files that `next` names
 // on up to `jobs` threads, never more than DefaultScanJobs(), and hands each result to
-// `take`, in order; each entry is exactly what VerifyObjectPath gives for its path. With
+// `take`, in order; each entry is exactly what VerifyObjectPath gives for its path, or
+// `other` for a file it takes. With
 // one job everything runs on the caller's thread and no thread is started.
 //
 // Each thread checks its files in batches: it reads a file, decodes it into the batch's
@@ -61,6 +68,6 @@ constexpr std::chrono::milliseconds kScanBatchWait{100};
 constexpr size_t kScanBatchBytes = size_t(32) << 20;
 constexpr size_t kScanSlotsPerJob = 2 * kScanBatchFiles;
 void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScanPath& next,
-                       const TakeCheckedFile& take);
+                       const TakeCheckedFile& take, OtherFormatCheck other = nullptr);
 
 }  // namespace quarvel

@@ -99,6 +99,8 @@ CMainDlg::CMainDlg(UserPrompts* prompts, QWidget* parent)
   connect(ui_->pathBox, &QLineEdit::textChanged, this, &CMainDlg::OnIdleUpdate);
   connect(ui_->pathBox, &CBrowseEdit::browseRequested, this, [this] { controller_->OnBrowseFolder(); });
   connect(ui_->checkButton, &QPushButton::clicked, this, &CMainDlg::StartScan);
+  ui_->subfoldersBox->setChecked(controller_->Subfolders());
+  connect(ui_->subfoldersBox, &QCheckBox::toggled, this, [this](bool on) { controller_->SetSubfolders(on); });
 
   InitObjectList();
   // With nothing remembered, the window opens large enough for a typical row and some
@@ -149,6 +151,7 @@ CMainDlg::~CMainDlg() {
 
 CBrowseEdit* CMainDlg::PathBox() const { return ui_->pathBox; }
 QPushButton* CMainDlg::CheckButton() const { return ui_->checkButton; }
+QCheckBox* CMainDlg::SubfoldersBox() const { return ui_->subfoldersBox; }
 QTreeView* CMainDlg::ObjectList() const { return ui_->objectList; }
 QMenu* CMainDlg::ContextMenu() const { return contextMenu_.data(); }
 

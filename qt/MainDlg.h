@@ -14,6 +14,7 @@ namespace Ui {
 class MainDlg;
 }
 
+class QCheckBox;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -80,6 +81,7 @@ public:
   bool SortDescending() const { return controller_->Rows().SortDescending(); }
   CBrowseEdit* PathBox() const;
   QPushButton* CheckButton() const;
+  QCheckBox* SubfoldersBox() const;
   QTreeView* ObjectList() const;
   // The status line under the list: what the last scan found.
   QStatusBar* StatusLine() const;

@@ -98,6 +98,8 @@ std::optional<LRESULT> CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM l
       RowCommand command;
       if (id == ID_CHECK) {
         StartScan();
+      } else if (id == IDC_SUBFOLDERS) {
+        controller_->SetSubfolders(IsDlgButtonChecked(Window(), IDC_SUBFOLDERS) == BST_CHECKED);
       } else if (RowCommandOf(id, command)) {
         controller_->RunCommand(command);
       } else if (id == IDOK || id == IDCANCEL) {
@@ -129,6 +131,7 @@ void CMainDlg::OnInitDialog() {
   resize_.Init(Window(),
                {{IDC_PATHBOX, Follow::Stretches, Follow::Stays},
                 {ID_CHECK, Follow::Moves, Follow::Stays},
+                {IDC_SUBFOLDERS, Follow::Moves, Follow::Stays},
                 {IDC_OBJECTLIST, Follow::Stretches, Follow::Stretches},
                 {IDC_STATUSLINE, Follow::Stretches, Follow::Moves}},
                true);
@@ -147,6 +150,7 @@ void CMainDlg::OnInitDialog() {
   SetWindowTextW(PathBox(), WideFromLocal(std::string_view(AppSettings.ObjDataPath,
                                                            strnlen(AppSettings.ObjDataPath, sizeof AppSettings.ObjDataPath)))
                                 .c_str());
+  CheckDlgButton(Window(), IDC_SUBFOLDERS, controller_->Subfolders() ? BST_CHECKED : BST_UNCHECKED);
   list_.Init(GetDlgItem(Window(), IDC_OBJECTLIST), instance_, IDB_FLAGS);
   // With nothing remembered, the window opens large enough for a typical row and some
   // twenty rows, centred; a remembered rectangle is used as it stands.

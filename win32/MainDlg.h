@@ -77,6 +77,7 @@ public:
   bool IsScanning() const { return controller_->Scan().IsScanning(); }
   HWND PathBox() const { return Item(kPathBoxId); }
   HWND CheckButton() const { return Item(kCheckId); }
+  HWND SubfoldersBox() const { return Item(kSubfoldersId); }
   HWND ObjectList() const { return list_.Window(); }
   HWND SizeGrip() const { return resize_.SizeGrip(); }
   HWND StatusLine() const { return statusLine_; }
@@ -87,6 +88,7 @@ public:
 private:
   static constexpr int kPathBoxId = 1000;
   static constexpr int kCheckId = 57665;
+  static constexpr int kSubfoldersId = 1003;
 
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog();

@@ -288,6 +288,28 @@ TEST_F(MainWindowTest, DroppedFilesAreCheckedAndReplaceTheRowOfTheSameFile) {
   RunToTheEnd();
 }
 
+// A dropped .parkobj or .json file is checked as OpenRCT2's own object and listed like a
+// dropped DAT file, replacing its own row; Remove takes such a row.
+TEST_F(MainWindowTest, DroppedOpenRct2FilesAreCheckedAsOpenRct2Objects) {
+  TempFolder folder;
+  WriteFileBytes(folder / "SC1.DAT", SmallObjectFile("SC1"));
+  const std::string object = R"({"id": "x.ride.test", "objectType": "ride", "version": "1.0.0"})";
+  WriteFileBytes(folder / "ride.JSON", std::vector<uint8_t>(object.begin(), object.end()));
+  WriteFileBytes(folder / "ride.parkobj", std::vector<uint8_t>{'P', 'K', 3, 4});
+  Scan(folder.Path());
+  ASSERT_EQ(controller->Rows().Count(), 3);
+
+  for (const char* name : {"ride.JSON", "ride.parkobj"}) {
+    EXPECT_TRUE(controller->AddDroppedFile((folder / name).c_str()));
+    ASSERT_EQ(controller->Rows().Count(), 3) << name << " replaces its row";
+    const ObjectEntry& last = *controller->Rows().EntryAt(2);
+    EXPECT_EQ(fs::path(last.path).filename().string(), name);
+    EXPECT_EQ(last.format, std::string(name) == "ride.JSON" ? JsonFormat : ParkObjFormat) << name;
+  }
+  controller->Rows().Remove(controller->Rows().EntryAt(2));
+  EXPECT_EQ(controller->Rows().Count(), 2);
+}
+
 TEST_F(MainWindowTest, BrowseButtonAsksForTheObjDataFolder) {
   view.path = "/old";
   controller->OnBrowseFolder();

@@ -2,6 +2,7 @@
 // sort state and arrows, ownership, and which row a dropped file replaces.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -212,6 +213,109 @@ TEST(ObjectRows, ADroppedFileReplacesTheLastRowOfTheSameFile) {
 #endif
   };
   for (const Case& c : kCases) EXPECT_EQ(rows.RowReplacedBy(c.path), c.row) << c.path;
+}
+
+}  // namespace
+
+namespace {
+
+ObjectEntry OpenRct2Entry(const char* path, int32_t format, const char* datName, const char* identifier,
+                          uint32_t type = 0) {
+  ObjectEntry e = ListEntry(Ok, Custom, type, path, "        ", 100, 1, "");
+  std::memset(e.name, 0, sizeof e.name);
+  if (*datName != '\0') std::snprintf(e.name, sizeof e.name, "%-8s", datName);
+  std::snprintf(e.identifier, sizeof e.identifier, "%s", identifier);
+  e.format = format;
+  return e;
+}
+
+std::string DetailsOf(ObjectRows& rows, const char* path) {
+  for (int row = 0; row < rows.Count(); ++row)
+    if (std::string(rows.EntryAt(row)->path) == path) return std::string(rows.CellText(row, DetailsColumn));
+  return "(no row)";
+}
+
+TEST(ObjectRows, OpenRct2ObjectsShowTheirIdentifierAndTypeName) {
+  ObjectRows rows;
+  rows.Append(OpenRct2Entry("/top/b.parkobj", ParkObjFormat, "", "x.ride.b", 0));
+  rows.Append(OpenRct2Entry("/top/a.json", JsonFormat, "ALPINEC", "x.station.a", 13));
+  rows.Append(ListEntry(Ok, Custom, 13, "/top/C.DAT", "M       ", 1, 2, ""));
+  ASSERT_EQ(rows.Count(), 3);
+  EXPECT_EQ(rows.CellText(0, NameColumn), "x.ride.b");
+  EXPECT_EQ(rows.CellText(1, NameColumn), "x.station.a") << "the identifier, not the DAT name";
+  EXPECT_EQ(rows.CellText(0, TypeColumn), "Ride/Shop");
+  const std::string station = *ObjectTypeText(13) != '\0' ? ObjectTypeText(13) : "(unknown type)";
+  EXPECT_EQ(rows.CellText(1, TypeColumn), station) << "OpenRCT2's own types have names";
+  EXPECT_EQ(rows.CellText(2, TypeColumn), "(unknown type)") << "a DAT file knows types 0 to 10 only";
+  // Sorting by Name orders what the cells show.
+  rows.SortRows(NameColumn, false);
+  EXPECT_EQ(rows.CellText(0, NameColumn), "M       ");
+  EXPECT_EQ(rows.CellText(1, NameColumn), "x.ride.b");
+  EXPECT_EQ(rows.CellText(2, NameColumn), "x.station.a");
+}
+
+// The warnings stay true as rows go and come; an OpenRCT2 object that clashes by its
+// identifier with one row and by its DAT name with another keeps both.
+TEST(ObjectRows, OpenRct2ConflictsStayTrueAsRowsGoAndCome) {
+  ObjectRows rows;
+  rows.Append(ListEntry(Ok, Custom, 0, "/top/RIDE.DAT", "RIDE    ", 1, 1, ""));
+  rows.Append(OpenRct2Entry("/top/ride.json", JsonFormat, "RIDE", "x.ride"));
+  rows.Append(OpenRct2Entry("/top/other.parkobj", ParkObjFormat, "", "x.ride"));
+  rows.Append(ListEntry(Ok, Custom, 0, "/top/ALONE.DAT", "ALONE   ", 1, 2, ""));
+  rows.CheckNameClashes();
+  const std::string keeps = "Same object name as ride.json: OpenRCT2 keeps ride.json";
+  const std::string byName = "Same object name as RIDE.DAT: OpenRCT2 keeps this one";
+  const std::string byId = "Same identifier as other.parkobj: which one OpenRCT2 keeps is not predictable";
+  EXPECT_EQ(DetailsOf(rows, "/top/RIDE.DAT"), keeps);
+  EXPECT_EQ(DetailsOf(rows, "/top/ride.json"), byId + " / " + byName);
+  EXPECT_EQ(DetailsOf(rows, "/top/other.parkobj"),
+            "Same identifier as ride.json: which one OpenRCT2 keeps is not predictable");
+  EXPECT_EQ(DetailsOf(rows, "/top/ALONE.DAT"), "");
+  EXPECT_EQ(rows.EntryAt(0)->status, Warning);
+
+  // The DAT file goes: the object keeps its clash by identifier.
+  rows.Remove(rows.EntryAt(0));
+  EXPECT_EQ(DetailsOf(rows, "/top/ride.json"), byId);
+  EXPECT_EQ(DetailsOf(rows, "/top/other.parkobj"),
+            "Same identifier as ride.json: which one OpenRCT2 keeps is not predictable");
+  // The other object goes: nothing clashes.
+  rows.Remove(rows.EntryAt(rows.Find(rows.EntryAt(1))));
+  EXPECT_EQ(DetailsOf(rows, "/top/ride.json"), "");
+  EXPECT_EQ(rows.EntryAt(0)->status, Ok);
+  // The DAT file comes back (dropped): the object beats it again.
+  rows.Append(ListEntry(Ok, Custom, 0, "/top/RIDE.DAT", "RIDE    ", 1, 1, ""));
+  rows.CommitPending();
+  EXPECT_EQ(DetailsOf(rows, "/top/RIDE.DAT"), keeps);
+  EXPECT_EQ(DetailsOf(rows, "/top/ride.json"), byName);
+}
+
+// Below a folder scanned with its subfolders, a file name that two folders have is shown
+// with its path; the cells follow removals and additions.
+TEST(ObjectRows, AmbiguousFileNamesShowTheirPathBelowTheScannedTree) {
+  ObjectRows rows;
+  rows.SetScannedTree("/top/");
+  rows.Append(ListEntry(Ok, Custom, 0, "/top/X.DAT", "ONE     ", 1, 1, ""));
+  rows.Append(ListEntry(Ok, Custom, 0, "/top/sub/x.dat", "TWO     ", 1, 2, ""));
+  rows.Append(ListEntry(Ok, Custom, 0, "/top/sub/Y.DAT", "THREE   ", 1, 3, ""));
+  rows.CommitPending();
+  EXPECT_EQ(rows.CellText(1, FileColumn), "x.dat") << "the name alone while the scan runs";
+  rows.CheckNameClashes();
+  EXPECT_EQ(rows.CellText(0, FileColumn), "X.DAT");
+  EXPECT_EQ(rows.CellText(1, FileColumn), "sub/x.dat");
+  EXPECT_EQ(rows.CellText(2, FileColumn), "Y.DAT");
+  rows.Remove(rows.EntryAt(0));
+  EXPECT_EQ(rows.CellText(0, FileColumn), "x.dat") << "no longer ambiguous";
+  rows.Append(ListEntry(Ok, Custom, 0, "/top/deep/er/X.DAT", "ONE     ", 1, 1, ""));
+  rows.CommitPending();
+  EXPECT_EQ(rows.CellText(0, FileColumn), "sub/x.dat");
+  EXPECT_EQ(rows.CellText(2, FileColumn), "deep/er/X.DAT");
+
+  // A scan without subfolders names files alone.
+  ObjectRows plain;
+  plain.Append(ListEntry(Ok, Custom, 0, "/top/X.DAT", "ONE     ", 1, 1, ""));
+  plain.Append(ListEntry(Ok, Custom, 0, "/top/sub/X.DAT", "TWO     ", 1, 2, ""));
+  plain.CheckNameClashes();
+  EXPECT_EQ(plain.CellText(1, FileColumn), "X.DAT");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,27 @@ TEST_F(ParkObjectsFlowTest, EveryStatusHasItsRowTextsAndFlag) {
   EXPECT_EQ(flow.ArrowOf(NeedStatusColumn), SortArrow::Up);
   EXPECT_TRUE(flow.CanExtract());
   EXPECT_EQ(flow.ExtractHint(), "");
+}
+
+// After a scan with subfolders the folder's objects are those of its whole tree, as
+// OpenRCT2 indexes it; a DAT need is matched against DAT files only.
+TEST_F(ParkObjectsFlowTest, AScanWithSubfoldersMatchesTheWholeTree) {
+  host.rows.SetScannedTree(host.folder);
+  ObjectEntry object{};
+  std::snprintf(object.path, sizeof object.path, "%s", (temp.Path() / "gone.json").string().c_str());
+  object.format = JsonFormat;
+  object.type = 1;
+  object.source = Custom;
+  std::memcpy(object.name, "GONE    ", 8);  // its originalId's DAT name
+  std::snprintf(object.identifier, sizeof object.identifier, "x.scenery_small.gone");
+  host.rows.Append(object);
+
+  ParkObjectsFlow flow("/parks/kit.sv6", savedGame, host, prompts);
+  EXPECT_EQ(flow.FolderText(), "the 5 objects listed from " + temp.Path().string());
+  std::map<std::string, std::string> status;
+  for (const Cells& cells : Shown(flow, {NeedNameColumn, NeedStatusColumn})) status[cells[0]] = cells[1];
+  EXPECT_EQ(status["FAR"], "Present") << "a file of a subfolder is in the tree";
+  EXPECT_EQ(status["GONE"], "Missing") << "an OpenRCT2 object is not taken for a DAT file";
 }
 
 TEST_F(ParkObjectsFlowTest, HeaderClicksSortByTheirColumnBothWays) {

@@ -2,6 +2,7 @@
 // channel, the end that always comes, and a window that goes away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -13,6 +14,8 @@
 #include "app/ScanSession.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/SampleFolder.h"
+#include "kit/SmallObjects.h"
+#include "platform/FolderSearch.h"
 #include "kit/TestSystem.h"
 
 using namespace quarvel;
@@ -130,6 +133,55 @@ TEST_F(ScanSessionTest, BusyWindowLosesNoRowsAndTheWorkerWaitsAtTheBound) {
   EXPECT_TRUE(IsScanWorkerRunning());
   ASSERT_TRUE(RunToTheEnd());
   ExpectRows(CoreRows(folder.Path()));
+}
+
+// A folder whose object files are all in its subfolders: checked without them it says so
+// and how to take them in; with them every file of the tree is listed once, the folder's
+// own OpenRCT2 files either way.
+TEST_F(ScanSessionTest, SubfoldersAreCheckedWhenAskedAndNamedWhenTheyAloneHoldObjects) {
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "sub" / ".hidden");
+  WriteFileBytes(folder.Path() / "sub" / "ONE.DAT", SmallObjectFile("ONE", 1));
+  WriteFileBytes(folder.Path() / "sub" / ".hidden" / "TWO.DAT", SmallObjectFile("TWO", 2));
+  WriteFileBytes(folder.Path() / "sub" / ".hidden" / "ONE.DAT", SmallObjectFile("ONE", 1));
+  WriteFileBytes(folder.Path() / "readme.txt", std::vector<uint8_t>{'h', 'i'});
+
+  VerifyOptions flat, deep;
+  deep.subfolders = true;
+  EXPECT_FALSE(session->StartScan(folder.Path().string(), flat));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, kObjectFilesOnlyBelow);
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
+  EXPECT_EQ(session->Generation(), 0);
+
+  prompts.messages.clear();
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), deep));
+  ASSERT_TRUE(RunToTheEnd());
+  EXPECT_TRUE(prompts.messages.empty());
+  std::vector<std::string> files;
+  for (int row = 0; row < rows.Count(); ++row) files.emplace_back(rows.CellText(row, FileColumn));
+  std::sort(files.begin(), files.end());
+  const std::string sub = std::string("sub") + kPathSeparator;
+  EXPECT_EQ(files, (std::vector<std::string>{"TWO.DAT", sub + ".hidden" + kPathSeparator + "ONE.DAT", sub + "ONE.DAT"}))
+      << "each file once, an ambiguous name with its path";
+  EXPECT_EQ(session->Counts().checked, 3u);
+  // The same object in two folders of one tree is a duplicate, as OpenRCT2 indexes the tree.
+  int warned = 0;
+  for (int row = 0; row < rows.Count(); ++row)
+    if (rows.CellText(row, DetailsColumn).rfind("Duplicate of " + sub, 0) == 0) ++warned;
+  EXPECT_EQ(warned, 2);
+
+  // The folder's own .parkobj and .json files are object files of it, without subfolders too.
+  const std::string object = R"({"id": "x.ride.own", "objectType": "ride", "version": "1.0.0"})";
+  WriteFileBytes(folder.Path() / "own.Json", std::vector<uint8_t>(object.begin(), object.end()));
+  WriteFileBytes(folder.Path() / "own.PARKOBJ", std::vector<uint8_t>{'P', 'K'});
+  ASSERT_TRUE(session->StartScan(folder.Path().string(), flat));
+  ASSERT_TRUE(RunToTheEnd());
+  ASSERT_EQ(rows.Count(), 2);
+  std::vector<int32_t> formats = {rows.EntryAt(0)->format, rows.EntryAt(1)->format};
+  std::sort(formats.begin(), formats.end());
+  EXPECT_EQ(formats, (std::vector<int32_t>{ParkObjFormat, JsonFormat}));
+  EXPECT_EQ(rows.ScannedTree(), "") << "without subfolders the rows clash by folder";
 }
 
 TEST_F(ScanSessionTest, FolderWithoutObjectFilesKeepsTheRowsAndRemembersThePath) {

@@ -84,6 +84,7 @@ TEST_F(SettingsStoreTest, RoundTripsTheStoredFieldsButNotTheOptions) {
     AppSettings.ObjInfoPos = Rect(-100, -50, 300, 400);
     AppSettings.ObjViewPos = Rect(1, 2, 3, 4);
     std::strcpy(AppSettings.ObjDataPath, path.c_str());
+    AppSettings.Subfolders = true;
     AppSettings.custom = true;
     AppSettings.grid = false;
     AppSettings.language = 9;
@@ -93,16 +94,48 @@ TEST_F(SettingsStoreTest, RoundTripsTheStoredFieldsButNotTheOptions) {
             "<QUARVEL><Options><ObjInfoPos>-50 -100 400 300</ObjInfoPos>"
             "<ObjViewPos>2 1 4 3</ObjViewPos><WindowPos>10 20 30 40</WindowPos>"
             "<ObjDataPath>/games/RCT2 &lt;&amp;&gt; \"ObjData\" \xC3\xA9</ObjDataPath>"
-            "</Options></QUARVEL>");
+            "<Subfolders>1</Subfolders></Options></QUARVEL>");
 
   Load();
   EXPECT_EQ(AppSettings.WindowPos, Rect(20, 10, 40, 30));
   EXPECT_EQ(AppSettings.ObjInfoPos, Rect(-100, -50, 300, 400));
   EXPECT_EQ(AppSettings.ObjViewPos, Rect(1, 2, 3, 4));
   EXPECT_EQ(AppSettings.ObjDataPath, path);
+  EXPECT_TRUE(AppSettings.Subfolders);
   EXPECT_FALSE(AppSettings.custom);
   EXPECT_TRUE(AppSettings.grid);
   EXPECT_EQ(AppSettings.language, 0);
+}
+
+// The Subfolders check box: on only for "1"; a file written before the key existed, or
+// with an empty key, reads as off and keeps its other keys.
+TEST_F(SettingsStoreTest, ReadsSubfoldersAsOnOnlyForOne) {
+  struct Case { const char* options; bool on; };
+  const Case kCases[] = {
+      {"<WindowPos>1 2 3 4</WindowPos>", false},
+      {"<Subfolders>1</Subfolders>", true},
+      {"<Subfolders>0</Subfolders>", false},
+      {"<Subfolders/>", false},
+      {"<Subfolders>yes</Subfolders>", false},
+      {"<subfolders>1</subfolders>", false},
+  };
+  for (const auto& c : kCases) {
+    WriteFile(std::string("<QUARVEL><Options>") + c.options + "</Options></QUARVEL>");
+    AppSettings.Subfolders = !c.on;
+    Load();
+    EXPECT_EQ(AppSettings.Subfolders, c.on) << c.options;
+  }
+  WriteFile("<QUARVEL><Options><WindowPos>1 2 3 4</WindowPos></Options></QUARVEL>");
+  Load();
+  EXPECT_EQ(AppSettings.WindowPos, Rect(2, 1, 4, 3)) << "a file without the key reads as before";
+
+  // Once written, turning it off is written too.
+  Run([] { AppSettings.Subfolders = true; });
+  EXPECT_NE(ReadFile().find("<Subfolders>1</Subfolders>"), std::string::npos) << ReadFile();
+  Run([] { AppSettings.Subfolders = false; });
+  EXPECT_NE(ReadFile().find("<Subfolders>0</Subfolders>"), std::string::npos) << ReadFile();
+  Load();
+  EXPECT_FALSE(AppSettings.Subfolders);
 }
 
 TEST_F(SettingsStoreTest, ReadsRectangleTextsAsTopLeftBottomRight) {

@@ -384,12 +384,13 @@ TEST(CliScan, TextsAreUtf8AndTabSeparatedTextsAreEscaped) {
   EXPECT_EQ(row["stringText"], text);
   EXPECT_EQ(row["details"], "Invalid name!");
   EXPECT_EQ(row["statusText"], "Warning");
-  EXPECT_EQ(row.size(), 16u) << row.dump();
+  EXPECT_EQ(row.size(), 20u) << row.dump();
 
   const CliRun tsv = RunCli({"scan", "--format", "tsv", temp / "TEXT.DAT"});
   EXPECT_EQ(tsv.out.substr(0, tsv.out.find('\n')),
             "listed\tstatus\tstatusText\tsource\tsourceText\ttype\ttypeText\tchecksum\tmd5\timageCount\t"
-            "decodedSize\tfileSize\timageDirectoryOffset\tpath\tdetails\tname\tstringText");
+            "decodedSize\tfileSize\timageDirectoryOffset\tpath\tdetails\tname\tstringText\t"
+            "format\tidentifier\tversion\tauthors");
   const auto rows = ParseTsv(tsv.out);
   ASSERT_EQ(rows.size(), 1u) << tsv.out;
   EXPECT_EQ(rows[0].at("stringText"), TsvEscaped(text));

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -126,6 +128,150 @@ TEST(NameClashesTest, RowsClashOnlyWithinTheirFolder) {
     std::sort(read.begin(), read.end());
     EXPECT_EQ(read, (std::vector<std::string>{"BANNER.DAT", "COPY_A.DAT", "COPY_B.DAT", "COPY_C.DAT", "WALL.DAT"}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A listed row as a scan leaves it, made by hand: OpenRCT2's conflicts are decided by
+// the rows' formats, identifiers, DAT names and paths alone.
+struct RowRecipe {
+  const char* path;        // below the folder "/top"
+  int32_t format;
+  const char* name;        // a DAT name, or the one an originalId stands for ("" none)
+  const char* identifier;  // an OpenRCT2 object's id
+};
+
+ObjectEntry RowOf(const RowRecipe& recipe, uint8_t md5) {
+  ObjectEntry row{};
+  const std::string path = std::string("/top/") + recipe.path;
+  std::snprintf(row.path, sizeof row.path, "%s", path.c_str());
+  row.format = recipe.format;
+  if (*recipe.name != '\0') std::snprintf(row.name, sizeof row.name, "%-8s", recipe.name);
+  std::snprintf(row.identifier, sizeof row.identifier, "%s", recipe.identifier);
+  row.md5[0] = md5;  // every row another object
+  row.status = Ok;
+  return row;
+}
+
+std::map<std::string, std::vector<std::string>> Conflicts(const std::vector<RowRecipe>& recipes,
+                                                          const std::vector<std::string>& trees) {
+  std::vector<ObjectEntry> rows;
+  for (const RowRecipe& recipe : recipes) rows.push_back(RowOf(recipe, uint8_t(rows.size())));
+  std::vector<const ObjectEntry*> given;
+  for (const ObjectEntry& row : rows) given.push_back(&row);
+  const StoredHeaderReader none = [](const ObjectEntry&) { return std::optional<ObjectHeader>(); };
+  std::map<std::string, std::vector<std::string>> found;
+  for (const RowClashWarning& warning : FindRowNameClashes(given, none, trees))
+    found[recipes[warning.row].path].push_back(warning.text);
+  return found;
+}
+
+struct ConflictCase {
+  const char* what;
+  std::vector<RowRecipe> rows;
+  bool tree;  // "/top" scanned with its subfolders
+  std::map<std::string, std::vector<std::string>> expected;
+};
+
+TEST(NameClashesTest, OpenRct2ObjectsConflictAsOpenRct2IndexesThem) {
+  const char* const kUnpredictable = ": which one OpenRCT2 keeps is not predictable";
+  const std::vector<ConflictCase> kCases = {
+      {"two objects of one identifier",
+       {{"a.parkobj", ParkObjFormat, "", "x.ride.one"}, {"b.json", JsonFormat, "", "x.ride.one"},
+        {"c.json", JsonFormat, "", "x.ride.other"}},
+       false,
+       {{"a.parkobj", {std::string("Same identifier as b.json") + kUnpredictable}},
+        {"b.json", {std::string("Same identifier as a.parkobj") + kUnpredictable}}}},
+      {"an object whose originalId names a DAT file: the object wins",
+       {{"RIDE.DAT", DatFormat, "RIDE", ""}, {"ride.json", JsonFormat, "RIDE", "x.ride.ride"},
+        {"OTHER.DAT", DatFormat, "OTHER", ""}},
+       false,
+       {{"RIDE.DAT", {"Same object name as ride.json: OpenRCT2 keeps ride.json"}},
+        {"ride.json", {"Same object name as RIDE.DAT: OpenRCT2 keeps this one"}}}},
+      {"two objects of one DAT name, and a DAT file of it",
+       {{"RIDE.DAT", DatFormat, "RIDE", ""}, {"one.json", JsonFormat, "RIDE", "x.ride.one"},
+        {"two.parkobj", ParkObjFormat, "RIDE", "x.ride.two"}},
+       false,
+       {{"RIDE.DAT", {"Same object name as one.json: OpenRCT2 keeps one of the OpenRCT2 objects of this name"}},
+        {"one.json", {std::string("Same object name as two.parkobj") + kUnpredictable}},
+        {"two.parkobj", {std::string("Same object name as one.json") + kUnpredictable}}}},
+      {"one identifier and one DAT name: told once, as an identifier",
+       {{"a.json", JsonFormat, "RIDE", "x.ride.one"}, {"b.json", JsonFormat, "RIDE", "x.ride.one"}},
+       false,
+       {{"a.json", {std::string("Same identifier as b.json") + kUnpredictable}},
+        {"b.json", {std::string("Same identifier as a.json") + kUnpredictable}}}},
+      {"a DAT name claimed twice by DAT files, and by an object too",
+       {{"A.DAT", DatFormat, "RIDE", ""}, {"B.DAT", DatFormat, "RIDE", ""}, {"r.json", JsonFormat, "RIDE", "x.r"}},
+       false,
+       {{"A.DAT", {"Same object name as B.DAT", "Same object name as r.json: OpenRCT2 keeps r.json"}},
+        {"B.DAT", {"Same object name as A.DAT", "Same object name as r.json: OpenRCT2 keeps r.json"}},
+        {"r.json", {"Same object name as A.DAT: OpenRCT2 keeps this one"}}}},
+      {"objects without identifier or DAT name clash with nothing",
+       {{"a.json", JsonFormat, "", ""}, {"b.json", JsonFormat, "", ""}, {"C.DAT", DatFormat, "C", ""}},
+       false,
+       {}},
+      {"rows of subfolders clash only when the folder's tree was scanned",
+       {{"a/x.json", JsonFormat, "RIDE", "x.ride"}, {"b/x.json", JsonFormat, "", "x.ride"},
+        {"RIDE.DAT", DatFormat, "RIDE", ""}},
+       false,
+       {}},
+      {"a scanned tree is one index, its files named by their paths below it",
+       {{"a/x.json", JsonFormat, "RIDE", "x.ride"}, {"b/x.json", JsonFormat, "", "x.ride"},
+        {"RIDE.DAT", DatFormat, "RIDE", ""}},
+       true,
+       {{"a/x.json", {std::string("Same identifier as b/x.json") + kUnpredictable,
+                      "Same object name as RIDE.DAT: OpenRCT2 keeps this one"}},
+        {"b/x.json", {std::string("Same identifier as a/x.json") + kUnpredictable}},
+        {"RIDE.DAT", {"Same object name as a/x.json: OpenRCT2 keeps a/x.json"}}}},
+  };
+  for (const ConflictCase& c : kCases) {
+    // With its separator, as a tree on this system may be given.
+    const std::vector<std::string> trees = c.tree ? std::vector<std::string>{"/top/"} : std::vector<std::string>{};
+    EXPECT_EQ(Conflicts(c.rows, trees), c.expected) << c.what;
+    // Whatever order the rows come in.
+    std::vector<RowRecipe> reversed(c.rows.rbegin(), c.rows.rend());
+    EXPECT_EQ(Conflicts(reversed, trees), c.expected) << c.what << " (rows reversed)";
+  }
+}
+
+TEST(NameClashesTest, ClashKeysNameWhatARowIsKnownBy) {
+  struct Case {
+    RowRecipe row;
+    size_t keys;
+  };
+  const Case kCases[] = {
+      {{"A.DAT", DatFormat, "A", ""}, 1},          // its name
+      {{"a.json", JsonFormat, "", "x.a"}, 1},      // its identifier
+      {{"a.json", JsonFormat, "A", "x.a"}, 2},     // both
+      {{"a.parkobj", ParkObjFormat, "", ""}, 0},   // nothing to be known by
+  };
+  for (const Case& c : kCases) EXPECT_EQ(ClashKeysOf(RowOf(c.row, 0)).size(), c.keys) << c.row.path;
+  // A DAT file and an object of one DAT name share that key.
+  const std::vector<std::string> dat = ClashKeysOf(RowOf({"A.DAT", DatFormat, "A", ""}, 0));
+  const std::vector<std::string> object = ClashKeysOf(RowOf({"a.json", JsonFormat, "A", "x.a"}, 0));
+  EXPECT_NE(std::find(object.begin(), object.end(), dat[0]), object.end());
+}
+
+TEST(NameClashesTest, ShowsPathsBelowATreeWhereFileNamesAreAmbiguous) {
+  const std::vector<RowRecipe> recipes = {
+      {"X.DAT", DatFormat, "X", ""},          {"sub/x.dat", DatFormat, "Y", ""},
+      {"sub/deep/Z.DAT", DatFormat, "Z", ""}, {"sub/ONLY.DAT", DatFormat, "O", ""},
+  };
+  std::vector<ObjectEntry> rows;
+  for (const RowRecipe& recipe : recipes) rows.push_back(RowOf(recipe, 0));
+  rows.push_back(rows[2]);  // the same file twice is not ambiguous
+  ObjectEntry elsewhere = RowOf({"X.DAT", DatFormat, "X", ""}, 0);
+  std::snprintf(elsewhere.path, sizeof elsewhere.path, "/other/X.DAT");
+  rows.push_back(elsewhere);
+  std::vector<const ObjectEntry*> given;
+  for (const ObjectEntry& row : rows) given.push_back(&row);
+  EXPECT_EQ(ShownFileNames(given, std::vector<std::string>{"/top/"}),
+            (std::vector<std::string>{"X.DAT", "sub/x.dat", "Z.DAT", "ONLY.DAT", "Z.DAT", "X.DAT"}));
+  EXPECT_EQ(ShownFileNames(given, {}),
+            (std::vector<std::string>{"X.DAT", "x.dat", "Z.DAT", "ONLY.DAT", "Z.DAT", "X.DAT"}))
+      << "without a tree every file shows its name";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include "qt/MainDlg.h"
 #include "qt/ObjectListModel.h"
 #include "qt/ScanEvents.h"
+#include "app/ScanSession.h"
 #include "app/ScanWorker.h"
 #include "objfile/Md5.h"
 #include "kit/TestSystem.h"
@@ -236,6 +238,41 @@ TEST_F(ScanTest, CheckIsEnabledOnlyWithAPathAndNoScanRunning) {
   QCoreApplication::sendEvent(dialog->PathBox(), &enter);
   EXPECT_EQ(dialog->ScanGeneration(), 2);
   ASSERT_TRUE(WaitForScanEnd(*dialog));
+}
+
+// The Subfolders box beside Check: it shows the remembered choice, a click is remembered
+// and reaches the next Check, which then lists the files of the subfolders too.
+TEST_F(ScanTest, SubfoldersBoxIsRememberedAndTakesInTheSubfolders) {
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "sub" / "deeper");
+  WriteObjectFiles(folder.Path() / "sub" / "deeper", 1);
+  QCheckBox* box = dialog->SubfoldersBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "&Subfolders");
+  EXPECT_FALSE(box->isChecked()) << "off on a first run";
+  EXPECT_TRUE(dialog->CheckButton()->geometry().contains(dialog->CheckButton()->geometry().center().x(),
+                                                        box->geometry().center().y()))
+      << "beside Check, on its row";
+  EXPECT_GT(box->geometry().left(), dialog->CheckButton()->geometry().right());
+
+  Check(folder.Path());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, kObjectFilesOnlyBelow);
+  EXPECT_EQ(dialog->ScanGeneration(), 0);
+
+  box->click();
+  EXPECT_TRUE(AppSettings.Subfolders) << "remembered at once, saved with the settings";
+  Check(folder.Path());
+  ASSERT_TRUE(WaitForScanEnd(*dialog));
+  ASSERT_EQ(dialog->Model()->Count(), 1);
+  EXPECT_EQ(Cell(0, FileColumn), "OBJ00000.DAT");
+
+  // A new window shows the remembered choice.
+  dialog.reset();
+  dialog = std::make_unique<CMainDlg>(&prompts);
+  EXPECT_TRUE(dialog->SubfoldersBox()->isChecked());
+  dialog->SubfoldersBox()->click();
+  EXPECT_FALSE(AppSettings.Subfolders);
 }
 
 TEST_F(ScanTest, StartingDialogShowsTheRememberedFolder) {

@@ -259,6 +259,46 @@ TEST_F(ScanAndListTest, FolderWithoutObjectFilesKeepsTheListAndEmptyPathDisables
   EXPECT_TRUE(IsWindowEnabled(dialog->CheckButton()));
 }
 
+// The Subfolders box beside Check: it shows the remembered choice, a click is remembered
+// and reaches the next Check, which then lists the files of the subfolders too.
+TEST_F(ScanAndListTest, SubfoldersBoxIsRememberedAndTakesInTheSubfolders) {
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "sub" / "deeper");
+  WriteObjectFiles(folder.Path() / "sub" / "deeper", 1);
+  HWND box = dialog->SubfoldersBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(GetDlgCtrlID(box), IDC_SUBFOLDERS);
+  EXPECT_EQ(WindowTextWide(box), L"&Subfolders");
+  EXPECT_EQ(GetWindowLongPtrW(box, GWL_STYLE) & BS_TYPEMASK, LONG_PTR(BS_AUTOCHECKBOX));
+  EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "off on a first run";
+  RECT check{}, own{};
+  GetWindowRect(dialog->CheckButton(), &check);
+  GetWindowRect(box, &own);
+  EXPECT_EQ(own.top, check.top) << "beside Check";
+  EXPECT_GE(own.left, check.right);
+  EXPECT_EQ(GetNextDlgTabItem(dialog->Window(), dialog->CheckButton(), FALSE), box) << "after Check in tab order";
+
+  StartScanOf(folder.Path());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, kObjectFilesOnlyBelow);
+  EXPECT_EQ(dialog->ScanGeneration(), 0);
+
+  SendMessageW(box, BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_TRUE(AppSettings.Subfolders) << "remembered at once, saved with the settings";
+  Scan(folder.Path());
+  ASSERT_EQ(RowCount(), 1);
+  EXPECT_EQ(Cell(0, 2), L"OBJ00000.DAT");
+
+  // A new window shows the remembered choice; a second click turns it off.
+  Recreate();
+  box = dialog->SubfoldersBox();
+  EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+  SendMessageW(box, BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_FALSE(AppSettings.Subfolders);
+}
+
 TEST_F(ScanAndListTest, EnterInThePathBoxChecks) {
   TempFolder folder;
   WriteObjectFiles(folder.Path(), 2);
