@@ -199,8 +199,12 @@ TEST_F(InspectCli, ImagesOnManyThreadsRefuseOnlyTheFilesInTheWay) {
   std::vector<std::string> written;
   for (int i = 0; i < kCount; ++i) {
     if (std::find(inTheWay.begin(), inTheWay.end(), i) != inTheWay.end()) {
-      EXPECT_NE(refused.err.find(name(i).string() + ": File exists (--overwrite replaces it)"), std::string::npos)
-          << i << ": " << refused.err;
+      const std::vector<std::string> errors = listed(refused.err);
+      const auto line = std::find_if(errors.begin(), errors.end(), [&](const std::string& text) {
+        return text.rfind(name(i).string() + ": File exists", 0) == 0;
+      });
+      ASSERT_NE(line, errors.end()) << i << ": " << refused.err;
+      EXPECT_NE(line->find("(--overwrite replaces it)"), std::string::npos) << *line;
     } else {
       written.push_back(name(i).string());
       EXPECT_EQ(PngSize(name(i)), std::make_pair(uint32_t(1 + i % 5), 1u)) << i;
