@@ -58,27 +58,33 @@ size_t BytesFor(const ImageBuffer& buffer, int32_t index) {
   return size_t(std::min<uint64_t>(2 * bitmap + 1024, 2 * (kMaxDibPixelBytes + kDibHeaderSize) + 1024));
 }
 
-// Writes the PNG bytes as the image's file: created new, or with `overwrite` as a new
-// ".part" file renamed over whatever is there. Empty on success, else the file as shown
-// and why not.
+// Writes the PNG bytes as the image's file: created new, or with `overwrite`, when
+// something is in the way, as a new ".part" file renamed over it. Empty on success, else
+// the file as shown and why not.
 std::string WriteImageFile(const std::string& target, const std::vector<uint8_t>& png, bool overwrite) {
   NewFile file;
-  const std::string partial = target + ".part";
-  if (overwrite) {
-    // The ".part" name is one that another run may clear away: held while it is written.
+  if (!file.Create(target.c_str(), NewFileCare::Private)) {
+    if (!overwrite) {
+      std::string why = SystemErrorMessage(file.LastError());
+      std::error_code ignored;
+      if (std::filesystem::exists(std::filesystem::symlink_status(target, ignored))) why += " (--overwrite replaces it)";
+      return VisibleText(target) + ": " + why;
+    }
+    // Something is in the way (or the folder refuses new files, which the ".part" file
+    // then tells). A ".part" file that an earlier run left behind goes first. The ".part" name is one
+    // that another run may clear away too: held while it is written.
+    const std::string partial = target + ".part";
     if (!NewFile::RemoveAbandoned(partial.c_str()))
       return VisibleText(partial) + ": in the way (not a regular file, or in use)";
     if (!file.Create(partial.c_str(), NewFileCare::Held))
       return VisibleText(partial) + ": " + SystemErrorMessage(file.LastError());
-  } else if (!file.Create(target.c_str(), NewFileCare::Private)) {
-    std::string why = SystemErrorMessage(file.LastError());
-    std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::symlink_status(target, ignored))) why += " (--overwrite replaces it)";
-    return VisibleText(target) + ": " + why;
+    if (!file.Write(png.data(), png.size())) return VisibleText(target) + ": " + SystemErrorMessage(file.LastError());
+    if (file.ReplaceInto(target.c_str()) == ReplaceResult::NotReplaced)
+      return VisibleText(target) + ": " + SystemErrorMessage(file.LastError());
+    return {};
   }
-  if (!file.Write(png.data(), png.size())) return VisibleText(target) + ": " + SystemErrorMessage(file.LastError());
-  const bool kept = overwrite ? file.ReplaceInto(target.c_str()) != ReplaceResult::NotReplaced : file.Finish();
-  if (!kept) return VisibleText(target) + ": " + SystemErrorMessage(file.LastError());
+  if (!file.Write(png.data(), png.size()) || !file.Finish())
+    return VisibleText(target) + ": " + SystemErrorMessage(file.LastError());
   return {};
 }
 

@@ -2,9 +2,9 @@
 // Writing the images of a loaded object as PNG files, on several threads.
 //
 // Each image is rendered, encoded into memory and written as a new file in one call:
-// created new (never over anything, never through a link), or with `overwrite` written
-// as "NAME.part" and renamed over NAME, so that NAME is either the old file or the new
-// one. A file whose write fails is removed again. Files are not flushed to disk one by
+// created new (never over anything, never through a link), or with `overwrite`, where
+// something is in the way, written as "NAME.part" and renamed over NAME, so that NAME is
+// either the old file (or link) or the new one. A file whose write fails is removed again. Files are not flushed to disk one by
 // one: an export that a power loss cuts short is simply made again.
 //
 // Memory: the object's image data (shared, read only), about 40 bytes an image for the

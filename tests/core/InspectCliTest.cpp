@@ -214,6 +214,8 @@ TEST_F(InspectCli, ImagesOnManyThreadsRefuseOnlyTheFilesInTheWay) {
   EXPECT_EQ(ReadAll(name(150)), "an older picture");
   EXPECT_EQ(ReadAll(victim), "precious");
 
+  // What an earlier run that ended half way may have left beside a file in the way.
+  std::ofstream(name(150).string() + ".part") << "half a picture";
   const CliResult replaced = Cli({"images", "--overwrite", "--out", out.string(), file});
   EXPECT_EQ(replaced.exit, 0) << replaced.err;
   std::vector<std::string> all;
