@@ -4,11 +4,13 @@
 // Each image is rendered, encoded into memory and written as a new file in one call:
 // created new (never over anything, never through a link), or with `overwrite`, where
 // something is in the way, written as "NAME.part" and renamed over NAME, so that NAME is
-// either the old file (or link) or the new one. A file whose write fails is removed again. Files are not flushed to disk one by
-// one: an export that a power loss cuts short is simply made again.
+// either the old file (or link) or the new one. A file whose write fails is removed
+// again. Files are not flushed to disk one by one: an export that a power loss cuts
+// short is simply made again.
 //
 // Memory: the object's image data (shared, read only), about 40 bytes an image for the
-// outcomes, and on each thread one image's bitmap and PNG bytes at a time. The threads
+// outcomes (an object has at most 32,766 images: 1.3 MB), and on each thread one image's
+// bitmap and PNG bytes at a time. The threads
 // take the images' bitmap and PNG bytes from one budget of kExportBudget bytes; an image
 // waits until its bytes fit, and one that needs more than the whole budget runs alone.
 // Each thread keeps buffers of up to kKeptBufferBytes for the next image and gives larger
