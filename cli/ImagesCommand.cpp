@@ -10,11 +10,8 @@
 #include "cli/InspectCommands.h"
 #include "cli/InspectTarget.h"
 #include "cli/OutputText.h"
-#include "cli/PngFile.h"
-#include "inspect/ImageDib.h"
+#include "cli/ImageExport.h"
 #include "inspect/Sprite.h"
-#include "platform/ErrorText.h"
-#include "platform/NewFile.h"
 
 namespace quarvel {
 
@@ -60,29 +57,6 @@ const CommandText kImagesText = {"images", "FILE", "Writes every image of an obj
 
 void PrintProblem(std::ostream& err, const std::string& where, const ImageProblem& problem) {
   err << where << ": " << problem.Message() << " (error " << problem.code << ")\n";
-}
-
-// Writes one PNG file at `target`: created new, or with `overwrite` a new file renamed
-// over whatever is there. Empty on success, else why not.
-std::string WriteImageFile(const std::string& target, const CImageDib& dib, bool overwrite) {
-  NewFile file;
-  const std::string partial = target + ".part";
-  if (overwrite) {
-    if (!NewFile::RemoveAbandoned(partial.c_str()))
-      return VisibleText(partial) + ": in the way (not a regular file, or in use)";
-    if (!file.Create(partial.c_str())) return VisibleText(partial) + ": " + SystemErrorMessage(file.LastError());
-  } else if (!file.Create(target.c_str())) {
-    std::string why = SystemErrorMessage(file.LastError());
-    if (std::filesystem::exists(std::filesystem::symlink_status(target))) why += " (--overwrite replaces it)";
-    return VisibleText(target) + ": " + why;
-  }
-  if (!WritePng(file, dib)) {
-    const uint32_t code = file.LastError();
-    return VisibleText(target) + ": " + (code ? SystemErrorMessage(code) : std::string("could not make the PNG data"));
-  }
-  const bool kept = overwrite ? file.ReplaceInto(target.c_str()) != ReplaceResult::NotReplaced : file.Finish();
-  if (!kept) return VisibleText(target) + ": " + SystemErrorMessage(file.LastError());
-  return {};
 }
 
 }  // namespace
@@ -136,33 +110,19 @@ int RunImagesCommand(const std::vector<std::string>& args, std::ostream& out, st
     return 1;
   }
 
-  const std::string stem = std::filesystem::path(file).stem().string();
-  int failures = 0;
-  CImageDib dib;
-  for (int32_t index = 0; index < count; ++index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "_%05d.png", index);
-    const std::string target = (std::filesystem::path(options.folder) / (stem + name)).string();
-    const std::string where = shown + " image " + std::to_string(index);
-    if (!RenderImage(buffer, entry.imageCount, index, dib, problem)) {
-      if (problem)
-        PrintProblem(err, where, *problem);
-      else
-        err << where << ": cannot be shown\n";
-      ++failures;
-      continue;
-    }
-    if (dib.Width() == 0 || dib.Height() == 0) {
-      out << where << ": " << dib.Width() << " x " << dib.Height() << " pixels, nothing to write\n";
-      continue;
-    }
-    if (const std::string why = WriteImageFile(target, dib, options.overwrite); !why.empty()) {
-      err << why << '\n';
-      ++failures;
-      continue;
-    }
-    out << VisibleText(target) << '\n';
-  }
+  ImageExportOptions exportOptions;
+  exportOptions.folder = options.folder;
+  exportOptions.stem = std::filesystem::path(file).stem().string();
+  exportOptions.overwrite = options.overwrite;
+  const int failures =
+      ExportImages(buffer, count, exportOptions, [&](int32_t index, const ImageOutcome& outcome) {
+        switch (outcome.kind) {
+          case ImageOutcome::Written: out << VisibleText(ImageFileName(exportOptions, index)) << '\n'; break;
+          case ImageOutcome::Empty: out << shown << " image " << index << ": " << outcome.text << '\n'; break;
+          case ImageOutcome::NotShown: err << shown << " image " << index << ": " << outcome.text << '\n'; break;
+          case ImageOutcome::NotWritten: err << outcome.text << '\n'; break;
+        }
+      });
   if (!OutputWritten(out, err, "images", "the list of files")) return 2;
   return failures == 0 ? 0 : 1;
 }

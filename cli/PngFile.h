@@ -1,14 +1,15 @@
 #pragma once
-// Writing a bitmap as a PNG file.
+// A bitmap as a PNG file's bytes.
+#include <cstdint>
+#include <vector>
+
 #include "inspect/ImageDib.h"
 
 namespace quarvel {
 
-class NewFile;
-
-// Writes the bitmap as an 8-bit RGB PNG, top row first, into the new file (which the
-// caller then finishes, or discards on failure). False on any failure; the file's
-// LastError then tells the system's reason when the write itself failed.
-bool WritePng(NewFile& file, const CImageDib& dib);
+// Encodes the bitmap as an 8-bit RGB PNG, top row first, with libpng's default
+// compression and filters, into `png` (cleared first; its memory is reused). False when
+// libpng fails or memory runs out; `png` is then empty.
+bool EncodePng(const CImageDib& dib, std::vector<uint8_t>& png);
 
 }  // namespace quarvel

@@ -4,7 +4,7 @@
 # Every library is linked statically (the compiler's own and zlib too), so a program is one
 # .exe that needs nothing beside it but the system's DLLs. QUARVEL_WINDOWS_LIBRARIES names
 # the folder where tools/windows-libraries.sh installed the libraries that Debian has for
-# Linux only (minizip, pugixml, zstd), built from Debian's sources.
+# Linux only (minizip, pugixml, zstd, libpng), built from Debian's sources.
 # Where Wine is installed, tests run under it (CMAKE_CROSSCOMPILING_EMULATOR), and the
 # build machine's folders are reached through Wine's drive Z:.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,10 +1,11 @@
 #pragma once
 // Writing files that must never overwrite anything and must be complete before they count.
 //
-// NewFile creates a file that did not exist (create-new), holds it without sharing while
-// it is written (on POSIX an exclusive flock, which keeps InputFile's readers out), and
-// makes it durable (flushed to disk) before it is kept. A file that was created but never
-// finished is removed again, so a failed write leaves nothing behind.
+// NewFile creates a file that did not exist (create-new, never through a link), holds it
+// without sharing while it is written (on POSIX an exclusive flock, which keeps InputFile's
+// readers out), and makes it durable (flushed to disk) before it is kept; NewFileCare says
+// which of the last two a file needs. A file that was created but never finished is
+// removed again, so a failed write leaves nothing behind.
 //
 // ReplaceInto puts the finished file in the place of another one in one step: whoever
 // looks at the target path sees either the old file or the new one, never a mixture,
@@ -22,6 +23,20 @@ enum class ReplaceResult {
   NotDurable,   // the target is the new file, but the folder could not be flushed
 };
 
+// What a new file needs besides being new and removed when it is not finished.
+enum class NewFileCare {
+  // Held while it is written and flushed to disk before it counts: a file that other
+  // programs read (objects, archives, settings), which must survive a power loss whole.
+  Durable,
+  // Held, not flushed: a file under a name that another run may find and clear away
+  // (RemoveAbandoned), whose loss in a crash costs nothing but making it again.
+  Held,
+  // Neither: a file that no other program looks for while it is written and whose loss
+  // in a crash costs nothing but making it again (an exported picture). Written in one
+  // call, it is either whole or removed.
+  Private,
+};
+
 class NewFile {
 public:
   NewFile() = default;
@@ -33,7 +48,7 @@ public:
   // Creates `path` for writing. False when anything exists at that path already (a file,
   // a folder, a link), when the folder does not exist or refuses the file, or when the
   // new file cannot be locked; nothing is then created or changed.
-  bool Create(const char* path);
+  bool Create(const char* path, NewFileCare care = NewFileCare::Durable);
   bool IsOpen() const { return handle_ != -1; }
   const std::string& Path() const { return path_; }
 
@@ -50,14 +65,15 @@ public:
 
   // Flushes what was written to disk; the file stays open. False on failure.
   bool Flush();
-  // Flushes the file to disk and closes it; from then on the file is kept. False when
-  // the flush or the close fails: the file is then removed.
+  // Flushes the file to disk (when Durable) and closes it; from then on the file is kept.
+  // False when the flush or the close fails: the file is then removed.
   bool Finish();
-  // Flushes the file, then, still holding it, renames it over `target` (which may or may
-  // not exist) and flushes the folder; the file is then closed and kept as `target`.
-  // On NotReplaced the file stays open and unfinished.
+  // Flushes the file (when Durable), then, still holding it, renames it over `target`
+  // (which may or may not exist) and flushes the folder (when Durable); the file is then
+  // closed and kept as `target`. On NotReplaced the file stays open and unfinished.
   ReplaceResult ReplaceInto(const char* target);
-  // Closes and removes the unfinished file.
+  // Closes and removes the unfinished file: the file that was created, never one that
+  // another program put in its place meanwhile.
   void Discard();
 
   // The system's error code of the last step that failed (Create, Write, Seek, Flush,
@@ -74,6 +90,7 @@ private:
   bool Failed();  // keeps the system's error code; false
 
   intptr_t handle_ = -1;
+  NewFileCare care_ = NewFileCare::Durable;
   std::string path_;
   uint32_t error_ = 0;
 };

@@ -38,7 +38,7 @@ bool NewFile::Failed() {
   return false;
 }
 
-bool NewFile::Create(const char* path) {
+bool NewFile::Create(const char* path, NewFileCare care) {
   Discard();
   if (path == nullptr || *path == 0) {
     errno = ENOENT;
@@ -47,8 +47,9 @@ bool NewFile::Create(const char* path) {
   int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd == -1) return Failed();
   handle_ = fd;
+  care_ = care;
   path_ = path;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (care != NewFileCare::Private && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     Failed();
     Discard();
     return false;
@@ -95,22 +96,23 @@ uint64_t NewFile::Position() const {
 bool NewFile::Flush() { return IsOpen() && (::fsync(Fd(handle_)) == 0 || Failed()); }
 
 ReplaceResult NewFile::ReplaceInto(const char* target) {
-  if (!Flush() || target == nullptr) return ReplaceResult::NotReplaced;
+  const bool durable = care_ == NewFileCare::Durable;
+  if (!IsOpen() || (durable && !Flush()) || target == nullptr) return ReplaceResult::NotReplaced;
   if (::rename(path_.c_str(), target) != 0) {
     Failed();
     return ReplaceResult::NotReplaced;
   }
   // The file is the target now: it is closed, never removed.
-  bool durable = SyncFolder(target);
+  const bool flushed = !durable || SyncFolder(target);
   ::close(Fd(handle_));
   handle_ = -1;
   path_.clear();
-  return durable ? ReplaceResult::Replaced : ReplaceResult::NotDurable;
+  return flushed ? ReplaceResult::Replaced : ReplaceResult::NotDurable;
 }
 
 bool NewFile::Finish() {
   if (!IsOpen()) return false;
-  if (::fsync(Fd(handle_)) != 0) {
+  if (care_ == NewFileCare::Durable && ::fsync(Fd(handle_)) != 0) {
     Failed();
     Discard();
     return false;
@@ -119,7 +121,7 @@ bool NewFile::Finish() {
   handle_ = -1;
   if (::close(fd) != 0) {
     Failed();
-    ::unlink(path_.c_str());
+    ::unlink(path_.c_str());  // closed: the name is all that is left to remove
     path_.clear();
     return false;
   }
@@ -129,8 +131,12 @@ bool NewFile::Finish() {
 
 void NewFile::Discard() {
   if (!IsOpen()) return;
-  // Removed while still held, so no other opener can pick up the unfinished file.
-  ::unlink(path_.c_str());
+  // Removed while still open (and held), so no other opener can pick up the unfinished
+  // file, and only when the name still is this file.
+  struct stat held {}, now {};
+  if (::fstat(Fd(handle_), &held) == 0 && ::lstat(path_.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+      held.st_ino == now.st_ino)
+    ::unlink(path_.c_str());
   ::close(Fd(handle_));
   handle_ = -1;
   path_.clear();

@@ -54,19 +54,20 @@ bool NewFile::Failed() {
   return false;
 }
 
-bool NewFile::Create(const char* path) {
+bool NewFile::Create(const char* path, NewFileCare care) {
   Discard();
   if (path == nullptr || *path == 0) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return Failed();
   }
   // CREATE_NEW refuses anything already at the path; share mode 0 keeps every other
-  // opener out while the file is written. DELETE access lets the file be removed or
-  // renamed through this handle.
+  // opener out while the file is written (whatever `care` says: it costs nothing here).
+  // DELETE access lets the file be removed or renamed through this handle.
   HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Failed();
   handle_ = reinterpret_cast<intptr_t>(file);
+  care_ = care;
   path_ = path;
   return true;
 }
@@ -116,7 +117,7 @@ uint64_t NewFile::Position() const {
 bool NewFile::Flush() { return IsOpen() && (FlushFileBuffers(AsHandle(handle_)) != FALSE || Failed()); }
 
 ReplaceResult NewFile::ReplaceInto(const char* target) {
-  if (!Flush() || target == nullptr) return ReplaceResult::NotReplaced;
+  if (!IsOpen() || (care_ == NewFileCare::Durable && !Flush()) || target == nullptr) return ReplaceResult::NotReplaced;
   if (!RenameHeld(AsHandle(handle_), target)) {
     Failed();
     return ReplaceResult::NotReplaced;
@@ -131,7 +132,7 @@ ReplaceResult NewFile::ReplaceInto(const char* target) {
 
 bool NewFile::Finish() {
   if (!IsOpen()) return false;
-  if (!FlushFileBuffers(AsHandle(handle_))) {
+  if (care_ == NewFileCare::Durable && !FlushFileBuffers(AsHandle(handle_))) {
     Failed();
     Discard();
     return false;

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libraries that Debian ships for Linux only, for the Windows cross build:
 #   tools/windows-libraries.sh FOLDER
-# minizip (zlib's contrib/minizip), pugixml and zstd, from Debian's source packages zlib,
-# pugixml and libzstd, compiled with the MinGW-w64 toolchain (cmake/mingw-w64-x86_64.cmake)
-# as static libraries and installed into FOLDER/prefix with CMake package configurations
-# (minizip::minizip, pugixml::pugixml, zstd::libzstd_static). The cross build finds them
-# through -DQUARVEL_WINDOWS_LIBRARIES=FOLDER/prefix.
+# minizip (zlib's contrib/minizip), pugixml, zstd and libpng, from Debian's source packages
+# zlib, pugixml, libzstd and libpng1.6, compiled with the MinGW-w64 toolchain
+# (cmake/mingw-w64-x86_64.cmake) as static libraries and installed into FOLDER/prefix with
+# CMake package configurations (minizip::minizip, pugixml::pugixml, zstd::libzstd_static)
+# or, for libpng, its headers and libpng16.a, which CMake's own FindPNG finds (PNG::PNG).
+# The cross build finds them through -DQUARVEL_WINDOWS_LIBRARIES=FOLDER/prefix.
 #
 # The sources come through `apt-get source` with an apt configuration of this folder's
 # own: deb-src entries for the archives the machine's own apt sources name, their lists
@@ -22,7 +23,7 @@ folder=$(cd "$1" && pwd)
 prefix=$folder/prefix
 jobs=${JOBS:-$(nproc)}
 toolchain=$top/cmake/mingw-w64-x86_64.cmake
-packages=(zlib pugixml libzstd)
+packages=(zlib pugixml libzstd libpng1.6)
 
 # What the prefix was built from: a change to any of these builds it again.
 key=$(cat "${BASH_SOURCE[0]}" "$toolchain" "$top/cmake/windows-libraries/minizip/CMakeLists.txt" | sha256sum | cut -d' ' -f1)
@@ -133,6 +134,10 @@ build minizip "$top/cmake/windows-libraries/minizip" -DMINIZIP_SOURCE_DIR="$(sou
 build pugixml "$(source_dir pugixml)" -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF
 build zstd "$(source_dir libzstd)/build/cmake" -DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON \
   -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_TESTS=OFF
+# libpng over the MinGW-w64 zlib (its static archive, as the toolchain file asks), without
+# its programs and tests.
+build libpng "$(source_dir libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+  -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF -DZLIB_USE_STATIC_LIBS=ON
 
 # The sources and build folders are not needed any more; the prefix is what counts.
 rm -rf "$src" "$work"

@@ -9,7 +9,7 @@
 # 3. builds, in the native build folder BUILD_DIR (default build; configured when
 #    missing), quarvel-artwork, which draws the Windows program's icon and flags as the Qt
 #    program draws them, and the native quarvel-cli and sample folder writer;
-# 4. builds minizip, pugixml and zstd from Debian's source packages
+# 4. builds minizip, pugixml, zstd and libpng from Debian's source packages
 #    (tools/windows-libraries.sh, kept in WINDOWS_BUILD_DIR/windows-libraries), and
 #    cross-builds into WINDOWS_BUILD_DIR (default build-mingw; GoogleTest is built there
 #    from /usr/src/googletest), the Win32 window program quarvel.exe included; then one

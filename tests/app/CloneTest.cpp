@@ -7,7 +7,6 @@
 #include <cstring>
 #include <functional>
 #ifndef _WIN32
-#include <sys/resource.h>
 #endif
 
 #include <filesystem>
@@ -286,27 +285,6 @@ TEST_F(CloneTest, LongUncompressedChunkIsCopiedInPieces) {
 #endif
 }
 
-#ifndef _WIN32
-// Writes fail beyond `limit` bytes per file while it lives (SIGXFSZ ignored meanwhile).
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lower = saved_;
-    lower.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
-private:
-  rlimit saved_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-#endif
 
 // A copy that fails at any step of its writing: the system refusing a write (on POSIX,
 // through a file size limit), or a step made to fail.

@@ -59,6 +59,82 @@ TEST(NewFile, IsCreatedNewHeldWhileWrittenAndKeptOnlyWhenFinished) {
   EXPECT_FALSE(fs::exists(temp.Path() / "gone.DAT")) << "an unfinished file is removed";
 }
 
+// Whatever care a file takes, it is created new, never through a link, and an unfinished
+// one is removed; only a Private one lets a reader in while it is written (outside
+// Windows, where sharing nothing costs nothing and every new file is held).
+TEST(NewFile, EveryCareCreatesNewAndRemovesTheUnfinished) {
+#ifdef _WIN32
+  constexpr bool kEveryFileHeld = true;
+#else
+  constexpr bool kEveryFileHeld = false;
+#endif
+  struct CareCase {
+    NewFileCare care;
+    const char* label;
+    bool held;
+  };
+  const CareCase cases[] = {
+      {NewFileCare::Durable, "Durable", true},
+      {NewFileCare::Held, "Held", true},
+      {NewFileCare::Private, "Private", false},
+  };
+  for (const CareCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    WriteText(temp / "old.png", "old");
+    NewFile file;
+    EXPECT_FALSE(file.Create((temp / "old.png").c_str(), c.care)) << "an existing file";
+    if (UsersMakeFileLinks()) {
+      fs::create_symlink(temp.Path() / "victim.png", temp.Path() / "link.png");
+      EXPECT_FALSE(file.Create((temp / "link.png").c_str(), c.care)) << "a link, even to nothing";
+      EXPECT_FALSE(fs::exists(temp.Path() / "victim.png")) << "nothing made through the link";
+    }
+    EXPECT_EQ(Text(temp / "old.png"), "old");
+
+    ASSERT_TRUE(file.Create((temp / "new.png").c_str(), c.care));
+    ASSERT_TRUE(file.Write("picture", 7));
+    {
+      InputFile reader;
+      EXPECT_EQ(reader.Open((temp / "new.png").c_str()), !(c.held || kEveryFileHeld)) << "held while it is written";
+    }
+    ASSERT_TRUE(file.Finish());
+    EXPECT_EQ(Text(temp / "new.png"), "picture");
+
+    {
+      NewFile unfinished;
+      ASSERT_TRUE(unfinished.Create((temp / "half.png").c_str(), c.care));
+      ASSERT_TRUE(unfinished.Write("x", 1));
+    }
+    EXPECT_FALSE(fs::exists(temp.Path() / "half.png")) << "an unfinished file is removed";
+
+    NewFile replacing;
+    ASSERT_TRUE(replacing.Create((temp / "old.png.part").c_str(), c.care));
+    ASSERT_TRUE(replacing.Write("new", 3));
+    EXPECT_EQ(replacing.ReplaceInto((temp / "old.png").c_str()), ReplaceResult::Replaced);
+    EXPECT_EQ(Text(temp / "old.png"), "new");
+    EXPECT_FALSE(fs::exists(temp.Path() / "old.png.part"));
+  }
+}
+
+#ifndef _WIN32  // Windows removes the very file it opened (through its handle)
+// An unfinished file is removed by its name only while that name is still the file: what
+// another program renamed into its place stays.
+TEST(NewFile, LeavesWhatTookTheUnfinishedFilesPlace) {
+  for (const NewFileCare care : {NewFileCare::Durable, NewFileCare::Private}) {
+    TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    WriteText(temp / "other.png", "someone else's");
+    {
+      NewFile unfinished;
+      ASSERT_TRUE(unfinished.Create((temp / "half.png").c_str(), care));
+      fs::rename(temp.Path() / "other.png", temp.Path() / "half.png");
+    }
+    EXPECT_EQ(Text(temp / "half.png"), "someone else's") << int(care);
+  }
+}
+#endif
+
 TEST(NewFile, ReplacesTheTargetInOneStep) {
   TempFolder temp;
   ASSERT_FALSE(temp.Path().empty());

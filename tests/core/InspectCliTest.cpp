@@ -1,6 +1,8 @@
 // quarvel-cli images and info, run as the program they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +162,95 @@ TEST_F(InspectCli, ImagesCreatesEachFileNew) {
     EXPECT_EQ(missing.exit, 1);
     EXPECT_FALSE(missing.err.empty());
   }
+}
+
+// Many images, made on several threads: each file in the way (an existing one, a link)
+// is refused by its own name and the others are written; with --overwrite every one is
+// replaced, a link by a file. The list of files comes in index order either way.
+TEST_F(InspectCli, ImagesOnManyThreadsRefuseOnlyTheFilesInTheWay) {
+  constexpr int kCount = 300;
+  std::vector<KitImage> images;
+  for (int i = 0; i < kCount; ++i) images.push_back(BitmapImage(1 + i % 5, 1, std::vector<uint8_t>(1 + i % 5, 9)));
+  const std::string file = WriteObject("LOTS", images);
+  const fs::path out = folder_ / "png";
+  fs::create_directories(out);
+  auto name = [&](int index) {
+    char text[32];
+    std::snprintf(text, sizeof text, "LOTS_%05d.png", index);
+    return out / text;
+  };
+  const fs::path victim = folder_ / "victim.txt";
+  std::ofstream(victim) << "precious";
+  std::vector<int> inTheWay = {7, 150, 299};
+  for (const int index : inTheWay) std::ofstream(name(index)) << "an older picture";
+  if (UsersMakeFolderLinks()) {
+    fs::create_symlink(victim, name(99));
+    inTheWay.push_back(99);
+  }
+  auto listed = [&](const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+
+  const CliResult refused = Cli({"images", "--out", out.string(), file});
+  EXPECT_EQ(refused.exit, 1);
+  std::vector<std::string> written;
+  for (int i = 0; i < kCount; ++i) {
+    if (std::find(inTheWay.begin(), inTheWay.end(), i) != inTheWay.end()) {
+      const std::vector<std::string> errors = listed(refused.err);
+      const auto line = std::find_if(errors.begin(), errors.end(), [&](const std::string& text) {
+        return text.rfind(name(i).string() + ": File exists", 0) == 0;
+      });
+      ASSERT_NE(line, errors.end()) << i << ": " << refused.err;
+      EXPECT_NE(line->find("(--overwrite replaces it)"), std::string::npos) << *line;
+    } else {
+      written.push_back(name(i).string());
+      EXPECT_EQ(PngSize(name(i)), std::make_pair(uint32_t(1 + i % 5), 1u)) << i;
+    }
+  }
+  EXPECT_EQ(listed(refused.out), written);
+  EXPECT_EQ(ReadAll(name(150)), "an older picture");
+  EXPECT_EQ(ReadAll(victim), "precious");
+
+  // What an earlier run that ended half way may have left beside a file in the way.
+  std::ofstream(name(150).string() + ".part") << "half a picture";
+  const CliResult replaced = Cli({"images", "--overwrite", "--out", out.string(), file});
+  EXPECT_EQ(replaced.exit, 0) << replaced.err;
+  std::vector<std::string> all;
+  for (int i = 0; i < kCount; ++i) {
+    all.push_back(name(i).string());
+    EXPECT_EQ(PngSize(name(i)), std::make_pair(uint32_t(1 + i % 5), 1u)) << i;
+    EXPECT_FALSE(fs::is_symlink(name(i))) << i;
+    EXPECT_FALSE(fs::exists(name(i).string() + ".part")) << i;
+  }
+  EXPECT_EQ(listed(replaced.out), all);
+  EXPECT_EQ(ReadAll(victim), "precious") << "the link's target is never written";
+}
+
+// A file the system refuses to write whole (here a file size limit the program inherits)
+// is removed, its path and the system's reason told, and the export goes on.
+TEST_F(InspectCli, ImagesRemoveAFileThatCannotBeWrittenWhole) {
+  std::vector<uint8_t> noisy(60 * 60);
+  uint32_t seed = 1;
+  for (uint8_t& p : noisy) {
+    seed = seed * 1103515245u + 12345u;
+    p = uint8_t(1 + (seed >> 16) % 255);
+  }
+  const std::string file = WriteObject("CUT", {BitmapImage(1, 1, {9}), BitmapImage(60, 60, noisy)});
+  const fs::path out = folder_ / "png";
+  fs::create_directories(out);
+  CliResult run;
+  {
+    FileSizeLimit limit(1024);
+    if (!limit.Applies()) GTEST_SKIP() << "no file size limit here";
+    run = Cli({"images", "--out", out.string(), file});
+  }
+  EXPECT_EQ(run.exit, 1);
+  EXPECT_NE(run.err.find((out / "CUT_00001.png").string() + ": File too large"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(out / "CUT_00001.png")) << "the half-written file is removed";
+  EXPECT_EQ(PngSize(out / "CUT_00000.png"), std::make_pair(1u, 1u));
 }
 
 // The images' pixels in all are counted before anything is written.

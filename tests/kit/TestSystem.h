@@ -88,6 +88,25 @@ private:
   bool done_ = false;
 };
 
+// While it lives, a write that would make a file longer than `limit` bytes fails, in this
+// process and in the programs it starts (on POSIX a file size limit, with SIGXFSZ
+// ignored). Where the system has no such limit (Windows) it does nothing: Applies() is
+// false there.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(uint64_t limit);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool Applies() const { return applies_; }
+
+private:
+  bool applies_ = false;
+  uint64_t savedCurrent_ = 0;
+  uint64_t savedMaximum_ = 0;
+  void (*savedHandler_)(int) = nullptr;
+};
+
 // Runs `check` on a fresh thread while the locale named `name` ("tr_TR", "da_DK") is the
 // user's locale as far as this system lets a process change it: the environment, the C
 // library's and ICU's default locale on POSIX, the thread's locale on Windows.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,6 +134,25 @@ void RunInLocale(const char* name, const std::function<void()>& check) {
   ScopedLocale scoped(name);
   std::thread thread(check);
   thread.join();
+}
+
+FileSizeLimit::FileSizeLimit(uint64_t limit) {
+  rlimit saved{};
+  if (getrlimit(RLIMIT_FSIZE, &saved) != 0) return;
+  savedCurrent_ = saved.rlim_cur;
+  savedMaximum_ = saved.rlim_max;
+  savedHandler_ = signal(SIGXFSZ, SIG_IGN);
+  rlimit lower = saved;
+  lower.rlim_cur = rlim_t(limit);
+  applies_ = setrlimit(RLIMIT_FSIZE, &lower) == 0;
+  if (!applies_) signal(SIGXFSZ, savedHandler_);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  if (!applies_) return;
+  rlimit saved{rlim_t(savedCurrent_), rlim_t(savedMaximum_)};
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, savedHandler_);
 }
 
 }  // namespace quarvel

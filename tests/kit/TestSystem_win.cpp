@@ -137,4 +137,7 @@ void RunInLocale(const char* name, const std::function<void()>& check) {
   thread.join();
 }
 
+FileSizeLimit::FileSizeLimit(uint64_t) {}  // Windows has no file size limit for a process
+FileSizeLimit::~FileSizeLimit() = default;
+
 }  // namespace quarvel
