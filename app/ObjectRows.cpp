@@ -51,7 +51,7 @@ int Sign(int64_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 const char* ObjectRows::SourceText(int32_t source) { return ObjectSourceText(source); }
 
 const char* ObjectRows::TypeText(uint32_t type) {
-  return type < kObjectTypeCount ? ObjectTypeText(type) : "(unknown type)";
+  return type < kOpenRct2ObjectTypeCount ? ObjectTypeText(type) : "(unknown type)";
 }
 
 std::string ObjectRows::FileText(const char* path) { return Utf8FromLocalText(FileNamePart(path)); }

@@ -1,0 +1,75 @@
+#include "openrct2/ObjectDefinition.h"
+
+#include "objfile/Verify.h"
+#include "openrct2/FolderMembers.h"
+#include "openrct2/JsonText.h"
+#include "openrct2/ObjectKinds.h"
+#include "openrct2/ZipMembers.h"
+#include "platform/FolderSearch.h"
+
+namespace quarvel {
+
+std::string FolderOfPath(const std::string& path) {
+  size_t cut = path.size();
+  while (cut > 0 && !IsPathSeparator(path[cut - 1])) --cut;
+  if (cut == 0) return {};
+  return cut == 1 ? path.substr(0, 1) : path.substr(0, cut - 1);
+}
+
+bool ReadObjectDefinition(std::span<const uint8_t> bytes, int32_t format, const std::string& folder,
+                          ObjectDefinition& out, Findings& findings, std::string& notAnObject) {
+  std::span<const uint8_t> text = bytes;
+  std::vector<uint8_t> member;
+  const bool zip = format == ParkObjFormat;
+  if (zip) {
+    auto archive = std::make_unique<ZipMembers>();
+    if (!archive->Open(bytes)) {
+      findings.Stop(Fault::RefusedAtScan, "it is not a readable zip file");
+      return false;
+    }
+    switch (archive->Read("object.json", kMaxJsonFileBytes, member)) {
+      case MemberRead::Data: break;
+      case MemberRead::NoData:
+        findings.Stop(Fault::RefusedAtScan, "the zip holds no readable object.json at its top");
+        return false;
+      case MemberRead::TooLarge:
+        findings.Stop(Fault::RefusedAtScan, "its object.json is over 64 MiB");
+        return false;
+    }
+    text = member;
+    out.members = std::move(archive);
+  } else {
+    if (bytes.size() > kMaxJsonFileBytes) {
+      findings.Stop(Fault::RefusedAtScan, "the JSON file is over 64 MiB");
+      return false;
+    }
+    out.members = std::make_unique<FolderMembers>(folder);
+  }
+  std::string error;
+  if (!ParseJsonText(text, out.root, error)) {
+    // The parser's message names a place and the character found there.
+    const size_t cut = error.find("parse error");
+    findings.Stop(Fault::RefusedAtScan, std::string(zip ? "its object.json" : "the file") + " is not valid JSON (" +
+                                            (cut == std::string::npos ? error : error.substr(cut)) + ")");
+    return false;
+  }
+  if (!out.root.is_object()) {
+    findings.Stop(Fault::RefusedAtScan, std::string(zip ? "its object.json" : "the JSON") + " is not a JSON object");
+    return false;
+  }
+  auto type = out.root.find("objectType");
+  out.type = type != out.root.end() && type->is_string() ? ObjectTypeOfName(type->get<std::string>()) : -1;
+  if (out.type < 0) {
+    const std::string why = type == out.root.end() ? "it has no objectType"
+                                                   : "its objectType is not one OpenRCT2 knows";
+    if (zip) {
+      findings.Stop(Fault::RefusedAtScan, why);
+    } else {
+      notAnObject = "Not an OpenRCT2 object: " + why + " (OpenRCT2 skips it)";
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quarvel
