@@ -6,6 +6,7 @@
 #include "openrct2/ObjectKinds.h"
 #include "openrct2/ZipMembers.h"
 #include "platform/FolderSearch.h"
+#include "platform/InputFile.h"
 
 namespace quarvel {
 
@@ -14,6 +15,19 @@ std::string FolderOfPath(const std::string& path) {
   while (cut > 0 && !IsPathSeparator(path[cut - 1])) --cut;
   if (cut == 0) return {};
   return cut == 1 ? path.substr(0, 1) : path.substr(0, cut - 1);
+}
+
+bool ReadObjectFileBytes(const char* path, int32_t format, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  InputFile file;
+  if (!file.Open(path)) return false;
+  const uint64_t limit = format == ParkObjFormat ? kMaxParkObjBytes : kMaxJsonFileBytes;
+  if (file.Size() > limit) return false;
+  if (file.Size() == 0) return true;
+  FileBuffer buffer;
+  if (!buffer.Read(file, limit)) return false;
+  bytes.assign(buffer.Bytes().begin(), buffer.Bytes().end());
+  return true;
 }
 
 bool ReadObjectDefinition(std::span<const uint8_t> bytes, int32_t format, const std::string& folder,

@@ -32,6 +32,10 @@ struct ObjectDefinition {
 bool ReadObjectDefinition(std::span<const uint8_t> bytes, int32_t format, const std::string& folder,
                           ObjectDefinition& out, Findings& findings, std::string& notAnObject);
 
+// Reads the whole file at `path` into `bytes`, within the bound of its format
+// (kMaxParkObjBytes or kMaxJsonFileBytes). False when it cannot be read or is larger.
+bool ReadObjectFileBytes(const char* path, int32_t format, std::vector<uint8_t>& bytes);
+
 // The folder part of a path ("" for a bare name).
 std::string FolderOfPath(const std::string& path);
 
