@@ -33,8 +33,8 @@ struct ObjectString {
 };
 
 // Every string the definition's "strings" holds under a key the engine reads, known
-// locale or not, by key and then locale in the order of their texts ("strings" missing
-// or not an object: none).
+// locale or not, keys and locales each in alphabetical order ("strings" missing or not
+// an object: none).
 std::vector<ObjectString> ReadObjectStrings(const nlohmann::json& root);
 
 // The text the engine shows for `key` in `language`: that language's locale, else
