@@ -4,6 +4,7 @@
 
 #include "objfile/ObjectFile.h"
 #include "openrct2/ObjectKinds.h"
+#include "openrct2/RenamedIdentifiers.h"
 #include "openrct2/TypeChecks.h"
 
 namespace quarvel {
@@ -90,6 +91,9 @@ void ReadSourceGames(const json& root, ObjectFields& fields, Findings& findings)
 
 void ReadObjectFields(const json& root, uint32_t type, bool looseJson, ObjectFields& fields, Findings& findings) {
   fields.id = TextOf(root, "id");
+  if (IsRenamedIdentifier(fields.id))
+    return findings.Stop(Fault::RefusedAtScan, "its id '" + fields.id +
+                                                   "' is an old one that OpenRCT2 renamed (\"Mixed install detected\")");
   ReadVersion(root, fields, findings);
   if (findings.Stopped()) return;
   ReadOriginal(root, type, looseJson, fields, findings);
