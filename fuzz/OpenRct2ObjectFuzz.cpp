@@ -2,9 +2,10 @@
 // table of it (BuildOpenRct2ImageTable) over the input's bytes: the first byte chooses
 // the format (even: a .parkobj, odd: a loose JSON file), the rest is the file. The entry
 // must come out whole, and the table, when there is one, must hold as many images as the
-// check counted, each entry within it.
+// check counted (when the object passes the index scan), each entry within it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <span>
 
@@ -40,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const ImageTableResult table = BuildOpenRct2ImageTable(file, format, "", {});
   if (table.table.empty()) return 0;
-  FuzzCheck(table.count == entry.imageCount, "the table holds the images the check counted");
+  // An object refused at the index scan has no images counted; the viewer still shows them.
+  if (entry.imageCount > 0 && table.count != entry.imageCount)
+    std::fprintf(stderr, "table %d, check %d: %s\n", table.count, entry.imageCount, entry.details);
+  FuzzCheck(entry.imageCount == 0 || table.count == entry.imageCount, "the table holds the images the check counted");
   const auto& t = table.table;
   FuzzCheck(t.size() >= 8, "the table has its counts");
   const uint32_t count = ReadU32(t, 0), dataSize = ReadU32(t, 4);

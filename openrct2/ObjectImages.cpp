@@ -171,8 +171,8 @@ const PngPixels* ObjectImages::LoadPng(const ImageRef& ref, Findings& findings) 
     case PngDecode::NotPng:
       findings.Stop(Fault::RefusedOnLoad, "image file " + Quoted(ref.file) + " is not a readable PNG (" + error + ")");
       return nullptr;
-    case PngDecode::TooLarge:
-    case PngDecode::Unavailable: unchecked_.push_back(ref.file); return nullptr;
+    case PngDecode::TooLarge: unchecked_.push_back(ref.file); return nullptr;
+    case PngDecode::Unavailable: unreadable_.push_back(ref.file); return nullptr;
   }
   pngPixels_ += png.indices.size();
   if (pngPixels_ > kMaxPngPixels) {
@@ -315,8 +315,9 @@ void ObjectImages::Report(Findings& findings) const {
     findings.Warn(std::to_string(placeholders_) + " images are beyond the end of " + Quoted(placeholderFile_) +
                   ": they show empty");
   if (!unchecked_.empty())
-    findings.Warn(ImagesLine(unchecked_, "is too large for Quarvel to check (or this build reads no PNG)",
-                             "are too large for Quarvel to check (or this build reads no PNG)"));
+    findings.Warn(ImagesLine(unchecked_, "is too large for Quarvel to check", "are too large for Quarvel to check"));
+  if (!unreadable_.empty())
+    findings.Warn(std::to_string(unreadable_.size()) + " PNG images not checked: this build of Quarvel reads no PNG");
 }
 
 std::vector<uint8_t> ObjectImages::Table() const {

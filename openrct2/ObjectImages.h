@@ -69,7 +69,7 @@ private:
   uint64_t pngPixels_ = 0;
   std::vector<std::string> missingDat_;
   // Gathered warnings: the images of each kind of problem.
-  std::vector<std::string> bare_, noSource_, oversize_, outside_, garbage_, pastEdge_, unchecked_;
+  std::vector<std::string> bare_, noSource_, oversize_, outside_, garbage_, pastEdge_, unchecked_, unreadable_;
   std::vector<std::string> lgxMissing_;
   int64_t placeholders_ = 0;
   std::string placeholderFile_;

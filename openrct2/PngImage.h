@@ -25,6 +25,9 @@ enum class PngDecode {
   Unavailable,  // this build reads no PNG images
 };
 
+// False in a build that reads no PNG images (DecodeObjectPng then gives Unavailable).
+bool PngImagesReadable();
+
 // With `keep` each decoded 8-bit value is the palette index as it stands; otherwise
 // colours are matched exactly against the game palette (alpha below 128, and colours not
 // in it, transparent).

@@ -114,6 +114,8 @@ PngDecode Decode(Reader& reader, bool keep, PngPixels& out, std::vector<uint8_t>
 
 }  // namespace
 
+bool PngImagesReadable() { return true; }
+
 PngDecode DecodeObjectPng(std::span<const uint8_t> bytes, bool keep, PngPixels& out, std::string& error) {
   out = PngPixels{};
   Reader reader{bytes};

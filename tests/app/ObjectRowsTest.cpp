@@ -48,8 +48,9 @@ constexpr TextCase kTexts[] = {
     {1, 5, "x", "WW", "Paths"},
     {2, 10, "", "TT", "Scenario Text"},
     {3, 9, "", "custom", "Water"},
-    {-1, 11, "", "??", "(unknown type)"},
-    {7, 15, "", "??", "(unknown type)"},
+    {-1, 11, "", "??", "Terrain Surface"},  // OpenRCT2's own types and sources have texts too
+    {7, 15, "", "OpenRCT2", "Footpath Surface"},
+    {8, 21, "", "??", "(unknown type)"},
 };
 
 TEST(ObjectRows, RowTextsFollowTheRecord) {

@@ -14,6 +14,7 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
 #include "openrct2/OpenRct2Object.h"
+#include "openrct2/PngImage.h"
 
 using namespace quarvel;
 
@@ -171,6 +172,10 @@ TEST_F(OpenRct2DamagedTest, EachFaultGetsTheEnginesStatus) {
   int number = 0;
   for (const auto& c : Cases()) {
     const std::string path = Write(c, number++);
+    // PNG images are decoded only by a build that reads them.
+    bool png = c.definition.find("\"path\"") != std::string::npos;
+    for (const auto& other : c.others) png = png || other.name.find(".png") != std::string::npos;
+    if (png && !PngImagesReadable()) continue;
     ObjectEntry entry;
     EXPECT_EQ(CheckOpenRct2ObjectPath(path.c_str(), entry, {}), c.outcome) << c.what;
     EXPECT_EQ(entry.status, c.status) << c.what << ": " << entry.details;
@@ -226,6 +231,7 @@ TEST_F(OpenRct2DamagedTest, BrokenAndHugeFilesAreBounded) {
       {hugeImage, Warning, "Image 'a.png' is too large for Quarvel to check"},
   };
   for (const auto& c : kFiles) {
+    if (c.path == hugeImage && !PngImagesReadable()) continue;
     ObjectEntry entry;
     ASSERT_EQ(CheckOpenRct2ObjectPath(c.path.c_str(), entry, {}), VerifyOutcome::Listed) << c.path;
     EXPECT_EQ(entry.status, c.status) << c.path << ": " << entry.details;

@@ -1,6 +1,7 @@
 // The real OpenRCT2 objects of the shared samples, each with the row the check gives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
 #include "openrct2/OpenRct2Object.h"
+#include "openrct2/PngImage.h"
 
 using namespace quarvel;
 
@@ -35,7 +37,11 @@ TEST(OpenRct2Samples, EverySampleGetsItsRow) {
     const std::string path = (folder / row.file).string();
     ObjectEntry entry;
     ASSERT_EQ(CheckOpenRct2ObjectPath(path.c_str(), entry, {}), VerifyOutcome::Listed) << row.file;
-    EXPECT_EQ(entry.status, row.status) << row.file << ": " << entry.details;
+    // A build that reads no PNG images says so instead of checking them.
+    if (!PngImagesReadable() && std::string(entry.details).find("reads no PNG") != std::string::npos)
+      EXPECT_EQ(entry.status, std::min(row.status, int32_t(Warning))) << row.file << ": " << entry.details;
+    else
+      EXPECT_EQ(entry.status, row.status) << row.file << ": " << entry.details;
     EXPECT_EQ(FieldView(entry.identifier), row.identifier) << row.file;
     EXPECT_EQ(entry.type, row.type) << row.file;
     EXPECT_EQ(entry.source, row.source) << row.file;

@@ -15,6 +15,7 @@
 #include "kit/TestSystem.h"
 #include "objfile/Verify.h"
 #include "openrct2/OpenRct2Object.h"
+#include "openrct2/PngImage.h"
 
 using namespace quarvel;
 
@@ -40,6 +41,7 @@ protected:
 };
 
 TEST_F(OpenRct2ViewTest, ImagesComeFromEachSource) {
+  if (!PngImagesReadable()) GTEST_SKIP() << "this build reads no PNG images";
   // Two DAT images: a 1 x 1 bitmap of index 9 and a 3 x 1 one of 10, 11, 12.
   WriteFileBytes(temp_.Path() / "TESTDAT.DAT",
                  ImageObjectFile("TESTDAT ", {BitmapImage(1, 1, {9}), BitmapImage(3, 1, {10, 11, 12})}, "Test"));
