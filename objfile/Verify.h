@@ -46,7 +46,8 @@ struct ObjectEntry {
 //                    in Windows-1252 as every details line
   //   source           the first sourceGame as an ObjectSource (Custom without one)
   //   type             the objectType's number, 0 to 20 (0 to 10 mean what a DAT file's
-  //                    types mean)
+  //                    types mean); 21 when the file is refused before its objectType
+  //                    is read (not a zip, bad JSON, ...)
   //   checksum, name   the checksum and the 8-character DAT name of its originalId when
   //                    the engine uses it (else 0 and empty)
   //   md5              the MD5 digest of the file's bytes

@@ -75,6 +75,7 @@ VerifyOutcome CheckOpenRct2ObjectBytes(std::span<const uint8_t> bytes, int32_t f
   entry.format = format;
   entry.status = Ok;
   entry.source = Custom;
+  entry.type = kOpenRct2ObjectTypeCount;  // until its objectType is read
   entry.fileSize = uint32_t(std::min<uint64_t>(bytes.size(), UINT32_MAX));
   entry.decodedSize = entry.fileSize;
   const Md5Digest digest = Md5Of(bytes.data(), bytes.size());

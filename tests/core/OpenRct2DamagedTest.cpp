@@ -221,14 +221,15 @@ TEST_F(OpenRct2DamagedTest, BrokenAndHugeFilesAreBounded) {
   const std::string hugeImage = (folder / "huge-image.parkobj").string();
   ASSERT_TRUE(WriteZipFile(hugeImage, {{"object.json", BytesOf(Definition("water", R"("images": [{"path": "a.png", "srcWidth": 8, "srcHeight": 8}])"))},
                                        {"a.png", ClaimingPng(10000, 10000)}}));
-  struct FileCase { std::string path; int32_t status; const char* details; };
+  // A file refused before its objectType is read has no type (21).
+  struct FileCase { std::string path; int32_t status; const char* details; uint32_t type; };
   const FileCase kFiles[] = {
-      {notZip, Error, "OpenRCT2 refuses this object: it is not a readable zip file"},
-      {empty, Error, "it is not a readable zip file"},
-      {truncated, Error, "it is not a readable zip file"},
-      {good, Ok, ""},
-      {bomb, Error, "its object.json is over 64 MiB"},
-      {hugeImage, Warning, "Image 'a.png' is too large for Quarvel to check"},
+      {notZip, Error, "OpenRCT2 refuses this object: it is not a readable zip file", 21},
+      {empty, Error, "it is not a readable zip file", 21},
+      {truncated, Error, "it is not a readable zip file", 21},
+      {good, Ok, "", 0},
+      {bomb, Error, "its object.json is over 64 MiB", 21},
+      {hugeImage, Warning, "Image 'a.png' is too large for Quarvel to check", 9},
   };
   for (const auto& c : kFiles) {
     if (c.path == hugeImage && !PngImagesReadable()) continue;
@@ -241,6 +242,7 @@ TEST_F(OpenRct2DamagedTest, BrokenAndHugeFilesAreBounded) {
       EXPECT_NE(std::string(entry.details).find(c.details), std::string::npos) << c.path << ": " << entry.details;
     }
     EXPECT_EQ(entry.fileSize, std::filesystem::file_size(c.path));
+    EXPECT_EQ(entry.type, c.type) << c.path;
   }
 }
 
