@@ -175,7 +175,7 @@ const PngPixels* ObjectImages::LoadPng(const ImageRef& ref, Findings& findings) 
     case PngDecode::Unavailable: unreadable_.push_back(ref.file); return nullptr;
   }
   pngPixels_ += png.indices.size();
-  if (pngPixels_ > kMaxPngPixels) {
+  if (pngPixels_ > kMaxObjectPngPixels) {
     // Past the bound the pixels of later files are not kept.
     png = PngPixels{};
     unchecked_.push_back(ref.file);

@@ -25,7 +25,8 @@ int32_t ObjectFormatOfName(std::string_view fileName);
 //
 // What is read is bounded: a .parkobj of at most 256 MiB, a loose JSON file of at most
 // 64 MiB (OpenRCT2's own limit), each member or image file at most 64 MiB however large
-// its zip entry claims to be, and at most 64 Mi pixels of PNG images in all.
+// its zip entry claims to be, PNG images of at most 16 Mi pixels each and 64 Mi pixels
+// in all.
 VerifyOutcome CheckOpenRct2ObjectPath(const char* path, ObjectEntry& entry, const VerifyOptions& options);
 
 // The same check over a file's bytes in memory, `format` ParkObjFormat or JsonFormat

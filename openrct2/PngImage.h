@@ -8,13 +8,15 @@
 
 namespace quarvel {
 
-// The most pixels one image file may have to be decoded (64 MiB of indices).
-constexpr uint64_t kMaxPngPixels = 64ull << 20;
+// The most pixels one image file may have to be decoded (16 MiB of indices; a 4096 x
+// 4096 sheet), and the most pixels of all an object's image files.
+constexpr uint64_t kMaxPngPixels = 16ull << 20;
+constexpr uint64_t kMaxObjectPngPixels = 64ull << 20;
 
 struct PngPixels {
   uint32_t width = 0, height = 0;
   std::vector<uint8_t> indices;   // width x height, top row first
-  std::vector<uint8_t> outside;   // 1 where a colour is not in the palette (empty: none)
+  std::vector<bool> outside;      // where a colour is not in the palette (empty: none)
   bool fullColourKept = false;    // "keep" on an image without a palette: garbage indices
 };
 

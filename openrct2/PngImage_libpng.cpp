@@ -48,6 +48,26 @@ struct PaletteLookup {
   }
 };
 
+// One decoded row into palette indices: kept as they stand (a full-colour pixel's first
+// byte, its red), or each RGBA pixel matched exactly against the palette.
+void ConvertRow(const uint8_t* row, size_t channels, bool keep, size_t y, PngPixels& out) {
+  static const PaletteLookup lookup;
+  uint8_t* indices = out.indices.data() + y * out.width;
+  for (size_t x = 0; x < out.width; ++x) {
+    const uint8_t* p = row + x * channels;
+    if (keep) {
+      indices[x] = p[0];
+      continue;
+    }
+    if (p[3] < 128) continue;
+    if (!lookup.Find(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2], indices[x])) {
+      indices[x] = 0;
+      if (out.outside.empty()) out.outside.assign(out.indices.size(), false);
+      out.outside[y * out.width + x] = true;
+    }
+  }
+}
+
 // The decoding itself, with only plain locals: libpng leaves it through longjmp.
 PngDecode Decode(Reader& reader, bool keep, PngPixels& out, std::vector<uint8_t>& rows) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, OnError, OnWarning);
@@ -75,40 +95,24 @@ PngDecode Decode(Reader& reader, bool keep, PngPixels& out, std::vector<uint8_t>
     png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   }
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);
-  rows.resize(rowBytes * height);
-  for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, rows.data() + rowBytes * y, nullptr);
-  // The remaining rows of an interlaced image come through again on each pass.
-  const int passes = png_set_interlace_handling(png);
-  for (int pass = 1; pass < passes; ++pass)
-    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, rows.data() + rowBytes * y, nullptr);
-  png_read_end(png, nullptr);
   const size_t channels = png_get_channels(png, info);
-  png_destroy_read_struct(&png, &info, nullptr);
   out.width = width;
   out.height = height;
   out.indices.assign(size_t(width) * height, 0);
-  // Each pixel's first byte as its index, when kept: for a full-colour image that is its red.
-  if (keep) {
-    for (size_t y = 0; y < height; ++y)
-      for (size_t x = 0; x < width; ++x) out.indices[y * width + x] = rows[y * rowBytes + x * channels];
-    return PngDecode::Decoded;
-  }
-  static const PaletteLookup lookup;
-  for (size_t y = 0; y < height; ++y)
-    for (size_t x = 0; x < width; ++x) {
-      const uint8_t* p = &rows[y * rowBytes + x * 4];
-      if (p[3] < 128) continue;
-      uint8_t index = 0;
-      if (lookup.Find(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2], index)) {
-        out.indices[y * width + x] = index;
-      } else {
-        if (out.outside.empty()) out.outside.assign(out.indices.size(), 0);
-        out.outside[y * width + x] = 1;
-      }
+  // One row at a time; an interlaced image comes through again on each pass, so it is
+  // kept whole.
+  rows.resize(passes > 1 ? rowBytes * height : rowBytes);
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_bytep row = rows.data() + (passes > 1 ? rowBytes * y : 0);
+      png_read_row(png, row, nullptr);
+      if (pass + 1 == passes) ConvertRow(row, channels, keep, y, out);
     }
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
   return PngDecode::Decoded;
 }
 
