@@ -61,10 +61,13 @@ bool ReadObjectDefinition(std::span<const uint8_t> bytes, int32_t format, const 
   }
   std::string error;
   if (!ParseJsonText(text, out.root, error)) {
-    // The parser's message names a place and the character found there.
-    const size_t cut = error.find("parse error");
-    findings.Stop(Fault::RefusedAtScan, std::string(zip ? "its object.json" : "the file") + " is not valid JSON (" +
-                                            (cut == std::string::npos ? error : error.substr(cut)) + ")");
+    // The parser's message: "[json.exception...] parse error at line L, column C: what".
+    size_t from = error.find("parse error");
+    from = from == std::string::npos ? 0 : from;
+    std::string place = error.substr(from);
+    const size_t colon = place.find(": ");
+    if (colon != std::string::npos) place = place.substr(0, colon);
+    findings.Stop(Fault::RefusedAtScan, std::string(zip ? "its object.json" : "the file") + " is not valid JSON (" + place + ")");
     return false;
   }
   if (!out.root.is_object()) {
