@@ -184,7 +184,9 @@ TEST_F(OpenRct2DamagedTest, EachFaultGetsTheEnginesStatus) {
     } else {
       EXPECT_NE(std::string(entry.details).find(c.details), std::string::npos) << c.what << ": " << entry.details;
     }
-    if (c.imageCount >= 0) EXPECT_EQ(entry.imageCount, c.imageCount) << c.what << ": " << entry.details;
+    if (c.imageCount >= 0) {
+      EXPECT_EQ(entry.imageCount, c.imageCount) << c.what << ": " << entry.details;
+    }
     EXPECT_EQ(entry.format, c.as == As::ParkObj ? ParkObjFormat : JsonFormat) << c.what;
   }
 }

@@ -38,10 +38,9 @@ TEST(OpenRct2Samples, EverySampleGetsItsRow) {
     ObjectEntry entry;
     ASSERT_EQ(CheckOpenRct2ObjectPath(path.c_str(), entry, {}), VerifyOutcome::Listed) << row.file;
     // A build that reads no PNG images says so instead of checking them.
-    if (!PngImagesReadable() && std::string(entry.details).find("reads no PNG") != std::string::npos)
-      EXPECT_EQ(entry.status, std::min(row.status, int32_t(Warning))) << row.file << ": " << entry.details;
-    else
-      EXPECT_EQ(entry.status, row.status) << row.file << ": " << entry.details;
+    const bool pngUnread = !PngImagesReadable() && std::string(entry.details).find("reads no PNG") != std::string::npos;
+    EXPECT_EQ(entry.status, pngUnread ? std::min(row.status, int32_t(Warning)) : row.status)
+        << row.file << ": " << entry.details;
     EXPECT_EQ(FieldView(entry.identifier), row.identifier) << row.file;
     EXPECT_EQ(entry.type, row.type) << row.file;
     EXPECT_EQ(entry.source, row.source) << row.file;
