@@ -77,8 +77,7 @@ const char* ObjectRows::TypeText(uint32_t type) {
 }
 
 const char* ObjectRows::TypeTextOf(const ObjectEntry& entry) {
-  if (entry.format == DatFormat) return TypeText(entry.type);
-  const char* text = ObjectTypeText(entry.type);
+  const char* text = EntryTypeText(entry);
   return *text != '\0' ? text : "(unknown type)";
 }
 

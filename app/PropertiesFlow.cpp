@@ -17,7 +17,7 @@ PropertiesView MakePropertiesView(const ObjectEntry& entry) {
   view.modified = texts.modified;
   view.checksum = texts.checksum;
   view.imageCount = texts.imageCount;
-  std::string text = ObjectTextToUtf8(texts.stringText);
+  std::string text = texts.stringTextUtf8 ? texts.stringText : ObjectTextToUtf8(texts.stringText);
   for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
   view.stringText = std::move(text);
   return view;

@@ -49,8 +49,9 @@ int RunInfoCommand(const std::vector<std::string>& args, std::ostream& out, std:
       << "CRC:           " << texts.checksum << '\n'
       << "Image Count:   " << texts.imageCount << '\n'
       << "String Table:\n";
-  // The object's texts are Windows-1252, their lines joined by CR LF.
-  std::istringstream lines(Windows1252ToUtf8(texts.stringText));
+  // The object's texts are Windows-1252, their lines joined by CR LF (an OpenRCT2
+  // object's description is UTF-8 already).
+  std::istringstream lines(texts.stringTextUtf8 ? texts.stringText : Windows1252ToUtf8(texts.stringText));
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     out << "  " << VisibleText(line) << '\n';

@@ -6,6 +6,8 @@
 #include "text/ObjectText.h"
 #include "cli/ScanChecks.h"
 #include "cli/ScanFiles.h"
+#include "openrct2/OpenRct2Object.h"
+#include "platform/FolderSearch.h"
 #include "platform/PathKind.h"
 
 namespace quarvel {
@@ -15,6 +17,17 @@ int CheckInspectTarget(const std::string& path, const VerifyOptions& options, Ob
   if (QueryPathKind(path.c_str(), ignored) == PathKind::Folder) {
     err << VisibleText(path) << ": a folder, not an object file\n";
     return 2;
+  }
+  // OpenRCT2's own object files are checked one by one, by their own check.
+  const int32_t format = ObjectFormatOfName(FileNamePart(path));
+  if (format == ParkObjFormat || format == JsonFormat) {
+    switch (CheckOpenRct2ObjectPath(path.c_str(), entry, options)) {
+      case VerifyOutcome::Listed: return 0;
+      case VerifyOutcome::CannotOpen: err << VisibleText(path) << ": " << kCannotOpen << '\n'; return 2;
+      case VerifyOutcome::PathTooLong: err << VisibleText(path) << ": " << kPathTooLong << '\n'; return 2;
+      case VerifyOutcome::LeftOut: err << VisibleText(path) << ": " << kLeftOutByCustom << '\n'; return 1;
+      default: err << VisibleText(path) << ": " << VisibleText(Windows1252ToUtf8(entry.details)) << '\n'; return 1;
+    }
   }
   std::vector<std::string> files, errors;
   if (!CollectScanFiles({path}, files, errors) || files.size() != 1) {

@@ -120,7 +120,7 @@ void WriteScanTable(std::ostream& out, const std::vector<CheckedFile>& files, bo
     const ObjectEntry& e = *listed[i];
     rows.push_back({StatusText(e.status), ObjectSourceText(e.source), VisibleText(shownFiles[i]),
                     e.format == DatFormat ? DisplayText(e.name) : VisibleText(FieldView(e.identifier)),
-                    ObjectTypeText(e.type), SizeText(e.decodedSize), TrimmedMd5Text(e), DisplayText(e.details)});
+                    EntryTypeText(e), SizeText(e.decodedSize), TrimmedMd5Text(e), DisplayText(e.details)});
   }
 
   if (rows.size() > 1) {
@@ -168,7 +168,7 @@ void WriteScanTsv(std::ostream& out, const std::vector<CheckedFile>& files, bool
     const ObjectEntry& e = file.entry;
     const RowFields f = FieldsOf(e);
     out << 1 << '\t' << e.status << '\t' << StatusText(e.status) << '\t' << e.source << '\t'
-        << ObjectSourceText(e.source) << '\t' << e.type << '\t' << ObjectTypeText(e.type) << '\t'
+        << ObjectSourceText(e.source) << '\t' << e.type << '\t' << EntryTypeText(e) << '\t'
         << (f.datName ? ChecksumText(e.checksum) : "") << '\t' << Md5TextOf(e) << '\t' << e.imageCount << '\t'
         << e.decodedSize << '\t' << e.fileSize << '\t'
         << (f.dat ? std::to_string(e.imageDirectoryOffset) : "") << '\t' << EscapeTsv(e.path) << '\t'
@@ -210,7 +210,7 @@ void WriteScanJson(std::ostream& out, const std::vector<CheckedFile>& files, boo
         {"source", e.source},
         {"sourceText", ObjectSourceText(e.source)},
         {"type", e.type},
-        {"typeText", ObjectTypeText(e.type)},
+        {"typeText", EntryTypeText(e)},
         {"checksum", Applying(f.datName, ChecksumText(e.checksum))},
         {"md5", Md5TextOf(e)},
         {"imageCount", e.imageCount},

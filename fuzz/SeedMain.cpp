@@ -140,6 +140,9 @@ void AddFolder(SeedWriter& seeds, const fs::path& folder) {
   for (const fs::path& path : files) {
     if (UpperExtension(path) == ".DAT") AddObjectFile(seeds, ReadFileBytes(path));
     if (IsParkFileName(path)) seeds.Add("park-file", ReadFileBytes(path));
+    // OpenRCT2's own object files: the format byte, then the file.
+    if (UpperExtension(path) == ".PARKOBJ") seeds.Add("openrct2-object", Prefixed({0}, ReadFileBytes(path)));
+    if (UpperExtension(path) == ".JSON") seeds.Add("openrct2-object", Prefixed({1}, ReadFileBytes(path)));
   }
 }
 

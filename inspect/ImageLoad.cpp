@@ -6,6 +6,8 @@
 #include "objfile/ObjectFile.h"
 #include "objfile/ObjectLayout.h"
 #include "objfile/Verify.h"
+#include "openrct2/ObjectDefinition.h"
+#include "openrct2/ObjectImageTable.h"
 #include "platform/InputFile.h"
 
 namespace quarvel {
@@ -25,11 +27,30 @@ bool ReadInto(const InputFile& file, uint64_t offset, size_t count, std::vector<
   return ReadExactly(file, offset, out.data(), count);
 }
 
+// An OpenRCT2 object's images, built from its PNG, LGX and RCT2 object files; the RCT2
+// object files are looked for in the object's own folder.
+int LoadOpenRct2ImageData(const ObjectEntry& entry, ImageBuffer& buffer, std::optional<ImageProblem>& problem) {
+  const std::string path(FieldView(entry.path));
+  ImageTableResult result;
+  try {
+    result = BuildOpenRct2ImageTable(path.c_str(), {FolderOfPath(path)});
+  } catch (const std::bad_alloc&) {
+    return FailLoad(buffer, problem, "Could not allocate memory for image data.", kErrorNotEnoughMemory);
+  }
+  if (result.table.empty() || result.count < 1) {
+    if (result.problem.empty()) return 0;
+    return FailLoad(buffer, problem, result.problem.c_str(), kErrorInvalidData);
+  }
+  buffer.Storage() = std::move(result.table);
+  return result.count;
+}
+
 }  // namespace
 
 int LoadImageData(const ObjectEntry& entry, ImageBuffer& buffer, std::optional<ImageProblem>& problem) {
   problem.reset();
   buffer.Free();
+  if (entry.format == ParkObjFormat || entry.format == JsonFormat) return LoadOpenRct2ImageData(entry, buffer, problem);
   if (entry.imageDirectoryOffset == 0 || entry.imageCount < 1) return 0;
 
   const char* kReadFailed = "Could not read in existing .DAT file.";

@@ -6,6 +6,7 @@
 #include "text/Utility.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
+#include "openrct2/ObjectDescription.h"
 #include "platform/Utf8Text.h"
 
 namespace quarvel {
@@ -48,6 +49,10 @@ PropertiesTexts MakePropertiesTexts(const ObjectEntry& entry, const std::optiona
   t.checksum = ChecksumText(entry.checksum);
   t.imageCount = FormatNumber(entry.imageCount);
   t.stringText.assign(FieldView(entry.stringText));
+  if (entry.format == ParkObjFormat || entry.format == JsonFormat) {
+    t.stringText = DescribeOpenRct2Object(entry);
+    t.stringTextUtf8 = true;
+  }
   return t;
 }
 

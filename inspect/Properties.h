@@ -28,7 +28,10 @@ struct PropertiesTexts {
   std::string modified;
   std::string checksum;    // "0x%08lX"
   std::string imageCount;  // FormatNumber
-  std::string stringText;
+  std::string stringText;  // Windows-1252, lines joined by CR LF; UTF-8 when stringTextUtf8
+  // An OpenRCT2 object: stringText holds its fields and every string, in UTF-8 lines
+  // joined by LF (openrct2/ObjectDescription.h).
+  bool stringTextUtf8 = false;
 };
 
 // Everything but the path from the entry; the times from `times` (ReadFileTimes of the

@@ -74,6 +74,12 @@ private:
 //   "Could not decompress data."                  (13) also when the file no longer holds
 //                                                 its headers or its whole chunk
 //   "Could not locate internal image directory."  (13) offset + 24 beyond the data
+//
+// For an OpenRCT2 object (entry.format ParkObjFormat or JsonFormat) the buffer is built
+// from the object's files instead (openrct2/ObjectImageTable.h), within that table's
+// bounds (at most 1,048,576 images and 128 MiB of image data), and the count is the
+// table's; a failure gives the reason as the problem's text (13): the engine's refusal
+// of the object, "Could not read the object file.", or the object being too large.
 int LoadImageData(const ObjectEntry& entry, ImageBuffer& buffer, std::optional<ImageProblem>& problem);
 
 // Builds image `index` (from 0) of the loaded buffer into `dib`; `imageCount` is the

@@ -34,11 +34,14 @@ ObjectSource SourceFromCode(uint32_t sourceCode) {
 }
 
 const char* ObjectTypeText(uint32_t type) {
-  static constexpr const char* kTexts[kObjectTypeCount] = {
-      "Ride/Shop", "Small Scenery", "Large Scenery", "Walls",         "Banners",       "Paths",
-      "Path Items", "Scenery Group", "Park Entrance", "Water", "Scenario Text",
+  static constexpr const char* kTexts[kOpenRct2ObjectTypeCount] = {
+      "Ride/Shop",       "Small Scenery",     "Large Scenery", "Walls",         "Banners",
+      "Paths",           "Path Items",        "Scenery Group", "Park Entrance", "Water",
+      "Scenario Text",   "Terrain Surface",   "Terrain Edge",  "Station",       "Music",
+      "Footpath Surface", "Footpath Railings", "Audio",        "Peep Names",    "Peep Animations",
+      "Climate",
   };
-  return type < kObjectTypeCount ? kTexts[type] : "";
+  return type < kOpenRct2ObjectTypeCount ? kTexts[type] : "";
 }
 
 const char* ObjectSourceText(int32_t source) {
@@ -47,6 +50,10 @@ const char* ObjectSourceText(int32_t source) {
     case ExpansionWW: return "WW";
     case ExpansionTT: return "TT";
     case Custom: return "custom";
+    case Rct1: return "RCT1";
+    case Rct1AddedAttractions: return "AA";
+    case Rct1LoopyLandscapes: return "LL";
+    case OpenRct2Official: return "OpenRCT2";
     default: return "??";
   }
 }

@@ -28,9 +28,16 @@ enum ObjectType : uint32_t {
   PathItems = 6, SceneryGroup = 7, ParkEntrance = 8, Water = 9, ScenarioText = 10,
 };
 constexpr uint32_t kObjectTypeCount = 11;
+// OpenRCT2's object types go on after the game's eleven: 11 terrain surface, 12 terrain
+// edge, 13 station, 14 music, 15 footpath surface, 16 footpath railings, 17 audio, 18 peep
+// names, 19 peep animations, 20 climate.
+constexpr uint32_t kOpenRct2ObjectTypeCount = 21;
 
 enum ObjectSource : int32_t {
   Unknown = -1, Game = 0, ExpansionWW = 1, ExpansionTT = 2, Custom = 3,
+  // The sources only OpenRCT2's own objects name: RollerCoaster Tycoon 1, its two
+  // expansions Added Attractions and Loopy Landscapes, and OpenRCT2's own objects.
+  Rct1 = 4, Rct1AddedAttractions = 5, Rct1LoopyLandscapes = 6, OpenRct2Official = 7,
 };
 
 // The objects that come with the game or one of its two expansion packs.
@@ -80,9 +87,11 @@ void WriteFileHeaders(const ObjectHeader& object, const ChunkHeader& chunk, uint
 // 0 Custom, anything else Unknown.
 ObjectSource SourceFromCode(uint32_t sourceCode);
 
-// The list's texts: "Ride/Shop" ... "Scenario Text"; "" for values above 10.
+// The list's texts: "Ride/Shop" ... "Scenario Text", then OpenRCT2's "Terrain Surface"
+// ... "Climate" (11 to 20); "" for values above 20.
 const char* ObjectTypeText(uint32_t type);
-// "RCT2", "WW", "TT", "custom"; "??" for Unknown and anything else.
+// "RCT2", "WW", "TT", "custom", "RCT1", "AA", "LL", "OpenRCT2"; "??" for Unknown and
+// anything else.
 const char* ObjectSourceText(int32_t source);
 
 // Decodes `length` chunk bytes with `encoding` into `out` (replacing its contents and

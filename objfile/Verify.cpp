@@ -213,6 +213,11 @@ std::optional<VerifyOutcome> OpenForCheck(const char* path, ObjectEntry& entry, 
 
 }  // namespace
 
+const char* EntryTypeText(const ObjectEntry& entry) {
+  if (entry.format == DatFormat && entry.type >= kObjectTypeCount) return "";
+  return ObjectTypeText(entry.type);
+}
+
 void AddProblem(ObjectEntry& entry, const char* message, int32_t level) {
   std::string text(FieldView(entry.details));
   if (!text.empty()) text += " / ";

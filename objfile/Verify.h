@@ -36,12 +36,32 @@ struct ObjectEntry {
   char details[256];
   char name[9];
   char stringText[255];
-  // OpenRCT2's own object files (empty for a DAT file): `name` then holds the DAT name
-  // that its originalId stands for, if any, `checksum` that entry's checksum, `type`
-  // its objectType's number (0 to 10 mean what a DAT file's types mean).
+  // OpenRCT2's own object files (format ParkObjFormat or JsonFormat) fill the fields
+  // above in the engine's terms:
+  //   status, details  as for a DAT file; Error when OpenRCT2 refuses the object at its
+  //                    index scan or on load, or crashes on it, Warning when it loads it
+  //                    with a problem (an ignored locale, empty or placeholder images,
+  //                    colours that turn transparent, a malformed version, a bad
+  //                    sourceGame, an ignored originalId, ...); the details name each,
+//                    in Windows-1252 as every details line
+  //   source           the first sourceGame as an ObjectSource (Custom without one)
+  //   type             the objectType's number, 0 to 20 (0 to 10 mean what a DAT file's
+  //                    types mean); 21 when the file is refused before its objectType
+  //                    is read (not a zip, bad JSON, ...)
+  //   checksum, name   the checksum and the 8-character DAT name of its originalId when
+  //                    the engine uses it (else 0 and empty)
+  //   md5              the MD5 digest of the file's bytes
+  //   imageCount       the images the engine builds when it loads the object
+  //   decodedSize, fileSize  the file's size, both
+  //   imageDirectoryOffset   0
+  //   stringText       its name in the chosen language (the engine's locale for it, else
+  //                    British English, else the first locale there is), in Windows-1252
+  //                    as every stringText ('?' for what that code page lacks)
+  // An object.json in an object folder is a loose JSON file like any other. The fields
+  // below are UTF-8.
   int32_t format;        // ObjectFormat
   char identifier[kMaxIdentifierLength + 1];  // its id, "rct2.ride.funcake"
-  char version[32];      // its version, "1.0.0"
+  char version[32];      // its version as the engine holds it, "X.Y.Z" ("1.0" is "1.0.0")
   char authors[256];     // its authors, joined by ", "
 };
 
@@ -54,6 +74,10 @@ constexpr std::string_view FieldView(const char (&field)[N]) {
   while (length < N && field[length] != 0) ++length;
   return std::string_view(field, length);
 }
+
+// The text of the entry's type as its format knows it: ObjectTypeText for types 0 to 10
+// of a DAT file and 0 to 20 of an OpenRCT2 object; "" for any other.
+const char* EntryTypeText(const ObjectEntry& entry);
 
 // Appends " / " (when details is not empty) and `message` to details, never beyond 254
 // characters (nor between a CR and its LF), and lowers status to `level`.

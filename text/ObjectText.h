@@ -10,6 +10,10 @@ namespace quarvel {
 // control characters of the same value, as Windows converts them.
 std::string Windows1252ToUtf8(std::string_view text);
 
+// UTF-8 to Windows-1252: each character the code page has becomes its byte, any other
+// (and any byte that is no part of a well-formed UTF-8 character) becomes '?'.
+std::string Utf8ToWindows1252(std::string_view text);
+
 // An object text for a window or an output: Windows-1252, the code page the game's
 // objects are written in, on every system. Neither the ANSI code page of a Windows
 // machine nor the 8-bit encoding of another system (UTF-8, say) is taken: either would

@@ -7,7 +7,8 @@
 # TARGETS (default: all) is a blank-separated list such as "decode-chunk verify-object".
 # Seeds come from the test kit's sample folder and parks, from the object files in
 # CORPUS_DIR (default ../shared/corpus beside the repository, when it exists) and from the
-# park files in PARKS_DIR (default ../shared/parks); they are written into
+# park files in PARKS_DIR (default ../shared/parks) and from OpenRCT2's own objects in
+# OPENRCT2_OBJECTS_DIR (default ../shared/objects-openrct2); they are written into
 # BUILD_DIR/fuzz-corpus/seeds, and what the runs find that is new is kept in
 # BUILD_DIR/fuzz-corpus/work for the next run. A crash, leak, time-out or sanitizer report
 # ends the run with a non-zero status; the input that shows it is written to
@@ -20,7 +21,8 @@ jobs=${JOBS:-4}
 build_jobs=${JOBS:-$(nproc)}
 corpus_dir=${CORPUS_DIR:-$top/../shared/corpus}
 parks_dir=${PARKS_DIR:-$top/../shared/parks}
-all_targets="decode-chunk verify-object object-layout object-images render-image settings command-line park-file"
+openrct2_dir=${OPENRCT2_OBJECTS_DIR:-$top/../shared/objects-openrct2}
+all_targets="decode-chunk verify-object object-layout object-images render-image settings command-line park-file openrct2-object"
 targets=${TARGETS:-$all_targets}
 
 # The fuzzing tool chain: clang with its libFuzzer and sanitizer run-time libraries.
@@ -42,6 +44,10 @@ if [[ -d "$corpus_dir" ]]; then
 fi
 if [[ -d "$parks_dir" ]]; then
   for sub in "$parks_dir"/*/; do [[ -d "$sub" ]] && folders+=("$sub"); done
+fi
+# OpenRCT2's own objects, in their folders at any depth.
+if [[ -d "$openrct2_dir" ]]; then
+  while IFS= read -r sub; do folders+=("$sub"); done < <(find "$openrct2_dir" -type d | sort)
 fi
 "$build/fuzz/quarvel-fuzz-seeds" "$seeds" "${folders[@]}"
 

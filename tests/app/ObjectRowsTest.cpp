@@ -49,8 +49,9 @@ constexpr TextCase kTexts[] = {
     {1, 5, "x", "WW", "Paths"},
     {2, 10, "", "TT", "Scenario Text"},
     {3, 9, "", "custom", "Water"},
-    {-1, 11, "", "??", "(unknown type)"},
-    {7, 15, "", "??", "(unknown type)"},
+    {-1, 11, "", "??", "(unknown type)"},  // a DAT file knows types 0 to 10 only
+    {7, 15, "", "OpenRCT2", "(unknown type)"},
+    {8, 21, "", "??", "(unknown type)"},
 };
 
 TEST(ObjectRows, RowTextsFollowTheRecord) {

@@ -167,7 +167,7 @@ TEST(CliScan, SampleFolderRowsEqualTheExpectedList) {
     EXPECT_EQ(r["checksum"], Hex8(e.checksum));
     EXPECT_EQ(r["md5"], e.md5Text);
     EXPECT_EQ(r["sourceText"], ObjectSourceText(e.source));
-    EXPECT_EQ(r["typeText"], ObjectTypeText(e.type));
+    EXPECT_EQ(r["typeText"], (e.type < kObjectTypeCount ? ObjectTypeText(e.type) : ""));
     EXPECT_EQ(r["statusText"], kStatusTexts[ScanStatus(e)]);
 
     // The tab-separated form carries the same fields, texts escaped.

@@ -107,11 +107,19 @@ TEST(ObjectHeaders, SourceAndTypeTexts) {
     EXPECT_EQ(SourceFromCode(c.code), c.source) << "code " << c.code;
     EXPECT_STREQ(ObjectSourceText(SourceFromCode(c.code)), c.text) << "code " << c.code;
   }
-  const char* kTypes[] = {"Ride/Shop", "Small Scenery", "Large Scenery", "Walls", "Banners", "Paths",
-                          "Path Items", "Scenery Group", "Park Entrance", "Water", "Scenario Text"};
-  for (uint32_t t = 0; t < 11; ++t) EXPECT_STREQ(ObjectTypeText(t), kTypes[t]) << t;
-  EXPECT_STREQ(ObjectTypeText(11), "");
-  EXPECT_STREQ(ObjectTypeText(15), "");
+  // The sources only OpenRCT2's objects name have texts of their own, but no source code.
+  for (const auto& [source, text] : {std::pair{Rct1, "RCT1"}, {Rct1AddedAttractions, "AA"},
+                                     {Rct1LoopyLandscapes, "LL"}, {OpenRct2Official, "OpenRCT2"}})
+    EXPECT_STREQ(ObjectSourceText(source), text) << source;
+  const char* kTypes[] = {"Ride/Shop",        "Small Scenery",     "Large Scenery", "Walls",
+                          "Banners",          "Paths",             "Path Items",    "Scenery Group",
+                          "Park Entrance",    "Water",             "Scenario Text", "Terrain Surface",
+                          "Terrain Edge",     "Station",           "Music",         "Footpath Surface",
+                          "Footpath Railings", "Audio",            "Peep Names",    "Peep Animations",
+                          "Climate"};
+  for (uint32_t t = 0; t < 21; ++t) EXPECT_STREQ(ObjectTypeText(t), kTypes[t]) << t;
+  EXPECT_STREQ(ObjectTypeText(21), "");
+  EXPECT_STREQ(ObjectTypeText(0xFFFFFFFF), "");
 }
 
 struct NameCase { const char* text; bool valid; };

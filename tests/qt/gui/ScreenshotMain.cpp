@@ -7,6 +7,8 @@
 // checks FOLDER as it stands (nothing is written into it) in a main window that opens as
 // on a first run, with nothing remembered: FirstRun.png after the Check, then
 // FirstRunWider.png once the window has been made larger, and the dialogs as --all does.
+// The image viewer and Properties over one OpenRCT2 object file (.parkobj or JSON):
+//   quarvel-screenshot --object OUTDIR FILE
 // And the Park Objects dialog of a file dropped after a Check of a folder of objects as it is:
 //   quarvel-screenshot --park OUT.png FILE FOLDER   (FOLDER "-": no Check before the drop)
 #include <cstdio>
@@ -34,6 +36,7 @@
 #include "app/ScanWorker.h"
 #include "qt/CloneDlg.h"
 #include "qt/QtPrompts.h"
+#include "openrct2/OpenRct2Object.h"
 
 using namespace quarvel;
 
@@ -144,6 +147,28 @@ int FirstRun(const fs::path& out, const fs::path& folder) {
   return SaveDialogs(dialog, out) && ok ? 0 : 1;
 }
 
+int SaveObject(const fs::path& out, const fs::path& file) {
+  ResetAppSettings();
+  ObjectEntry entry;
+  if (CheckOpenRct2ObjectPath(file.string().c_str(), entry, VerifyOptions{}) != VerifyOutcome::Listed) {
+    std::fprintf(stderr, "%s is not listed\n", file.string().c_str());
+    return 1;
+  }
+  fs::create_directories(out);
+  CMainDlg dialog;
+  bool ok = true;
+  {
+    QtPrompts prompts(&dialog);
+    CImageViewDlg viewer(entry, prompts, &dialog);
+    ok = viewer.IsOpened() && Save(viewer, out / "ObjectImageViewDlg.png") && ok;
+  }
+  {
+    CPropertiesDlg properties(entry, &dialog);
+    ok = Save(properties, out / "ObjectPropertiesDlg.png") && ok;
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,13 +176,15 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   if (argc == 4 && std::strcmp(argv[1], "--first-run") == 0) return FirstRun(argv[2], argv[3]);
   if (argc == 5 && std::strcmp(argv[1], "--park") == 0) return SaveParkObjects(argv[2], argv[3], argv[4]);
+  if (argc == 4 && std::strcmp(argv[1], "--object") == 0) return SaveObject(argv[2], argv[3]);
   const bool all = argc > 1 && std::strcmp(argv[1], "--all") == 0;
   const int first = all ? 2 : 1;
   if (argc <= first) {
     std::fprintf(stderr,
                  "usage: quarvel-screenshot OUT.png [FOLDER]\n       quarvel-screenshot --all OUTDIR [FOLDER]\n"
                  "       quarvel-screenshot --first-run OUTDIR FOLDER\n"
-                 "       quarvel-screenshot --park OUT.png FILE FOLDER\n");
+                 "       quarvel-screenshot --park OUT.png FILE FOLDER\n"
+                 "       quarvel-screenshot --object OUTDIR FILE\n");
     return 2;
   }
   const fs::path out = argv[first];
