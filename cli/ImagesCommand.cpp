@@ -66,11 +66,8 @@ void PrintProblem(std::ostream& err, const std::string& where, const ImageProble
 // over whatever is there. Empty on success, else why not.
 std::string WriteImageFile(const std::string& target, const CImageDib& dib, bool overwrite) {
   NewFile file;
-  const std::string partial = target + ".part";
   if (overwrite) {
-    if (!NewFile::RemoveAbandoned(partial.c_str()))
-      return VisibleText(partial) + ": in the way (not a regular file, or in use)";
-    if (!file.Create(partial.c_str())) return VisibleText(partial) + ": " + SystemErrorMessage(file.LastError());
+    if (!file.CreateBeside(target.c_str())) return VisibleText(target) + ": " + SystemErrorMessage(file.LastError());
   } else if (!file.Create(target.c_str())) {
     std::string why = SystemErrorMessage(file.LastError());
     if (std::filesystem::exists(std::filesystem::symlink_status(target))) why += " (--overwrite replaces it)";

@@ -14,6 +14,7 @@
 #include "kit/ObjectFileBuilder.h"
 #include "app/ObjectCommands.h"
 #include "kit/TestSystem.h"
+#include "platform/InputFile.h"
 
 using namespace quarvel;
 
@@ -505,7 +506,9 @@ TEST_F(ArchiveTest, WriterNeverStartsOverAnArchiveOrBesideAnotherWriter) {
   EXPECT_FALSE(second.Open(archive.string().c_str(), true)) << "one writer at a time";
   EXPECT_EQ(ReadFileBytes(archive), before);
 
-  ASSERT_TRUE(first.Add(entry.path));
+  InputFile object;
+  ASSERT_TRUE(object.Open(entry.path));
+  ASSERT_TRUE(first.Add(entry.path, object));
   ASSERT_TRUE(first.Close());
   std::vector<ZipItem> items = Entries();
   ASSERT_EQ(items.size(), 2u);

@@ -98,7 +98,7 @@ TEST(ExtractTest, WritesNewObjectsAndNeverReplacesAnother) {
       {ExtractOutcome::Written, "FRESH.DAT"},
       {ExtractOutcome::AlreadyThere, "known_copy.dat"},
       {ExtractOutcome::Written, "CLASJ.DAT"},  // CLASH.DAT holds another CLASH, CLASI.DAT is taken
-      {ExtractOutcome::Written, "BADCRC.DAT"},  // carried as it is; its check says what is wrong
+      {ExtractOutcome::Damaged, ""},  // the game cannot install a copy whose checksum is wrong
       {ExtractOutcome::NotAnObject, ""},
       {ExtractOutcome::Written, "COO.DAT"},  // CON is a device on Windows
       {ExtractOutcome::AlreadyThere, "FRESH.DAT"},  // carried twice: written once
@@ -114,8 +114,11 @@ TEST(ExtractTest, WritesNewObjectsAndNeverReplacesAnother) {
   EXPECT_EQ(ReadFileBytes(temp.Path() / "FRESH.DAT"), fresh);
   EXPECT_EQ(ReadFileBytes(temp.Path() / "CLASJ.DAT"), clash);
   EXPECT_EQ(ReadFileBytes(temp.Path() / "CLASH.DAT"), clashThere);
-  EXPECT_EQ(ReadFileBytes(temp.Path() / "BADCRC.DAT"), crc);
+  EXPECT_FALSE(fs::exists(temp.Path() / "BADCRC.DAT"));
   EXPECT_FALSE(fs::exists(temp.Path() / "DAMAGED.DAT"));
+  EXPECT_TRUE(results[5].renamed);
+  EXPECT_TRUE(results[5].deviceName) << "CON.DAT is not taken: it names a device on Windows";
+  EXPECT_FALSE(results[2].deviceName);
 
   // A file that the scan did not list is not overwritten, and is found to be the object.
   const std::vector<ExtractResult> again = Extract(hiddenPark, temp.Path());
@@ -221,12 +224,12 @@ TEST(ExtractTest, PackedObjectsAreReadMatchedAndWrittenOut) {
   EXPECT_EQ(before[5].unsoundPacked, 5u);
 
   const std::vector<ExtractResult> results = Extract(read.park, temp.Path());
-  const ExtractOutcome kOutcomes[] = {ExtractOutcome::Written, ExtractOutcome::Written,    ExtractOutcome::Written,
-                                      ExtractOutcome::Written, ExtractOutcome::NotAnObject, ExtractOutcome::Written};
+  const ExtractOutcome kOutcomes[] = {ExtractOutcome::Written, ExtractOutcome::Written,     ExtractOutcome::Written,
+                                      ExtractOutcome::Written, ExtractOutcome::NotAnObject, ExtractOutcome::Damaged};
   for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i].outcome, kOutcomes[i]) << i;
 
   rows = ScanFolder(temp.Path());
-  ASSERT_EQ(rows.size(), 5u);
+  ASSERT_EQ(rows.size(), 4u);
   FolderObjects written(rows);
   const std::vector<NeedMatch> after = MatchNeeds(read.park, written);
   for (size_t i = 0; i < 4; ++i) {
@@ -234,9 +237,9 @@ TEST(ExtractTest, PackedObjectsAreReadMatchedAndWrittenOut) {
     EXPECT_EQ(rows[after[i].file].status, Ok);
   }
   EXPECT_EQ(after[4].status, NeedStatus::Missing);
-  // The file is the object the park names, and the folder's check shows what is wrong with it.
-  ASSERT_EQ(after[5].status, NeedStatus::Present);
-  EXPECT_STREQ(rows[after[5].file].details, "Invalid CRC");
+  // The copy whose checksum is wrong is not written: the game could not install it.
+  EXPECT_EQ(after[5].status, NeedStatus::Missing);
+  EXPECT_EQ(after[5].unsoundPacked, 5u);
 
   // A second time nothing is written.
   for (const ExtractResult& again : Extract(read.park, temp.Path()))
