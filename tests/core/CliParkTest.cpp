@@ -299,6 +299,23 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
             "kit.ride.train: not written, an OpenRCT2 object file (OpenRCT2 installs it itself)\n"
             "0 written, 0 skipped, 1 left to OpenRCT2, 0 not written\n");
 
+  // A park whose packed-objects chunk is damaged: what was read before the damage is
+  // written, and the damage is told.
+  OpenRct2ParkSpec broke;
+  broke.lists = {{0, {}}};
+  broke.packed = {{true, {}, "", KitObjectFile("BEFORE", 11)}, {true, {}, "", KitObjectFile("AFTER", 12), 7u}};
+  const std::string damagedPark = files / "damaged.park";
+  WriteFileBytes(damagedPark, BuildOpenRct2Park(broke));
+  const fs::path into = folder.Path() / "from-damaged";
+  fs::create_directory(into);
+  const ProgramRun damaged = Cli({"extract", damagedPark, "--into", into.string()});
+  EXPECT_EQ(damaged.exit, 1);
+  EXPECT_EQ(damaged.out,
+            "The OpenRCT2 park is damaged: packed object 2 is of an unknown kind (7). The objects it carries after "
+            "the damage are not written.\n"
+            "BEFORE: written as BEFORE.DAT\n"
+            "1 written, 0 skipped, 0 left to OpenRCT2, 1 not written\n");
+
   // The folder's failures, each with its reason.
   SavedGameParts one;
   one.packed = {KitObjectFile("Z", 1)};

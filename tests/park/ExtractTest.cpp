@@ -195,6 +195,32 @@ TEST(ExtractTest, FailuresLeaveNothingBehind) {
 
 namespace {
 
+// Two extracts of the same object into one folder at the same time: the second one runs
+// whole while the first is at a step of writing its file. The object is written once.
+TEST(ExtractTest, TwoExtractsAtOnceWriteTheObjectOnce) {
+  const ParkFile park = ParkCarrying({KitObjectFile("TWICE", 1)});
+  for (ExtractStep at : {ExtractStep::FileCreated, ExtractStep::FileWritten}) {
+    SCOPED_TRACE(at == ExtractStep::FileCreated ? "while the first creates its file" : "while it is written");
+    TempFolder temp("quarvel-extract-");
+    std::vector<ExtractResult> other;
+    FolderObjects none(std::span<const ObjectEntry>{});
+    const std::vector<ExtractResult> first =
+        ExtractPackedObjects(park, temp.Path().string(), none, [&](ExtractStep step) {
+          if (step == at && other.empty()) other = Extract(park, temp.Path());
+          return true;
+        });
+    ASSERT_EQ(other.size(), 1u);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(other[0].outcome, ExtractOutcome::Written);
+    EXPECT_EQ(other[0].fileName, "TWICE.DAT");
+    EXPECT_EQ(first[0].outcome, ExtractOutcome::AlreadyThere) << ExtractOutcomeKey(first[0].outcome);
+    EXPECT_EQ(first[0].fileName, "TWICE.DAT");
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(temp.Path())) names.push_back(item.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"TWICE.DAT"});
+  }
+}
+
 // A scenario carrying objects in every encoding, a damaged one and one with a wrong
 // checksum: read, matched against an empty folder, written out, matched again.
 TEST(ExtractTest, PackedObjectsAreReadMatchedAndWrittenOut) {
