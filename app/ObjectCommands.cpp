@@ -79,7 +79,7 @@ void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompt
     return;
 
   std::string failure;
-  ArchivedFile archived;
+  HeldObjectFile archived;
   switch (ArchiveObjectFile(path.c_str(), archiveName, archived, hook)) {
     case ArchiveOutcome::Archived:
     case ArchiveOutcome::AlreadyArchived:

@@ -9,19 +9,19 @@ namespace quarvel {
 namespace {
 
 // Opens the object file for reading and later deleting, and tells its identity.
-bool OpenObjectFile(const char* path, ArchivedFile& archived) {
+bool OpenObjectFile(const char* path, HeldObjectFile& archived) {
   return archived.file.OpenForDeletion(path) && archived.file.Identity(archived.read);
 }
 
 // The file is still as it was when it was opened: what was read is what it holds.
-bool StillAsOpened(const ArchivedFile& archived) {
+bool StillAsOpened(const HeldObjectFile& archived) {
   FileIdentity now;
   return archived.file.Identity(now) && now == archived.read;
 }
 
 }  // namespace
 
-ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, ArchivedFile& archived,
+ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, HeldObjectFile& archived,
                                  const ArchiveStepHook& hook) {
   archived.file.Close();
   const std::string fileName(FileNamePart(path != nullptr ? path : ""));

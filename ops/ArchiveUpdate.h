@@ -23,7 +23,7 @@ enum class ArchiveOutcome {
 // The object file whose bytes went into the archive (or were found there): held open
 // from the moment it was read, with its identity then, so that only that file is
 // deleted afterwards (DeleteHeldFile), never another one put at its name meanwhile.
-struct ArchivedFile {
+struct HeldObjectFile {
   InputFile file;
   FileIdentity read;
 };
@@ -33,7 +33,7 @@ struct ArchivedFile {
 // An existing archive is never changed in place (CArchiveWriter); the file itself is
 // never touched: on Archived and AlreadyArchived `archived` holds it. `hook` sees the
 // writer's steps (fault tests).
-ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, ArchivedFile& archived,
+ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, HeldObjectFile& archived,
                                  const ArchiveStepHook& hook = {});
 
 }  // namespace quarvel

@@ -328,8 +328,7 @@ bool CArchiveWriter::Open(const char* archiveName, bool addToExisting) {
     return Fail(Failure::CannotCreate);
 
   sink_ = std::make_unique<Sink>();
-  if (!sink_->file.CreateBeside(archivePath_.c_str()) || sink_->file.Path().size() >= kMaxPath)
-    return Fail(Failure::CannotCreate);
+  if (!sink_->file.CreateBeside(archivePath_.c_str())) return Fail(Failure::CannotCreate);
   if (!Step(ArchiveStep::NewArchiveCreated)) return Fail(Failure::CannotCreate);
   if (existed_ && !sink_->file.TakePermissionsOf(archivePath_.c_str())) return Fail(Failure::CannotCreate);
 

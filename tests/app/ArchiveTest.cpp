@@ -95,7 +95,13 @@ protected:
     return items;
   }
 
-  bool NothingLeftBeside() { return !Exists(archive.string() + ".part"); }
+  // The archive's folder holds nothing but the archive: no new version was left beside it.
+  bool NothingLeftBeside() { return LeftBeside() == 0; }
+  size_t LeftBeside() {
+    size_t count = 0;
+    for (const auto& item : fs::directory_iterator(archive.parent_path())) count += item.path() != archive ? 1 : 0;
+    return count;
+  }
 
   TempFolder folder;
   fs::path objData = folder / "ObjData";
@@ -480,8 +486,10 @@ TEST_F(ArchiveUpdateTest, ProcessDeathAtAnyStepLosesNothingAndTheNextTryComplete
     bool isNew = false;
     EXPECT_TRUE(ArchiveIsOldOrComplete(isNew));
     EXPECT_TRUE(Exists(entry.path)) << "the object file is deleted only after the archive holds it";
-
-    // The next Archive of the same object finishes the work, whatever was left behind.
+    // A process killed outright leaves at most its own unfinished new version, under a
+    // name of its own that no one else uses; the next try neither needs nor removes it.
+    const size_t left = LeftBeside();
+    EXPECT_LE(left, 1u);
     ScriptedPrompts again;
     RecordingRows removed;
     ArchiveObject(entry, archive.string().c_str(), again, removed);
@@ -489,7 +497,9 @@ TEST_F(ArchiveUpdateTest, ProcessDeathAtAnyStepLosesNothingAndTheNextTryComplete
     EXPECT_FALSE(Exists(entry.path));
     EXPECT_TRUE(ArchiveIsOldOrComplete(isNew));
     EXPECT_TRUE(isNew);
-    EXPECT_TRUE(NothingLeftBeside());
+    EXPECT_EQ(LeftBeside(), left);
+    fs::remove_all(archive.parent_path());
+    fs::create_directories(archive.parent_path());
   }
 }
 
