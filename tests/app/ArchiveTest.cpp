@@ -572,16 +572,29 @@ TEST_F(ArchiveTest, ObjectChangedAfterItWasReadIsKept) {
     newer.push_back(0x5A);
     ScriptedPrompts seen;
     RecordingRows removed;
+    std::error_code renamed;
     ArchiveObject(entry, archive.string().c_str(), seen, removed, [&](ArchiveStep step, uint64_t) {
       if (step != ArchiveStep::ArchiveReplaced) return true;
       if (c.inPlace) {
         WriteFileBytes(entry.path, newer);
       } else {
         WriteFileBytes(objData / "QVNEWER.new", newer);
-        fs::rename(objData / "QVNEWER.new", entry.path);
+        fs::rename(objData / "QVNEWER.new", entry.path, renamed);
       }
       return true;
     });
+#ifdef _WIN32
+    // Windows lets no file be renamed over one that is open: the file read is held from
+    // its reading to its deletion, so it is the one deleted, and the other program's
+    // rename is refused.
+    EXPECT_TRUE(renamed) << "the rename over the held file is refused";
+    EXPECT_TRUE(seen.messages.empty());
+    EXPECT_FALSE(Exists(entry.path));
+    EXPECT_EQ(Entries().size(), 1u);
+    fs::remove(objData / "QVNEWER.new");
+    continue;
+#endif
+    ASSERT_FALSE(renamed) << renamed.message();
     ASSERT_EQ(seen.messages.size(), 1u);
     EXPECT_EQ(seen.messages[0].caption, "Quarvel");
     EXPECT_EQ(seen.messages[0].text, Text(kReplacedMeanwhile, entry.path));

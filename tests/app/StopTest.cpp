@@ -49,9 +49,6 @@ struct StopCase {
 };
 
 TEST(StopTest, StoppedCloneOrExtractLeavesNothingBehind) {
-#ifdef _WIN32
-  GTEST_SKIP() << "POSIX signals; Windows removes the files through its console control handler";
-#else
   const StopCase kCases[] = {
       {"clone, interrupted", "clone", SIGINT},
       {"clone, terminated", "clone", SIGTERM},
@@ -76,10 +73,15 @@ TEST(StopTest, StoppedCloneOrExtractLeavesNothingBehind) {
     const std::set<std::string> before = Names(objects);
     args.push_back(std::to_string(c.signal));
     const ProgramRun run = RunProgram(QUARVEL_STOP_STEP_TOOL, args);
+#ifdef _WIN32
+    // Ended by the console's default handler, with the exit code of an interrupt.
+    EXPECT_NE(run.exit, kStopStepToolNotStopped) << run.err;
+    EXPECT_NE(run.exit, 0) << run.err;
+#else
     EXPECT_EQ(run.exit, -1) << "ended by the signal, not exited: " << run.exit << run.err;
+#endif
     EXPECT_EQ(Names(objects), before) << "no half-written object, under its name or beside it";
   }
-#endif
 }
 
 // A file size limit that the object's copy exceeds: the command says so and fails, and
