@@ -57,6 +57,13 @@ bool UsersMakeFileLinks();
 // exit handlers, no flushing; the system closes its files.
 [[noreturn]] void EndProcessAbruptly(int code);
 
+// Stops this process as an interrupt (SIGINT) or a termination request (SIGTERM) would:
+// on POSIX it sends itself the signal; on Windows, which has no such signals, it sends
+// Ctrl+C (for SIGINT) or Ctrl+Break to a console of its own (a console event reaches
+// every process of its console) and waits for the console's handler to end it. Returns
+// only when the process was not stopped.
+void StopAsSignalled(int signal);
+
 // Holds a file open as another program may while it lives: as a reader, which lets other
 // readers in and keeps writers out (a shared lock on POSIX, read sharing on Windows), or
 // as a writer, which keeps every other opener out (an exclusive lock, no sharing).
