@@ -33,6 +33,11 @@ constexpr const char* kCannotCopy =
 constexpr const char* kCannotSave = "Could not save archive file \"%s\". The object file was kept.";
 constexpr const char* kCannotReadBack =
     "Could not read \"%s\" back from archive file \"%s\". The object file was kept.";
+constexpr const char* kArchiveChanged =
+    "Archive file \"%s\" was changed by another program while \"%s\" was added to it. The archive was left "
+    "as that program wrote it and the object file was kept.";
+constexpr const char* kReplacedMeanwhile =
+    "%s was changed or replaced by another program after it was archived. The file there now was kept.";
 constexpr const char* kDifferentCopy =
     "Archive file \"%s\" already holds a different \"%s\". The object file was kept.";
 
@@ -74,10 +79,20 @@ void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompt
     return;
 
   std::string failure;
-  switch (ArchiveObjectFile(path.c_str(), archiveName, hook)) {
+  HeldObjectFile archived;
+  switch (ArchiveObjectFile(path.c_str(), archiveName, archived, hook)) {
     case ArchiveOutcome::Archived:
     case ArchiveOutcome::AlreadyArchived:
-      DeleteObjectFile(entry, prompts, rows);
+      // Only the file whose bytes the archive holds goes, never one put at its name since.
+      switch (DeleteHeldFile(archived.file, path.c_str(), archived.read)) {
+        case HeldDelete::Deleted: rows.RemoveObjectRow(&entry); break;  // frees the entry
+        case HeldDelete::Changed:
+          ShowFailure(prompts, FormatText(kReplacedMeanwhile, Utf8FromLocalText(path).c_str()));
+          break;
+        case HeldDelete::Refused:
+          ShowFailure(prompts, FormatText(kCannotDelete, Utf8FromLocalText(path).c_str()));
+          break;
+      }
       return;
     case ArchiveOutcome::CannotCreate: failure = FormatText(kCannotCreateArchive, archive.c_str()); break;
     case ArchiveOutcome::NotAnArchive: failure = FormatText(kNotAnArchive, archive.c_str()); break;
@@ -85,6 +100,9 @@ void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompt
     case ArchiveOutcome::CannotAdd: failure = FormatText(kCannotAdd, fileName.c_str(), archive.c_str()); break;
     case ArchiveOutcome::DifferentCopy: failure = FormatText(kDifferentCopy, archive.c_str(), fileName.c_str()); break;
     case ArchiveOutcome::CannotSave: failure = FormatText(kCannotSave, archive.c_str()); break;
+    case ArchiveOutcome::ArchiveChanged:
+      failure = FormatText(kArchiveChanged, archive.c_str(), fileName.c_str());
+      break;
     case ArchiveOutcome::CannotReadBack:
       failure = FormatText(kCannotReadBack, fileName.c_str(), archive.c_str());
       break;

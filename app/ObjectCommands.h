@@ -29,8 +29,10 @@ void DeleteObject(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowOwner
 // The Archive command for the selected row's entry: asks "Confirm Archive" for the game's
 // and the expansions' objects, adds the file to the archive `archiveName` unless the
 // archive holds a copy of it already (ArchiveObjectFile), then deletes the file and
-// removes its row (DeleteObjectFile). A file of the same name whose content differs from
-// the archived one is kept. Failures are told under "Archive Failed!".
+// removes its row. Only the file whose bytes were archived is deleted: one changed or
+// replaced by another program after it was read is kept, and so said. A file of the same
+// name whose content differs from the archived one is kept. Failures are told under
+// "Archive Failed!".
 void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompts& prompts,
                    ObjectRowOwner& rows, const ArchiveStepHook& hook = {});
 

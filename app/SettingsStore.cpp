@@ -278,9 +278,10 @@ bool CSettingsStore::Save() {
   if (error) return false;
 
   const std::string file = target.string();
-  const std::string newFile = file + ".part";
+  // A new file of its own beside the settings file, whatever else is there: another
+  // program saving at the same moment writes its own, and the last one put in place wins.
   NewFile out;
-  if (!NewFile::RemoveAbandoned(newFile.c_str()) || !out.Create(newFile.c_str())) return false;
+  if (!out.CreateBeside(file.c_str())) return false;
   if (fs::exists(target, error)) out.TakePermissionsOf(file.c_str());
   const std::string bytes = Serialize();
   if (!out.Write(bytes.data(), bytes.size())) return false;

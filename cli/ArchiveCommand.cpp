@@ -39,12 +39,14 @@ const CommandText kArchiveText = {
     "archive", "FILE...",
     "Moves object files into a zip archive, as the window's Archive command does: each FILE\n"
     "is added to the archive unless the archive holds a copy of it already, and only once\n"
-    "it reads back from the archive in place is it deleted. A FILE whose name the archive\n"
-    "holds with other content is kept. The archive is never changed where it lies: the new\n"
-    "one is written beside it and then takes its place whole. The game's and its expansion\n"
-    "packs' own objects are archived only with --yes (the window asks first). Every FILE\n"
-    "is checked first, and when one cannot be read, none is archived. The path of each\n"
-    "FILE archived is printed.\n",
+    "every entry reads back from the archive in place is it deleted, and only when it is\n"
+    "still the file that was read (one changed or replaced meanwhile is kept). A FILE whose\n"
+    "name the archive holds with other content is kept. The archive is never changed where\n"
+    "it lies: the new one is written beside it and then takes its place whole, unless\n"
+    "another program changed the archive meanwhile (it is then left as that program wrote\n"
+    "it, and FILE kept). The game's and its expansion packs' own objects are archived only\n"
+    "with --yes (the window asks first). Every FILE is checked first, and when one cannot\n"
+    "be read, none is archived. The path of each FILE archived is printed.\n",
     "Control characters in paths and messages are shown as \\xNN.\n"
     "\n"
     "Exit status: 0 when every FILE was archived; 1 when one was not (the check refuses\n"

@@ -11,6 +11,7 @@
 #include "cli/ParkCommands.h"
 #include "cli/ScanArguments.h"
 #include "cli/ScanCommand.h"
+#include "platform/NewFile.h"
 #include "platform/Terminal.h"
 #if QUARVEL_CLI_COLLECTION_COMMANDS
 #include "cli/CollectionCommands.h"
@@ -43,7 +44,7 @@ const ProgramCommand kCommands[] = {
 #endif
     {"park", ParkSynopsis, "what saved games, scenarios, track designs and OpenRCT2 parks need", RunParkCommand},
     {"extract", ExtractSynopsis, "write the objects a saved game, scenario or OpenRCT2 park carries into DIR",
-     RunExtractCommand},
+     [](CommandArguments args, std::ostream& out, std::ostream& err) { return RunExtractCommand(args, out, err); }},
     {"help", nullptr, "show this text (also --help or -h)", nullptr},
     {"version", nullptr, "show the program's version (also --version)", nullptr},
 };
@@ -66,6 +67,9 @@ std::string Usage() {
 int RunCliProgram(int argc, char** argv) {
   // The same bytes on every system: tables, TSV and JSON end their lines with "\n".
   WriteStandardStreamsUnchanged();
+  // A stopped command leaves no half-written file, and a file size limit is a failure
+  // with a message, not the end of the process.
+  NewFile::RemoveUnfinishedWhenStopped();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
     std::cerr << Usage();

@@ -32,11 +32,16 @@ const CommandText kExtractText = {
     "the folder DIR as .DAT files, as the game installs them: a new file never replaces\n"
     "anything; an object that DIR already holds (under any name) is skipped; when the\n"
     "game's name for the file is taken by another file, the next free name by the game's\n"
-    "rule is used; a file that could not be written whole is removed. One line per object\n"
-    "tells what was done (control characters shown as \\xNN), a summary line follows.\n"
+    "rule is used; each file is written under a name of its own (NAME.DAT.<random>.part)\n"
+    "and given its name only when whole, and a file that could not be written whole is\n"
+    "removed, also when the command is interrupted or terminated. A damaged copy that the\n"
+    "game cannot install is not written. One line per object tells what was done (control\n"
+    "characters shown as \\xNN), a summary line follows; a line before them tells when the\n"
+    "objects cannot all be read.\n"
     "OpenRCT2 object files (.parkobj) are left to OpenRCT2, which installs them itself.\n",
     "Exit status: 0 when each object was written or is there already; 1 when one could\n"
-    "not be written (damaged, no free name, refused by the system, with its reason); 2\n"
+    "not be written (damaged, no free name, refused by the system, with its reason) or\n"
+    "the objects carried cannot all be read; 2\n"
     "for a usage error, a FILE that cannot be read, a DIR that is not a readable folder,\n"
     "or a result that cannot be written.\n"};
 
@@ -47,7 +52,8 @@ std::string ExtractSynopsis() {
   return CommandSynopsis(kExtractText, ExtractOptionTable(unused));
 }
 
-int RunExtractCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunExtractCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      const ExtractStepHook& hook) {
   std::string folder;
   std::vector<std::string> files;
   if (const std::optional<int> status = ReadCommandArguments(kExtractText, ExtractOptionTable(folder), args, files, out, err))
@@ -71,9 +77,14 @@ int RunExtractCommand(const std::vector<std::string>& args, std::ostream& out, s
     return 2;
   }
   FolderObjects objects(rows);
-  const std::vector<ExtractResult> results = ExtractPackedObjects(read.park, folder, objects);
+  const std::vector<ExtractResult> results = ExtractPackedObjects(read.park, folder, objects, hook);
 
   size_t written = 0, skipped = 0, left = 0, failed = 0;
+  // Objects carried after damage to the chunk that carries them cannot be read at all.
+  if (!read.park.packedDamage.empty()) {
+    out << VisibleText(read.park.packedDamage) << " The objects it carries after the damage are not written.\n";
+    ++failed;
+  }
   for (const ExtractResult& result : results) {
     out << VisibleText(ExtractResultText(read.park, result)) << '\n';
     switch (result.outcome) {

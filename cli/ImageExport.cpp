@@ -59,7 +59,7 @@ size_t BytesFor(const ImageBuffer& buffer, int32_t index) {
 }
 
 // Writes the PNG bytes as the image's file: created new, or with `overwrite`, when
-// something is in the way, as a new ".part" file renamed over it. Empty on success, else
+// something is in the way, as a new file beside it renamed over it. Empty on success, else
 // the file as shown and why not.
 std::string WriteImageFile(const std::string& target, const std::vector<uint8_t>& png, bool overwrite) {
   NewFile file;
@@ -70,14 +70,10 @@ std::string WriteImageFile(const std::string& target, const std::vector<uint8_t>
       if (std::filesystem::exists(std::filesystem::symlink_status(target, ignored))) why += " (--overwrite replaces it)";
       return VisibleText(target) + ": " + why;
     }
-    // Something is in the way (or the folder refuses new files, which the ".part" file
-    // then tells). A ".part" file that an earlier run left behind goes first. The ".part" name is one
-    // that another run may clear away too: held while it is written.
-    const std::string partial = target + ".part";
-    if (!NewFile::RemoveAbandoned(partial.c_str()))
-      return VisibleText(partial) + ": in the way (not a regular file, or in use)";
-    if (!file.Create(partial.c_str(), NewFileCare::Held))
-      return VisibleText(partial) + ": " + SystemErrorMessage(file.LastError());
+    // Something is in the way (or the folder refuses new files, which the new file beside
+    // it then tells): a new file of a name of its own, renamed over it.
+    if (!file.CreateBeside(target.c_str(), NewFileCare::Held))
+      return VisibleText(target) + ": " + SystemErrorMessage(file.LastError());
     if (!file.Write(png.data(), png.size())) return VisibleText(target) + ": " + SystemErrorMessage(file.LastError());
     if (file.ReplaceInto(target.c_str()) == ReplaceResult::NotReplaced)
       return VisibleText(target) + ": " + SystemErrorMessage(file.LastError());

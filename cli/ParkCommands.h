@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "park/ExtractPacked.h"
+
 namespace quarvel {
 
 // park [--folder DIR] [--format FORMAT] FILE...: each FILE's kind, scenario name, packed
@@ -21,7 +23,8 @@ std::string ParkSynopsis();
 // one could not be written (damaged, no free name, the system refused); 2 on a usage
 // error, a FILE that cannot be read, a DIR that is not a readable folder, or output that
 // cannot be written.
-int RunExtractCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunExtractCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      const ExtractStepHook& hook = {});
 std::string ExtractSynopsis();
 
 }  // namespace quarvel

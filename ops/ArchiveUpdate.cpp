@@ -6,7 +6,24 @@
 
 namespace quarvel {
 
-ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, const ArchiveStepHook& hook) {
+namespace {
+
+// Opens the object file for reading and later deleting, and tells its identity.
+bool OpenObjectFile(const char* path, HeldObjectFile& archived) {
+  return archived.file.OpenForDeletion(path) && archived.file.Identity(archived.read);
+}
+
+// The file is still as it was when it was opened: what was read is what it holds.
+bool StillAsOpened(const HeldObjectFile& archived) {
+  FileIdentity now;
+  return archived.file.Identity(now) && now == archived.read;
+}
+
+}  // namespace
+
+ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, HeldObjectFile& archived,
+                                 const ArchiveStepHook& hook) {
+  archived.file.Close();
   const std::string fileName(FileNamePart(path != nullptr ? path : ""));
   const char* archive = archiveName != nullptr ? archiveName : "";
 
@@ -20,7 +37,8 @@ ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, cons
       // Archived already: the file may go only when the archive holds the same bytes.
       uint32_t crc = 0;
       uint64_t size = 0;
-      if (!FileCrc(path, crc, size)) return ArchiveOutcome::CannotAdd;
+      if (!OpenObjectFile(path, archived) || !FileCrc(archived.file, crc, size) || !StillAsOpened(archived))
+        return ArchiveOutcome::CannotAdd;
       if (!reader.FindCopy(fileName.c_str(), crc, size)) return ArchiveOutcome::DifferentCopy;
       return ArchiveOutcome::AlreadyArchived;
     }
@@ -32,14 +50,19 @@ ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, cons
     return writer.LastFailure() == CArchiveWriter::Failure::CannotCopy ? ArchiveOutcome::CannotCopy
                                                                        : ArchiveOutcome::CannotCreate;
   }
-  if (!writer.Add(path)) {
+  if (!OpenObjectFile(path, archived) || !writer.Add(path, archived.file) || !StillAsOpened(archived)) {
     writer.Discard();
     return ArchiveOutcome::CannotAdd;
   }
-  if (!writer.Close()) return ArchiveOutcome::CannotSave;
+  if (!writer.Close())
+    return writer.LastFailure() == CArchiveWriter::Failure::Changed ? ArchiveOutcome::ArchiveChanged
+                                                                    : ArchiveOutcome::CannotSave;
 
+  // Every entry, not only the new one: another program that replaced the archive in the
+  // moment before it was put in place would show here.
   CArchiveReader check;
-  if (!check.Open(archive) || !check.LastEntryHolds(writer.AddedName().c_str(), writer.AddedCrc(), writer.AddedSize()))
+  if (!check.Open(archive) || !check.ListsExactly(writer.Entries()) ||
+      !check.LastEntryHolds(writer.AddedName().c_str(), writer.AddedCrc(), writer.AddedSize()))
     return ArchiveOutcome::CannotReadBack;
   return ArchiveOutcome::Archived;
 }

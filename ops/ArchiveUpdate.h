@@ -2,6 +2,8 @@
 // Putting one object file into the archive, as far as the files go: the command that
 // asks and tells around it, and deletes the file afterwards, is ArchiveObject.
 #include "ops/Zip.h"
+#include "platform/FileStatus.h"
+#include "platform/InputFile.h"
 
 namespace quarvel {
 
@@ -14,13 +16,24 @@ enum class ArchiveOutcome {
   CannotAdd,        // the object file cannot be opened, read or written into the archive
   DifferentCopy,    // the archive holds a file of that name with other bytes
   CannotSave,       // the new version cannot be closed, flushed or put in place
-  CannotReadBack,   // the entry does not read back from the archive in place
+  ArchiveChanged,   // another program changed, replaced or made the archive meanwhile: it was left as it is
+  CannotReadBack,   // the entries do not read back from the archive in place
+};
+
+// The object file whose bytes went into the archive (or were found there): held open
+// from the moment it was read, with its identity then, so that only that file is
+// deleted afterwards (DeleteHeldFile), never another one put at its name meanwhile.
+struct HeldObjectFile {
+  InputFile file;
+  FileIdentity read;
 };
 
 // Adds the file at `path` to the archive `archiveName` (made absolute against the working
 // folder), unless the archive holds a file of its name already, and tells how it went.
 // An existing archive is never changed in place (CArchiveWriter); the file itself is
-// never touched. `hook` sees the writer's steps (fault tests).
-ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, const ArchiveStepHook& hook = {});
+// never touched: on Archived and AlreadyArchived `archived` holds it. `hook` sees the
+// writer's steps (fault tests).
+ArchiveOutcome ArchiveObjectFile(const char* path, const char* archiveName, HeldObjectFile& archived,
+                                 const ArchiveStepHook& hook = {});
 
 }  // namespace quarvel

@@ -7,6 +7,7 @@
 #include "objfile/DataPieces.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
+#include "platform/FileStatus.h"
 #include "platform/FolderSearch.h"
 #include "platform/InputFile.h"
 #include "platform/NewFile.h"
@@ -46,13 +47,17 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
   const bool fits = newPath.size() < kMaxPath;
 
   auto step = [&](CloneStep done) { return !hook || hook(done); };
+  // The copy is written under a name of its own beside its path and only given its
+  // name when it is whole: a stopped clone never leaves half an object under that name.
+  // A name that is taken already is refused before anything is written.
+  if (fits && AnythingAt(newPath.c_str())) return CloneResult::CannotCreate;
   NewFile copy;
   if (chunk.encoding == Uncompressed && chunk.length > kLongestRunLengthChunk) {
     if (!fits) return CloneResult::PathTooLong;
     // A chunk longer than any other encoding's is its own decoded data: it is copied a
     // piece at a time, the checksum taken on the way and written into the header last,
     // so that what is checked is what is copied.
-    if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
+    if (!copy.CreateBeside(newPath.c_str())) return CloneResult::CannotCreate;
     uint8_t header[kFileHeaderSize];
     WriteFileHeaders(object, chunk, header);
     if (!step(CloneStep::CopyCreated) || !copy.Write(header, sizeof header) || !step(CloneStep::HeaderWritten))
@@ -79,13 +84,14 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
     uint8_t header[kFileHeaderSize];
     WriteFileHeaders(object, chunk, header);
     if (!fits) return CloneResult::PathTooLong;
-    if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
+    if (!copy.CreateBeside(newPath.c_str())) return CloneResult::CannotCreate;
     if (!step(CloneStep::CopyCreated) || !copy.Write(header, sizeof header) || !step(CloneStep::HeaderWritten) ||
         !copy.Write(encoded.data(), encoded.size()) || !step(CloneStep::ChunkWritten))
       return CloneResult::CannotCreate;
   }
-  // A copy that is not complete does not stay: an unfinished NewFile removes itself.
-  if (!copy.Finish()) return CloneResult::CannotCreate;
+  // A copy that is not complete does not stay: an unfinished NewFile removes itself. It
+  // never takes the place of a file that came to the name meanwhile.
+  if (copy.PlaceAs(newPath.c_str()) != NewFile::PlaceResult::Placed) return CloneResult::CannotCreate;
   return CloneResult::Written;
 }
 

@@ -39,11 +39,7 @@ bool AbsoluteArchivePath(const char* name, std::string& out) {
   return true;
 }
 
-bool SomethingIsAt(const std::string& path) {
-  std::error_code ec;
-  auto status = std::filesystem::symlink_status(path, ec);
-  return status.type() != std::filesystem::file_type::not_found;
-}
+bool SomethingIsAt(const std::string& path) { return AnythingAt(path.c_str()); }
 
 namespace {
 
@@ -101,9 +97,8 @@ bool ReadInBlocks(const InputFile& file, size_t block, Take take) {
 
 }  // namespace
 
-bool FileCrc(const char* path, uint32_t& crc, uint64_t& size) {
-  InputFile file;
-  if (!file.Open(path)) return false;
+bool FileCrc(const InputFile& file, uint32_t& crc, uint64_t& size) {
+  if (!file.IsOpen()) return false;
   uLong value = crc32(0L, Z_NULL, 0);
   size = 0;
   const bool read = ReadInBlocks(file, kCopyBufferSize, [&](const uint8_t* bytes, size_t n) {
@@ -176,6 +171,22 @@ bool CArchiveReader::LastEntryHolds(const char* name, uint32_t crc, uint64_t siz
          CurrentEntryDecodesTo(crc, size);
 }
 
+bool CArchiveReader::ListsExactly(const std::vector<ArchiveEntryInfo>& entries) {
+  if (handle_ == nullptr) return false;
+  unzFile unz = Unz(handle_);
+  unz_global_info64 global{};
+  if (unzGetGlobalInfo64(unz, &global) != UNZ_OK || global.number_entry != entries.size()) return false;
+  int step = unzGoToFirstFile(unz);
+  for (const ArchiveEntryInfo& expected : entries) {
+    ArchiveEntryInfo info;
+    if (step != UNZ_OK || !CurrentEntry(info) || info.name != expected.name || info.crc != expected.crc ||
+        info.size != expected.size || info.compressedSize != expected.compressedSize)
+      return false;
+    step = unzGoToNextFile(unz);
+  }
+  return step == UNZ_END_OF_LIST_OF_FILE;
+}
+
 bool CArchiveReader::CurrentEntry(ArchiveEntryInfo& info) {
   if (handle_ == nullptr) return false;
   unz_file_info64 raw{};
@@ -218,6 +229,33 @@ struct CArchiveWriter::Sink {
   NewFile file;
   uint64_t end = 0;
   bool failed = false;
+  // The file's last bytes as written (from `tailStart` to `end`): the end records.
+  uint64_t tailStart = 0;
+  std::vector<uint8_t> tail;
+
+  // Enough for the end record with the longest comment and the zip64 records before it.
+  static constexpr size_t kTailKept = 22 + 65535 + 20 + 56;
+
+  void Remember(uint64_t at, const uint8_t* data, size_t size) {
+    if (at + size <= tailStart) return;
+    if (at < tailStart) {
+      data += tailStart - at;
+      size -= size_t(tailStart - at);
+      at = tailStart;
+    }
+    if (at - tailStart > tail.size()) {  // past the end: start the tail there
+      tail.clear();
+      tailStart = at;
+    }
+    const size_t offset = size_t(at - tailStart);
+    if (offset + size > tail.size()) tail.resize(offset + size);
+    std::memcpy(tail.data() + offset, data, size);
+    if (tail.size() > 2 * kTailKept) {
+      const size_t drop = tail.size() - kTailKept;
+      tail.erase(tail.begin(), tail.begin() + std::ptrdiff_t(drop));
+      tailStart += drop;
+    }
+  }
 
   static voidpf ZCALLBACK Open(voidpf opaque, const void*, int) {
     auto* sink = static_cast<Sink*>(opaque);
@@ -226,10 +264,12 @@ struct CArchiveWriter::Sink {
   static uLong ZCALLBACK Read(voidpf, voidpf, void*, uLong) { return 0; }
   static uLong ZCALLBACK Write(voidpf, voidpf stream, const void* data, uLong size) {
     auto* sink = static_cast<Sink*>(stream);
-    if (!sink->file.Write(data, size)) {
+    const uint64_t from = sink->file.Position();
+    if (from == UINT64_MAX || !sink->file.Write(data, size)) {
       sink->failed = true;
       return 0;
     }
+    sink->Remember(from, static_cast<const uint8_t*>(data), size);
     uint64_t at = sink->file.Position();
     if (at == UINT64_MAX) sink->failed = true;
     else sink->end = std::max(sink->end, at);
@@ -269,6 +309,7 @@ bool CArchiveWriter::Open(const char* archiveName, bool addToExisting) {
   Discard();
   failure_ = Failure::None;
   addedName_.clear();
+  entries_.clear();
   if (!AbsoluteArchivePath(archiveName, archivePath_)) return Fail(Failure::CannotCreate);
   // A link is followed: the new version goes beside the archive it names and replaces it.
   std::error_code ec;
@@ -277,20 +318,19 @@ bool CArchiveWriter::Open(const char* archiveName, bool addToExisting) {
     if (ec) return Fail(Failure::CannotCreate);
     archivePath_ = target.string();
   }
-  newPath_ = archivePath_ + ".part";
-  if (newPath_.size() >= kMaxPath) return Fail(Failure::CannotCreate);
 
-  // The new version's file is also the writer's lock: while one writer holds it, no
-  // other can start, and each reads the archive only after it holds it.
+  // The lock keeps every other Quarvel writer of this archive out from here until it is
+  // replaced; the archive is read only after it is held. A new archive has nothing to
+  // lock: it is put in place only where nothing has taken its name meanwhile.
+  existed_ = SomethingIsAt(archivePath_);
+  if (existed_ && !addToExisting) return Fail(Failure::CannotCreate);
+  if (existed_ && (IsReadOnlyFile(archivePath_.c_str()) || !lock_.Lock(archivePath_.c_str(), identity_)))
+    return Fail(Failure::CannotCreate);
+
   sink_ = std::make_unique<Sink>();
-  if (!NewFile::RemoveAbandoned(newPath_.c_str()) || !sink_->file.Create(newPath_.c_str()))
-    return Fail(Failure::CannotCreate);
+  if (!sink_->file.CreateBeside(archivePath_.c_str())) return Fail(Failure::CannotCreate);
   if (!Step(ArchiveStep::NewArchiveCreated)) return Fail(Failure::CannotCreate);
-
-  const bool exists = SomethingIsAt(archivePath_);
-  if (exists && !addToExisting) return Fail(Failure::CannotCreate);
-  if (exists && (IsReadOnlyFile(archivePath_.c_str()) || !sink_->file.TakePermissionsOf(archivePath_.c_str())))
-    return Fail(Failure::CannotCreate);
+  if (existed_ && !sink_->file.TakePermissionsOf(archivePath_.c_str())) return Fail(Failure::CannotCreate);
 
   zlib_filefunc64_def io{};
   io.zopen64_file = &Sink::Open;
@@ -301,10 +341,10 @@ bool CArchiveWriter::Open(const char* archiveName, bool addToExisting) {
   io.zclose_file = &Sink::Close;
   io.zerror_file = &Sink::Error;
   io.opaque = sink_.get();
-  handle_ = zipOpen2_64(newPath_.c_str(), APPEND_STATUS_CREATE, nullptr, &io);
+  handle_ = zipOpen2_64(sink_->file.Path().c_str(), APPEND_STATUS_CREATE, nullptr, &io);
   if (handle_ == nullptr) return Fail(Failure::CannotCreate);
 
-  if (exists) {
+  if (existed_) {
     CArchiveReader source;
     if (!source.Open(archivePath_.c_str()) || !CopyEntries(source)) return Fail(Failure::CannotCopy);
   }
@@ -371,13 +411,19 @@ bool CArchiveWriter::CopyEntries(CArchiveReader& source) {
     }
     if (n < 0 || copied != info.compressed_size || unzCloseCurrentFile(unz) != UNZ_OK) return false;
     if (zipCloseFileInZipRaw64(zip, info.uncompressed_size, info.crc) != ZIP_OK) return false;
+    ArchiveEntryInfo copiedEntry;
+    copiedEntry.name.assign(name.data(), info.size_filename);
+    copiedEntry.crc = uint32_t(info.crc);
+    copiedEntry.size = info.uncompressed_size;
+    copiedEntry.compressedSize = info.compressed_size;
+    entries_.push_back(std::move(copiedEntry));
     if (!Step(ArchiveStep::EntryCopied, index)) return false;
   }
   return step == UNZ_END_OF_LIST_OF_FILE && !sink_->failed;
 }
 
-bool CArchiveWriter::Add(const char* path) {
-  if (handle_ == nullptr || path == nullptr) return false;
+bool CArchiveWriter::Add(const char* path, const InputFile& file) {
+  if (handle_ == nullptr || path == nullptr || !file.IsOpen()) return false;
   const std::string name = EntryNameFor(path);
   if (name.empty()) return false;
 
@@ -392,10 +438,8 @@ bool CArchiveWriter::Add(const char* path) {
   zi.tmz_date.tm_sec = stamp.second;
   zi.external_fa = stamp.attributes;
 
-  InputFile file;
-  if (!file.Open(path)) return false;
-
   zipFile zip = Zip(handle_);
+  const uint64_t entryStart = sink_->end;
   const int zip64 = file.Size() >= 0xFFFFFFFFu ? 1 : 0;
   if (zipOpenNewFileInZip4_64(zip, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0,
@@ -418,16 +462,95 @@ bool CArchiveWriter::Add(const char* path) {
   addedName_ = name;
   addedCrc_ = uint32_t(crc);
   addedSize_ = size;
+  // The compressed size is what lies after the entry's local header (30 bytes and its
+  // name, no extra field; zip64 entries carry one of 20 bytes).
+  ArchiveEntryInfo added;
+  added.name = name;
+  added.crc = addedCrc_;
+  added.size = size;
+  added.compressedSize = sink_->end - entryStart - 30 - name.size() - (zip64 ? 20 : 0);
+  entries_.push_back(std::move(added));
   return true;
+}
+
+namespace {
+
+uint32_t Le32(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24; }
+
+void PutLe(std::vector<uint8_t>& out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+constexpr uint32_t kEndRecord = 0x06054b50;
+constexpr uint32_t kZip64EndRecord = 0x06064b50;
+constexpr uint32_t kZip64EndLocator = 0x07064b50;
+
+}  // namespace
+
+// minizip writes the zip64 end records only for an archive of 4 GiB or more; an archive of
+// 65,535 entries or more needs them too (its end record can only say 0xFFFF). They are
+// written here, in the place of the end record, which follows them again.
+bool CArchiveWriter::WriteZip64End() {
+  const uint64_t count = entries_.size();
+  if (count < 0xFFFF) return true;
+  Sink& sink = *sink_;
+  const size_t endSize = 22 + comment_.size();
+  if (sink.tail.size() < endSize || sink.tailStart + sink.tail.size() != sink.end) return false;
+  const uint8_t* end = sink.tail.data() + sink.tail.size() - endSize;
+  if (Le32(end) != kEndRecord) return false;
+  if (sink.tail.size() >= endSize + 20 && Le32(end - 20) == kZip64EndLocator) return true;  // written already
+  const uint32_t directorySize = Le32(end + 12);
+  const uint32_t directoryAt = Le32(end + 16);
+  const uint64_t recordAt = sink.end - endSize;
+
+  std::vector<uint8_t> records;
+  PutLe(records, kZip64EndRecord, 4);
+  PutLe(records, 44, 8);  // the size of the rest of the record
+  PutLe(records, 45, 2);  // made by: zip 4.5
+  PutLe(records, 45, 2);  // needed: zip 4.5
+  PutLe(records, 0, 4);   // this disk
+  PutLe(records, 0, 4);   // the disk of the directory
+  PutLe(records, count, 8);
+  PutLe(records, count, 8);
+  PutLe(records, directorySize, 8);
+  PutLe(records, directoryAt, 8);
+  PutLe(records, kZip64EndLocator, 4);
+  PutLe(records, 0, 4);  // the disk of the zip64 end record
+  PutLe(records, recordAt, 8);
+  PutLe(records, 1, 4);  // disks in all
+  records.insert(records.end(), end, end + endSize);
+  records[56 + 20 + 8] = records[56 + 20 + 9] = 0xFF;   // entries on this disk: see the zip64 record
+  records[56 + 20 + 10] = records[56 + 20 + 11] = 0xFF;  // entries in all: the same
+  if (!sink.file.Seek(recordAt) || !sink.file.Write(records.data(), records.size())) return false;
+  sink.end = recordAt + records.size();
+  return true;
+}
+
+bool CArchiveWriter::ArchiveUnchanged() const {
+  if (!existed_) return !SomethingIsAt(archivePath_);
+  FileIdentity now;
+  return ReadPathIdentity(archivePath_.c_str(), now) && now == identity_;
 }
 
 bool CArchiveWriter::Close() {
   if (handle_ == nullptr) return false;
   const int closed = zipClose(Zip(handle_), comment_.empty() ? nullptr : comment_.c_str());
   handle_ = nullptr;
-  if (closed != ZIP_OK || sink_->failed || !Step(ArchiveStep::ArchiveClosed)) return Fail(Failure::None);
+  if (closed != ZIP_OK || sink_->failed || !WriteZip64End() || !Step(ArchiveStep::ArchiveClosed))
+    return Fail(Failure::None);
   if (!sink_->file.Flush() || !Step(ArchiveStep::ArchiveFlushed)) return Fail(Failure::None);
-  if (sink_->file.ReplaceInto(archivePath_.c_str()) != ReplaceResult::Replaced) return Fail(Failure::None);
+  // Released first: Windows replaces no file that someone holds open. Another Quarvel
+  // writer that takes the lock now reads this archive or its replacement, and finds the
+  // replacement when it checks in turn.
+  lock_.Unlock();
+  if (!ArchiveUnchanged()) return Fail(Failure::Changed);
+  if (existed_) {
+    if (sink_->file.ReplaceInto(archivePath_.c_str()) != ReplaceResult::Replaced) return Fail(Failure::None);
+  } else {
+    const NewFile::PlaceResult placed = sink_->file.PlaceAs(archivePath_.c_str());
+    if (placed != NewFile::PlaceResult::Placed)
+      return Fail(placed == NewFile::PlaceResult::Taken ? Failure::Changed : Failure::None);
+  }
   sink_.reset();
   return Step(ArchiveStep::ArchiveReplaced);
 }
@@ -438,6 +561,7 @@ void CArchiveWriter::Discard() {
     handle_ = nullptr;
   }
   sink_.reset();  // an unfinished NewFile removes itself
+  lock_.Unlock();
   comment_.clear();
 }
 

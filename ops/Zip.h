@@ -5,14 +5,23 @@
 // An archive may hold the only copy of objects that are gone from the folder, so it is
 // never changed in place: an update is a new archive written beside the old one (the old
 // entries copied unchanged, then the new one), flushed to disk and put in the old one's
-// place in one step. An object file is deleted only after its entry has been read back
+// place in one step. An object file is deleted only after every entry has been read back
 // from the archive now in place, and an existing file of the archive's name that cannot
 // be read as a zip archive is never touched.
+//
+// Quarvel's writers keep each other out with a lock on the archive (FileLock). Other zip
+// programs take no such lock: an archive that changed after it was read is never
+// replaced, and the entries are read back after the replacement; what another program
+// writes in the moment between the check and the replacement, or writes later from a
+// copy it read earlier, Quarvel cannot see.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/FileLock.h"
+#include "platform/FileStatus.h"
 
 namespace quarvel {
 
@@ -38,9 +47,10 @@ using ArchiveStepHook = std::function<bool(ArchiveStep step, uint64_t detail)>;
 bool AbsoluteArchivePath(const char* name, std::string& out);
 // Whether anything at all is at `path`; when that cannot be told, something is.
 bool SomethingIsAt(const std::string& path);
-// The CRC-32 and size of a whole file, read as a reader; false when it cannot be read or
-// changes while it is read.
-bool FileCrc(const char* path, uint32_t& crc, uint64_t& size);
+class InputFile;
+// The CRC-32 and size of a whole open file; false when it cannot be read or changes while
+// it is read.
+bool FileCrc(const InputFile& file, uint32_t& crc, uint64_t& size);
 
 // What an archive entry says of itself.
 struct ArchiveEntryInfo {
@@ -81,6 +91,9 @@ public:
   // True when the archive's last entry is named `name` exactly and decompresses to
   // `size` bytes with this CRC-32.
   bool LastEntryHolds(const char* name, uint32_t crc, uint64_t size);
+  // True when the archive's entries are exactly `entries`, in that order: each of the same
+  // name, CRC-32, size and compressed size.
+  bool ListsExactly(const std::vector<ArchiveEntryInfo>& entries);
 
   // The current entry's description. False when there is none.
   bool CurrentEntry(ArchiveEntryInfo& info);
@@ -97,7 +110,12 @@ private:
 // A new version of an archive, written beside it and put in its place by Close.
 class CArchiveWriter {
 public:
-  enum class Failure { None, CannotCreate, CannotCopy };
+  enum class Failure {
+    None,
+    CannotCreate,
+    CannotCopy,
+    Changed,  // Close: the archive was changed, replaced or made by another program since it was read
+  };
 
   CArchiveWriter();
   // An archive not closed with success is discarded: the old one stays as it was.
@@ -108,15 +126,15 @@ public:
   void SetStepHook(ArchiveStepHook hook) { hook_ = std::move(hook); }
 
   // Discards any archive held, then starts the new version of `archiveName` (made
-  // absolute; a symbolic link is followed to the archive it names) as "<archive>.part"
-  // beside it. When an archive of that name exists, all its entries (names, times,
+  // absolute; a symbolic link is followed to the archive it names) beside it, under a
+  // name of its own (NewFile::CreateBeside), holding the archive's lock. When an archive of that name exists, all its entries (names, times,
   // attributes, extra fields, comments, data as stored) and its comment are copied first,
   // and the new version gets its permissions; it must be a readable zip archive that is
   // not read-only, and `addToExisting` must be set, else nothing is written (an existing
   // archive is never replaced by a new, empty one). False when the new version cannot be
   // started (LastFailure() tells why): CannotCreate when the name cannot be made
   // absolute, an archive exists without `addToExisting` or is read-only, another writer
-  // is busy with the same archive, or the new file cannot be created; CannotCopy when the
+  // holds the archive's lock, or the new file cannot be created; CannotCopy when the
   // existing archive or one of its entries cannot be read or copied unchanged.
   bool Open(const char* archiveName, bool addToExisting);
   bool IsOpen() const;
@@ -125,20 +143,24 @@ public:
   // Adds the file at `path` as an entry named after its file name alone (leading and
   // trailing blanks and backslashes removed): its last-write time in local time, its
   // attributes with read-only cleared, deflated at the default level, read in blocks of
-  // kArchiveBlockSize. The file is opened for reading (InputFile). False when no archive is
-  // open, or the file cannot be opened, read or written into the archive, or it changed
-  // while it was read.
-  bool Add(const char* path);
+  // kArchiveBlockSize, from `file`, open on `path`. False when no archive is open, or the
+  // file cannot be read or written into the archive, or it changed while it was read.
+  bool Add(const char* path, const InputFile& file);
   // What the last successful Add wrote: the entry's name, and the CRC-32 and size of the
   // file's bytes.
   const std::string& AddedName() const { return addedName_; }
   uint32_t AddedCrc() const { return addedCrc_; }
   uint64_t AddedSize() const { return addedSize_; }
 
-  // Writes the new version's directory, flushes it to disk and puts it in the place of
-  // the archive. True when that all succeeded. On false the archive in place is the old
-  // one, unless the replacement itself happened but could not be made durable.
+  // Writes the new version's directory (with the zip64 end records when it holds 65,535
+  // entries or more), flushes it to disk and puts it in the place of the archive, only
+  // when the archive is still the one that was read (or, for a new archive, nothing has
+  // taken its name meanwhile: Changed). True when that all succeeded. On false the archive
+  // in place is the old one, unless the replacement itself happened but could not be
+  // made durable.
   bool Close();
+  // Every entry the new version holds, in order, as written.
+  const std::vector<ArchiveEntryInfo>& Entries() const { return entries_; }
   // Gives up the new version; the old archive stays as it was.
   void Discard();
 
@@ -146,12 +168,17 @@ private:
   bool Step(ArchiveStep step, uint64_t detail = 0);
   bool Fail(Failure failure);
   bool CopyEntries(CArchiveReader& source);
+  bool WriteZip64End();
+  bool ArchiveUnchanged() const;
 
   struct Sink;
   std::unique_ptr<Sink> sink_;
   void* handle_ = nullptr;  // the minizip zip handle
   std::string archivePath_;
-  std::string newPath_;
+  bool existed_ = false;         // an archive was there when it was read
+  FileIdentity identity_;        // and this was it
+  FileLock lock_;
+  std::vector<ArchiveEntryInfo> entries_;
   std::string comment_;
   Failure failure_ = Failure::None;
   ArchiveStepHook hook_;

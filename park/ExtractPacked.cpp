@@ -1,13 +1,16 @@
 #include "park/ExtractPacked.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "park/ParkEntry.h"
+#include "platform/FileStatus.h"
 #include "platform/FolderSearch.h"
+#include "platform/InputFile.h"
 #include "platform/NewFile.h"
-#include "platform/PathKind.h"
 
 namespace quarvel {
 
@@ -17,6 +20,8 @@ constexpr const char* kLastResortStem = "00000000";
 // Far more names than a folder of objects ever takes; the bound keeps a folder that
 // refuses every name from holding the loop.
 constexpr int kMaxNameTries = 4096;
+// How often a file held by another writer is asked again, 10 ms apart.
+constexpr int kHeldTries = 200;
 
 // Names that Windows gives to devices whatever their extension.
 bool IsDeviceName(const std::string& stem) {
@@ -41,8 +46,8 @@ struct Written {
 
 class Extractor {
 public:
-  Extractor(const ParkFile& park, const std::string& folder, FolderObjects& objects)
-      : park_(park), objects_(objects), folder_(folder) {
+  Extractor(const ParkFile& park, const std::string& folder, FolderObjects& objects, const ExtractStepHook& hook)
+      : park_(park), objects_(objects), folder_(folder), hook_(hook) {
     if (!folder_.empty() && !IsPathSeparator(folder_.back())) folder_.push_back(IsPathSeparator('\\') ? '\\' : '/');
   }
 
@@ -52,6 +57,7 @@ public:
     const PackedObject& packed = park_.packed[index];
     if (packed.kind != PackedKind::Dat) return Outcome(result, ExtractOutcome::NotADatFile);
     if (!packed.listed) return Outcome(result, ExtractOutcome::NotAnObject);
+    if (!IsSoundPacked(packed)) return Outcome(result, ExtractOutcome::Damaged);
 
     ObjectIdentity identity;
     identity.header = EntryAt(packed.bytes.data());
@@ -77,6 +83,8 @@ public:
           result.renamed = *outcome == ExtractOutcome::Written && fileName != ownName;
           return Outcome(result, *outcome, fileName);
         }
+      } else if (fileName == ownName) {
+        result.deviceName = true;
       }
       if (!NextFileStem(stem)) {
         if (lastResortTried) break;
@@ -95,30 +103,49 @@ private:
     return result;
   }
 
-  static bool Exists(const std::string& path) {
-    uint32_t error = 0;
-    return QueryPathKind(path.c_str(), error) != PathKind::None;
+  // Whether the file at `path` is the object. A file that another extract is just
+  // putting in place may be held for a moment: it is asked again.
+  static bool IsTheObject(const std::string& path, const ObjectIdentity& identity) {
+    for (int tries = 0; tries < kHeldTries; ++tries) {
+      ObjectIdentity there;
+      if (ReadObjectIdentity(path.c_str(), there)) return SameIdentity(there, identity);
+      InputFile probe;
+      if (probe.Open(path.c_str()) || !probe.OpenFailedLocked()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   }
 
   // Writes the object as `path` unless that is taken (nothing then). A failure's system
   // error code goes to `error`.
   std::optional<ExtractOutcome> TryWrite(const std::string& path, const PackedObject& packed, const ObjectIdentity& identity,
                           const std::string& fileName, uint32_t& error) {
-    if (Exists(path)) {
-      ObjectIdentity there;
-      if (ReadObjectIdentity(path.c_str(), there) && SameIdentity(there, identity)) return ExtractOutcome::AlreadyThere;
+    if (AnythingAt(path.c_str())) {
+      if (IsTheObject(path, identity)) return ExtractOutcome::AlreadyThere;
       return std::nullopt;
     }
     NewFile file;
-    if (!file.Create(path.c_str())) {
+    if (!file.CreateBeside(path.c_str())) {
       error = file.LastError();
-      if (Exists(path)) return std::nullopt;  // taken meanwhile
       return ExtractOutcome::CannotCreate;
     }
-    if (!file.Write(packed.bytes.data(), packed.bytes.size()) || !file.Finish()) {
+    const bool created = !hook_ || hook_(ExtractStep::FileCreated);
+    if (!created || !file.Write(packed.bytes.data(), packed.bytes.size()) || (hook_ && !hook_(ExtractStep::FileWritten))) {
       error = file.LastError();
       file.Discard();  // nothing half-written stays
       return ExtractOutcome::WriteFailed;
+    }
+    switch (file.PlaceAs(path.c_str())) {
+      case NewFile::PlaceResult::Placed: break;
+      case NewFile::PlaceResult::Taken:
+        // Taken meanwhile, maybe by another extract of the same object.
+        file.Discard();
+        if (IsTheObject(path, identity)) return ExtractOutcome::AlreadyThere;
+        return std::nullopt;
+      case NewFile::PlaceResult::Failed:
+        error = file.LastError();
+        file.Discard();
+        return ExtractOutcome::WriteFailed;
     }
     written_.push_back({identity, fileName});
     return ExtractOutcome::Written;
@@ -127,6 +154,7 @@ private:
   const ParkFile& park_;
   FolderObjects& objects_;
   std::string folder_;
+  const ExtractStepHook& hook_;
   std::vector<Written> written_;
 };
 
@@ -137,6 +165,7 @@ const char* ExtractOutcomeKey(ExtractOutcome outcome) {
     case ExtractOutcome::Written: return "written";
     case ExtractOutcome::AlreadyThere: return "alreadyThere";
     case ExtractOutcome::NotAnObject: return "notAnObject";
+    case ExtractOutcome::Damaged: return "damaged";
     case ExtractOutcome::NotADatFile: return "notADatFile";
     case ExtractOutcome::NoFreeName: return "noFreeName";
     case ExtractOutcome::PathTooLong: return "pathTooLong";
@@ -171,8 +200,9 @@ bool NextFileStem(std::string& stem) {
   return false;
 }
 
-std::vector<ExtractResult> ExtractPackedObjects(const ParkFile& park, const std::string& folder, FolderObjects& objects) {
-  Extractor extractor(park, folder, objects);
+std::vector<ExtractResult> ExtractPackedObjects(const ParkFile& park, const std::string& folder, FolderObjects& objects,
+                                                const ExtractStepHook& hook) {
+  Extractor extractor(park, folder, objects, hook);
   std::vector<ExtractResult> results;
   for (size_t i = 0; i < park.packed.size(); ++i) results.push_back(extractor.Extract(i));
   return results;

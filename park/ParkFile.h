@@ -80,6 +80,9 @@ struct ParkFile {
   std::vector<NeededObject> needs;  // distinct, in the order first named
   uint32_t entriesNamed = 0;     // entries of the object lists that name an object, repeats included
   std::vector<PackedObject> packed;
+  // Why the packed objects could not all be read (the chunk that carries them is
+  // damaged: `packed` holds those before the damage); empty when they could.
+  std::string packedDamage;
   std::vector<ParkProblem> problems;
   int32_t status = Ok;           // the lowest level among `problems`; Ok when there are none
 };

@@ -225,12 +225,21 @@ std::string ExtractResultText(const ParkFile& park, const ExtractResult& result)
   switch (result.outcome) {
     case ExtractOutcome::Written: {
       if (!result.renamed) return head + "written as " + result.fileName;
+      if (result.deviceName) {
+        const std::string own = InstalledFileStem(EntryAt(packed.bytes.data()).name);
+        return head + "written as " + result.fileName + ", a free name (" + own + " names a device on Windows)";
+      }
       // The name the game itself would give the file, from the file's own header.
       const std::string own = InstalledFileStem(EntryAt(packed.bytes.data()).name) + ".DAT";
       return head + "written as " + result.fileName + ", a free name (" + own + " is taken)";
     }
     case ExtractOutcome::AlreadyThere: return head + "skipped, " + result.fileName + " is the same object";
     case ExtractOutcome::NotAnObject: return head + "not written, the copy carried does not decode";
+    case ExtractOutcome::Damaged: {
+      const std::string why = packed.entryMatchesFile ? std::string(FieldView(packed.check.details))
+                                                      : std::string("it is not the object the file names");
+      return head + "not written, a damaged copy that the game cannot install" + (why.empty() ? "" : " (" + why + ")");
+    }
     case ExtractOutcome::NotADatFile: return head + "not written, an OpenRCT2 object file (OpenRCT2 installs it itself)";
     case ExtractOutcome::NoFreeName: return head + "failed, every file name for it is taken";
     case ExtractOutcome::PathTooLong: return head + "failed, the path of its file would be too long";

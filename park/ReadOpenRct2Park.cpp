@@ -278,8 +278,10 @@ bool ReadOpenRct2Park(std::span<const uint8_t> bytes, const VerifyOptions& optio
   if (!ReadObjectsChunk(objects.bytes, needs, damage, trailing))
     return RefuseRead(out, ParkRefusal::Damaged, Format("The OpenRCT2 park is damaged: %s.", damage.c_str()));
   if (trailing > 0) AddParkProblem(park, Warning, Format("%zu bytes follow the park's object lists.", trailing));
-  if (packedChunk.present && !ReadPackedChunk(packedChunk.bytes, options, park, damage))
-    AddParkProblem(park, Error, Format("The OpenRCT2 park is damaged: %s.", damage.c_str()));
+  if (packedChunk.present && !ReadPackedChunk(packedChunk.bytes, options, park, damage)) {
+    park.packedDamage = Format("The OpenRCT2 park is damaged: %s.", damage.c_str());
+    AddParkProblem(park, Error, park.packedDamage);
+  }
   return true;
 }
 

@@ -5,6 +5,26 @@
 
 namespace quarvel {
 
+class InputFile;
+
+// What tells a file apart from another one that took its name later, and from itself
+// after a change: the device (volume) and file number, the size and the last-write time
+// (nanoseconds on POSIX, 100-nanosecond steps on Windows).
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t file = 0;
+  uint64_t size = 0;
+  int64_t written = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of what is at `path` itself (a link is not followed). False when nothing
+// is there or it cannot be asked.
+bool ReadPathIdentity(const char* path, FileIdentity& identity);
+// Whether anything at all has the name `path`: a file, a folder, a link (dangling or
+// looping too). When that cannot be told, something is.
+bool AnythingAt(const char* path);
+
 // A file's last-write time in local time and its attributes in the form a zip entry
 // keeps them.
 struct FileStamp {
@@ -36,5 +56,17 @@ bool IsReadOnlyFile(const char* path);
 // is not a regular file (a folder, say), when it is read-only (IsReadOnlyFile), or when
 // anyone else holds it open (a reader through InputFile included).
 bool DeleteFileAt(const char* path);
+
+enum class HeldDelete {
+  Deleted,
+  Changed,  // the name no longer leads to that file, or the file changed: nothing deleted
+  Refused,  // as DeleteFileAt refuses (read-only, held by someone else, ...): nothing deleted
+};
+// Deletes the file that `file` holds (opened with InputFile::OpenForDeletion) under its
+// name `path`, only when it is still the file at `path` and still has the identity
+// `read` that it had when its bytes were read: another file put at that name meanwhile,
+// or bytes written into it, are never deleted. POSIX: checked under the exclusive lock;
+// Windows: deleted through the very handle that was read. `file` is closed.
+HeldDelete DeleteHeldFile(InputFile& file, const char* path, const FileIdentity& read);
 
 }  // namespace quarvel

@@ -1,10 +1,13 @@
 #include "platform/FileStatus.h"
 
+#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/InputFile.h"
 
 namespace quarvel {
 
@@ -48,6 +51,52 @@ bool DeleteFileAt(const char* path) {
     deleted = ::unlink(path) == 0;
   ::close(fd);
   return deleted;
+}
+
+namespace {
+
+void IdentityOf(const struct stat& st, FileIdentity& identity) {
+  identity.device = uint64_t(st.st_dev);
+  identity.file = uint64_t(st.st_ino);
+  identity.size = uint64_t(st.st_size);
+  identity.written = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+bool ReadPathIdentity(const char* path, FileIdentity& identity) {
+  struct stat st {};
+  if (path == nullptr || ::lstat(path, &st) != 0) return false;
+  IdentityOf(st, identity);
+  return true;
+}
+
+bool AnythingAt(const char* path) {
+  struct stat st {};
+  if (path == nullptr || *path == 0) return false;
+  return ::lstat(path, &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+HeldDelete DeleteHeldFile(InputFile& file, const char* path, const FileIdentity& read) {
+  HeldDelete outcome = HeldDelete::Refused;
+  const int fd = int(file.NativeHandle());
+  struct stat held {}, named {};
+  if (fd < 0 || path == nullptr) {
+  } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Another reader holds it: as DeleteFileAt, nothing is deleted.
+  } else if (::fstat(fd, &held) != 0) {
+  } else {
+    FileIdentity now;
+    IdentityOf(held, now);
+    // Under the exclusive lock no other Quarvel can write it; the name must still lead
+    // to it and nothing may have been written into it since it was read.
+    if (now != read || ::lstat(path, &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+      outcome = HeldDelete::Changed;
+    else if (!ReadOnlyMode(held.st_mode) && ::unlink(path) == 0)
+      outcome = HeldDelete::Deleted;
+  }
+  file.Close();
+  return outcome;
 }
 
 }  // namespace quarvel

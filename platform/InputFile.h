@@ -15,6 +15,8 @@
 
 namespace quarvel {
 
+struct FileIdentity;
+
 class InputFile {
 public:
   InputFile() = default;
@@ -27,7 +29,15 @@ public:
   // Opens an existing regular file for reading. False when it does not exist, is not a
   // regular file (a folder, say), cannot be read, or is held by a writer.
   bool Open(const char* path);
+  // Opens as Open does, for a file that is to be deleted after it has been read
+  // (DeleteHeldFile). Windows: the handle may delete the file and lets others delete or
+  // rename it too (others' readers, which share reading only, are kept out); elsewhere
+  // the same as Open.
+  bool OpenForDeletion(const char* path);
   void Close();
+
+  // The open file's identity (FileStatus.h) as it is now. False when it cannot be told.
+  bool Identity(FileIdentity& identity) const;
   bool IsOpen() const;
 
   // Why the last Open failed: the system's error code, never 0 after a failure.
@@ -35,6 +45,8 @@ public:
   // The same for people: "locked by another program", "not a regular file", or the
   // system's text for the code.
   std::string OpenFailureText() const;
+  // Whether the last Open failed because a writer holds the file.
+  bool OpenFailedLocked() const { return failure_ == Failure::Locked; }
 
   // The file's current length in bytes; 0 when it cannot be told.
   uint64_t Size() const;
@@ -49,6 +61,7 @@ public:
 private:
   enum class Failure { None, System, NotRegularFile, Locked };
   void Fail(Failure failure, uint32_t code);
+  bool OpenWith(const char* path, bool forDeletion);
   int64_t ReadAtOnce(uint64_t offset, uint8_t* out, size_t count) const;
 
   intptr_t handle_ = -1;

@@ -9,9 +9,25 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/FileStatus.h"
+
 namespace quarvel {
 
-bool InputFile::Open(const char* path) {
+bool InputFile::Open(const char* path) { return OpenWith(path, false); }
+
+bool InputFile::OpenForDeletion(const char* path) { return OpenWith(path, true); }
+
+bool InputFile::Identity(FileIdentity& identity) const {
+  struct stat st;
+  if (handle_ < 0 || ::fstat(int(handle_), &st) != 0) return false;
+  identity.device = uint64_t(st.st_dev);
+  identity.file = uint64_t(st.st_ino);
+  identity.size = uint64_t(st.st_size);
+  identity.written = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+bool InputFile::OpenWith(const char* path, bool) {
   Close();
   failure_ = Failure::None;
   openError_ = 0;

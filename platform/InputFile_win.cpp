@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/FileStatus.h"
+
 namespace quarvel {
 
 namespace {
@@ -13,7 +15,21 @@ HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 }  // namespace
 
-bool InputFile::Open(const char* path) {
+bool InputFile::Open(const char* path) { return OpenWith(path, false); }
+
+bool InputFile::OpenForDeletion(const char* path) { return OpenWith(path, true); }
+
+bool InputFile::Identity(FileIdentity& identity) const {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (handle_ == -1 || !GetFileInformationByHandle(AsHandle(handle_), &info)) return false;
+  identity.device = info.dwVolumeSerialNumber;
+  identity.file = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  identity.size = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  identity.written = int64_t((uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
+bool InputFile::OpenWith(const char* path, bool forDeletion) {
   Close();
   failure_ = Failure::None;
   openError_ = 0;
@@ -23,9 +39,11 @@ bool InputFile::Open(const char* path) {
   }
   // Read sharing: other readers may open the file meanwhile, writers and deleters may not
   // (and a file someone holds for writing cannot be opened here). A folder cannot be
-  // opened this way (that would need FILE_FLAG_BACKUP_SEMANTICS).
-  HANDLE file =
-      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // opened this way (that would need FILE_FLAG_BACKUP_SEMANTICS). For deletion the handle
+  // may delete, and shares deleting, so that it can be deleted through this very handle.
+  const DWORD access = forDeletion ? GENERIC_READ | DELETE : GENERIC_READ;
+  const DWORD sharing = forDeletion ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_READ;
+  HANDLE file = CreateFileA(path, access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     Fail(error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? Failure::Locked : Failure::System, error);

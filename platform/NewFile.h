@@ -7,10 +7,17 @@
 // which of the last two a file needs. A file that was created but never finished is
 // removed again, so a failed write leaves nothing behind.
 //
-// ReplaceInto puts the finished file in the place of another one in one step: whoever
-// looks at the target path sees either the old file or the new one, never a mixture,
-// also when the process dies half way. The file is held until it is in place, so no
-// other writer can take it over in between.
+// CreateBeside makes the file under a name of its own beside the file it is to become
+// ("<target>.<random part>.part", a name no other file has), so that nothing appears
+// under the target's name before it is whole. PlaceAs then gives it the target's name,
+// only when nothing is there (never over a file, never through a link); ReplaceInto puts
+// it in the place of another file in one step: whoever looks at the target path sees
+// either the old file or the new one, never a mixture, also when the process dies half
+// way. The file is held until it is in place, so no other writer can take it over.
+//
+// A process stopped by an interrupt or a termination request removes the files it had
+// not finished (RemoveUnfinishedWhenStopped); one that is killed outright leaves its
+// "<target>.<random part>.part" behind, which is never taken for anyone's file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,8 +35,8 @@ enum class NewFileCare {
   // Held while it is written and flushed to disk before it counts: a file that other
   // programs read (objects, archives, settings), which must survive a power loss whole.
   Durable,
-  // Held, not flushed: a file under a name that another run may find and clear away
-  // (RemoveAbandoned), whose loss in a crash costs nothing but making it again.
+  // Held, not flushed: a file that keeps other openers out while it is written, whose
+  // loss in a crash costs nothing but making it again.
   Held,
   // Neither: a file that no other program looks for while it is written and whose loss
   // in a crash costs nothing but making it again (an exported picture). Written in one
@@ -49,6 +56,10 @@ public:
   // a folder, a link), when the folder does not exist or refuses the file, or when the
   // new file cannot be locked; nothing is then created or changed.
   bool Create(const char* path, NewFileCare care = NewFileCare::Durable);
+  // Creates a new file beside `target`, in its folder, named "<target>.<8 random hex
+  // digits>.part": a name that nothing had (created new; another random part is tried
+  // when one is taken). False as Create is.
+  bool CreateBeside(const char* target, NewFileCare care = NewFileCare::Durable);
   bool IsOpen() const { return handle_ != -1; }
   const std::string& Path() const { return path_; }
 
@@ -72,6 +83,12 @@ public:
   // (which may or may not exist) and flushes the folder (when Durable); the file is then
   // closed and kept as `target`. On NotReplaced the file stays open and unfinished.
   ReplaceResult ReplaceInto(const char* target);
+  // Flushes the file (when Durable) and gives it the name `target` when nothing at all is
+  // there (a link, dangling or not, counts as something); the file is then closed and kept
+  // as `target`. Taken: something is there; the file stays open and unfinished, as it
+  // does on Failed.
+  enum class PlaceResult { Placed, Taken, Failed };
+  PlaceResult PlaceAs(const char* target);
   // Closes and removes the unfinished file: the file that was created, never one that
   // another program put in its place meanwhile.
   void Discard();
@@ -80,14 +97,19 @@ public:
   // Finish, ReplaceInto); 0 before any failure.
   uint32_t LastError() const { return error_; }
 
-  // Clears the way for a new file at `path` that an earlier process may have left
-  // unfinished when it ended before Finish: a regular file there that no one holds is
-  // removed. True when nothing is at `path` any more (also when nothing was there);
-  // false when something else is there or someone holds the file.
-  static bool RemoveAbandoned(const char* path);
+  // From now on an interrupt (Ctrl+C), a termination request or a closed terminal ends
+  // the process only after removing every file that a NewFile of it has open and not
+  // finished; and a write past the file size limit fails as a write (with the system's
+  // "File too large") instead of killing the process. For programs, once, at start.
+  static void RemoveUnfinishedWhenStopped();
 
 private:
   bool Failed();  // keeps the system's error code; false
+  bool Opened(intptr_t handle, const std::string& path);  // holds and registers the new file
+  void Forget();  // the file is closed and no longer this one's to remove
+  bool NameWasTaken() const;  // the last Create failed because something had the name
+
+  int slot_ = -1;  // its place among the files removed when the process is stopped
 
   intptr_t handle_ = -1;
   NewFileCare care_ = NewFileCare::Durable;

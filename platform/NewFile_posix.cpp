@@ -1,10 +1,14 @@
 #include "platform/NewFile.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/UnfinishedFiles.h"
 
 namespace quarvel {
 
@@ -29,6 +33,27 @@ bool SyncFolder(const char* path) {
   return ok;
 }
 
+// Gives `from` the name `to` only when nothing is at `to`: in one step where the file
+// system can (renameat2 with RENAME_NOREPLACE), else as a new hard link, which is refused
+// just as well by anything at `to`, then the old name removed.
+bool RenameWithoutReplacing(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
+  if (::link(from, to) != 0) return false;
+  ::unlink(from);
+  return true;
+}
+
+// Removes every unfinished file, then lets the signal do what it does by default.
+void RemoveUnfinishedAndStop(int signal) {
+  for (unfinished::Slot& slot : unfinished::g_slots)
+    if (slot.state.load() == unfinished::Holding) ::unlink(slot.path);
+  std::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
 }  // namespace
 
 NewFile::~NewFile() { Discard(); }
@@ -36,6 +61,20 @@ NewFile::~NewFile() { Discard(); }
 bool NewFile::Failed() {
   error_ = errno != 0 ? uint32_t(errno) : uint32_t(EIO);
   return false;
+}
+
+bool NewFile::NameWasTaken() const { return error_ == EEXIST; }
+
+bool NewFile::Opened(intptr_t handle, const std::string& path) {
+  handle_ = handle;
+  path_ = path;
+  slot_ = unfinished::Claim(handle, path);
+  if (care_ != NewFileCare::Private && ::flock(Fd(handle), LOCK_EX | LOCK_NB) != 0) {
+    Failed();
+    Discard();
+    return false;
+  }
+  return true;
 }
 
 bool NewFile::Create(const char* path, NewFileCare care) {
@@ -46,15 +85,8 @@ bool NewFile::Create(const char* path, NewFileCare care) {
   }
   int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd == -1) return Failed();
-  handle_ = fd;
   care_ = care;
-  path_ = path;
-  if (care != NewFileCare::Private && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    Failed();
-    Discard();
-    return false;
-  }
-  return true;
+  return Opened(fd, path);
 }
 
 bool NewFile::TakePermissionsOf(const char* original) {
@@ -104,10 +136,29 @@ ReplaceResult NewFile::ReplaceInto(const char* target) {
   }
   // The file is the target now: it is closed, never removed.
   const bool flushed = !durable || SyncFolder(target);
-  ::close(Fd(handle_));
-  handle_ = -1;
-  path_.clear();
+  const int fd = Fd(handle_);
+  Forget();
+  ::close(fd);
   return flushed ? ReplaceResult::Replaced : ReplaceResult::NotDurable;
+}
+
+NewFile::PlaceResult NewFile::PlaceAs(const char* target) {
+  const bool durable = care_ == NewFileCare::Durable;
+  if (!IsOpen() || (durable && !Flush()) || target == nullptr) return PlaceResult::Failed;
+  // The file is whole: whoever finds it under its name may read it at once.
+  ::flock(Fd(handle_), LOCK_UN);
+  if (!RenameWithoutReplacing(path_.c_str(), target)) {
+    const bool taken = errno == EEXIST;
+    Failed();
+    ::flock(Fd(handle_), LOCK_EX | LOCK_NB);
+    return taken ? PlaceResult::Taken : PlaceResult::Failed;
+  }
+  const int fd = Fd(handle_);
+  Forget();
+  const bool flushed = !durable || SyncFolder(target);
+  const bool closed = ::close(fd) == 0;
+  if (!flushed || !closed) error_ = uint32_t(EIO);
+  return PlaceResult::Placed;
 }
 
 bool NewFile::Finish() {
@@ -117,15 +168,14 @@ bool NewFile::Finish() {
     Discard();
     return false;
   }
-  int fd = Fd(handle_);
-  handle_ = -1;
+  const int fd = Fd(handle_);
+  const std::string path = path_;
+  Forget();
   if (::close(fd) != 0) {
     Failed();
-    ::unlink(path_.c_str());  // closed: the name is all that is left to remove
-    path_.clear();
+    ::unlink(path.c_str());
     return false;
   }
-  path_.clear();
   return true;
 }
 
@@ -137,27 +187,22 @@ void NewFile::Discard() {
   if (::fstat(Fd(handle_), &held) == 0 && ::lstat(path_.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
       held.st_ino == now.st_ino)
     ::unlink(path_.c_str());
-  ::close(Fd(handle_));
-  handle_ = -1;
-  path_.clear();
+  const int fd = Fd(handle_);
+  Forget();
+  ::close(fd);
 }
 
-bool NewFile::RemoveAbandoned(const char* path) {
-  struct stat st {};
-  if (::lstat(path, &st) != 0) return errno == ENOENT;
-  if (!S_ISREG(st.st_mode)) return false;
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd == -1) return errno == ENOENT;
-  bool removed = false;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    // Only the file that was locked is removed, never one that took its place meanwhile.
-    struct stat held {}, now {};
-    if (::fstat(fd, &held) == 0 && ::lstat(path, &now) == 0 && held.st_dev == now.st_dev &&
-        held.st_ino == now.st_ino)
-      removed = ::unlink(path) == 0;
+void NewFile::RemoveUnfinishedWhenStopped() {
+  struct sigaction action {};
+  action.sa_handler = &RemoveUnfinishedAndStop;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction old {};
+    // A signal that the process was started to ignore stays ignored.
+    if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
   }
-  ::close(fd);
-  return removed;
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace quarvel

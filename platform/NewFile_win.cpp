@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/UnfinishedFiles.h"
+
 namespace quarvel {
 
 namespace {
@@ -27,9 +29,9 @@ std::wstring Widened(const char* text) {
   return out;
 }
 
-// Renames the open file to `target` through its own handle, replacing what is there, so
-// that no other opener can come between.
-bool RenameHeld(HANDLE handle, const char* target) {
+// Renames the open file to `target` through its own handle, replacing what is there or
+// not, so that no other opener can come between.
+bool RenameHeld(HANDLE handle, const char* target, bool replace) {
   wchar_t full[MAX_PATH];
   const std::wstring wide = Widened(target);
   if (wide.empty()) return false;
@@ -37,16 +39,33 @@ bool RenameHeld(HANDLE handle, const char* target) {
   if (length == 0 || length >= MAX_PATH) return false;
   std::vector<uint8_t> storage(sizeof(FILE_RENAME_INFO) + sizeof(wchar_t) * (length + 1));
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
-  rename->ReplaceIfExists = TRUE;
+  rename->ReplaceIfExists = replace ? TRUE : FALSE;
   rename->RootDirectory = nullptr;
   rename->FileNameLength = DWORD(length * sizeof(wchar_t));
   std::memcpy(rename->FileName, full, sizeof(wchar_t) * (length + 1));
   return SetFileInformationByHandle(handle, FileRenameInfo, rename, DWORD(storage.size())) != FALSE;
 }
 
+// Marks every unfinished file for deletion through its handle (handles serve any thread);
+// the files go when the process ends, which the next handler, the default one, does.
+BOOL WINAPI RemoveUnfinishedAndStop(DWORD) {
+  for (unfinished::Slot& slot : unfinished::g_slots)
+    if (slot.state.load() == unfinished::Holding) DeleteOnClose(AsHandle(slot.handle));
+  return FALSE;
+}
+
 }  // namespace
 
 NewFile::~NewFile() { Discard(); }
+
+bool NewFile::NameWasTaken() const { return error_ == ERROR_FILE_EXISTS || error_ == ERROR_ALREADY_EXISTS; }
+
+bool NewFile::Opened(intptr_t handle, const std::string& path) {
+  handle_ = handle;
+  path_ = path;
+  slot_ = unfinished::Claim(handle, path);
+  return true;
+}
 
 bool NewFile::Failed() {
   const DWORD error = GetLastError();
@@ -66,10 +85,8 @@ bool NewFile::Create(const char* path, NewFileCare care) {
   HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Failed();
-  handle_ = reinterpret_cast<intptr_t>(file);
   care_ = care;
-  path_ = path;
-  return true;
+  return Opened(reinterpret_cast<intptr_t>(file), path);
 }
 
 bool NewFile::TakePermissionsOf(const char* original) {
@@ -118,16 +135,30 @@ bool NewFile::Flush() { return IsOpen() && (FlushFileBuffers(AsHandle(handle_)) 
 
 ReplaceResult NewFile::ReplaceInto(const char* target) {
   if (!IsOpen() || (care_ == NewFileCare::Durable && !Flush()) || target == nullptr) return ReplaceResult::NotReplaced;
-  if (!RenameHeld(AsHandle(handle_), target)) {
+  if (!RenameHeld(AsHandle(handle_), target, true)) {
     Failed();
     return ReplaceResult::NotReplaced;
   }
   // The file is the target now: it is closed, never removed. The rename was written
   // with the file's own metadata; there is no folder to flush on Windows.
-  CloseHandle(AsHandle(handle_));
-  handle_ = -1;
-  path_.clear();
+  HANDLE file = AsHandle(handle_);
+  Forget();
+  CloseHandle(file);
   return ReplaceResult::Replaced;
+}
+
+NewFile::PlaceResult NewFile::PlaceAs(const char* target) {
+  if (!IsOpen() || (care_ == NewFileCare::Durable && !Flush()) || target == nullptr) return PlaceResult::Failed;
+  // A rename that may not replace is refused by anything at the target, a link included.
+  if (!RenameHeld(AsHandle(handle_), target, false)) {
+    Failed();
+    const bool taken = NameWasTaken() || GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES;
+    return taken ? PlaceResult::Taken : PlaceResult::Failed;
+  }
+  HANDLE file = AsHandle(handle_);
+  Forget();
+  CloseHandle(file);
+  return PlaceResult::Placed;
 }
 
 bool NewFile::Finish() {
@@ -138,13 +169,13 @@ bool NewFile::Finish() {
     return false;
   }
   HANDLE file = AsHandle(handle_);
-  handle_ = -1;
+  const std::string path = path_;
+  Forget();
   const bool closed = CloseHandle(file) != FALSE;
   if (!closed) {
     Failed();
-    DeleteFileA(path_.c_str());
+    DeleteFileA(path.c_str());
   }
-  path_.clear();
   return closed;
 }
 
@@ -152,33 +183,19 @@ void NewFile::Discard() {
   if (!IsOpen()) return;
   // Removed while still held, so no other opener can pick up the unfinished file.
   HANDLE file = AsHandle(handle_);
+  const std::string path = path_;
+  Forget();
   if (!DeleteOnClose(file)) {
     CloseHandle(file);
-    DeleteFileA(path_.c_str());
+    DeleteFileA(path.c_str());
   } else {
     CloseHandle(file);
   }
-  handle_ = -1;
-  path_.clear();
 }
 
-bool NewFile::RemoveAbandoned(const char* path) {
-  if (path == nullptr) return false;
-  // Opened without following a link and without sharing: only a regular file that no
-  // one holds is removed, and it is the very file that was opened.
-  HANDLE file = CreateFileA(path, DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-  }
-  BY_HANDLE_FILE_INFORMATION info;
-  bool removed = false;
-  if (GetFileInformationByHandle(file, &info) &&
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
-    removed = DeleteOnClose(file);
-  CloseHandle(file);
-  return removed;
+void NewFile::RemoveUnfinishedWhenStopped() {
+  // Windows has no file size signal: a write past a quota fails as a write.
+  SetConsoleCtrlHandler(&RemoveUnfinishedAndStop, TRUE);
 }
 
 }  // namespace quarvel

@@ -9,6 +9,7 @@
 
 #include "app/SettingsStore.h"
 #include "app/StartUp.h"
+#include "platform/NewFile.h"
 #include "qt/MainDlg.h"
 #include "qt/QtPrompts.h"
 #include "qt/ScanEvents.h"
@@ -60,6 +61,8 @@ int RunQtProgram(int argc, char** argv) {
   // The dialog's close command decides the exit code, not the last window going away.
   application.setQuitOnLastWindowClosed(false);
   SetPanicReporter(&ShowPanicReport);
+  // A clone stopped by an interrupt or a termination request leaves no unfinished file.
+  NewFile::RemoveUnfinishedWhenStopped();
 
   // Qt has taken its own arguments out of argv; every other one is offered as an option.
   const int exitCode = RunWindowProgram(argc, argv, QuitsWhenDone() ? QuitWhenDone : nullptr);

@@ -6,14 +6,17 @@
 
 #include <chrono>
 #include <ctime>
+#include <cstring>
 #include <deque>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include "ArchiveStepTool.h"
 #include "OpsTestSupport.h"
 #include "kit/ObjectFileBuilder.h"
 #include "app/ObjectCommands.h"
 #include "kit/TestSystem.h"
+#include "platform/InputFile.h"
 
 using namespace quarvel;
 
@@ -92,7 +95,13 @@ protected:
     return items;
   }
 
-  bool NothingLeftBeside() { return !Exists(archive.string() + ".part"); }
+  // The archive's folder holds nothing but the archive: no new version was left beside it.
+  bool NothingLeftBeside() { return LeftBeside() == 0; }
+  size_t LeftBeside() {
+    size_t count = 0;
+    for (const auto& item : fs::directory_iterator(archive.parent_path())) count += item.path() != archive ? 1 : 0;
+    return count;
+  }
 
   TempFolder folder;
   fs::path objData = folder / "ObjData";
@@ -477,8 +486,10 @@ TEST_F(ArchiveUpdateTest, ProcessDeathAtAnyStepLosesNothingAndTheNextTryComplete
     bool isNew = false;
     EXPECT_TRUE(ArchiveIsOldOrComplete(isNew));
     EXPECT_TRUE(Exists(entry.path)) << "the object file is deleted only after the archive holds it";
-
-    // The next Archive of the same object finishes the work, whatever was left behind.
+    // A process killed outright leaves at most its own unfinished new version, under a
+    // name of its own that no one else uses; the next try neither needs nor removes it.
+    const size_t left = LeftBeside();
+    EXPECT_LE(left, 1u);
     ScriptedPrompts again;
     RecordingRows removed;
     ArchiveObject(entry, archive.string().c_str(), again, removed);
@@ -486,7 +497,9 @@ TEST_F(ArchiveUpdateTest, ProcessDeathAtAnyStepLosesNothingAndTheNextTryComplete
     EXPECT_FALSE(Exists(entry.path));
     EXPECT_TRUE(ArchiveIsOldOrComplete(isNew));
     EXPECT_TRUE(isNew);
-    EXPECT_TRUE(NothingLeftBeside());
+    EXPECT_EQ(LeftBeside(), left);
+    fs::remove_all(archive.parent_path());
+    fs::create_directories(archive.parent_path());
   }
 }
 
@@ -505,7 +518,9 @@ TEST_F(ArchiveTest, WriterNeverStartsOverAnArchiveOrBesideAnotherWriter) {
   EXPECT_FALSE(second.Open(archive.string().c_str(), true)) << "one writer at a time";
   EXPECT_EQ(ReadFileBytes(archive), before);
 
-  ASSERT_TRUE(first.Add(entry.path));
+  InputFile object;
+  ASSERT_TRUE(object.Open(entry.path));
+  ASSERT_TRUE(first.Add(entry.path, object));
   ASSERT_TRUE(first.Close());
   std::vector<ZipItem> items = Entries();
   ASSERT_EQ(items.size(), 2u);
@@ -514,3 +529,249 @@ TEST_F(ArchiveTest, WriterNeverStartsOverAnArchiveOrBesideAnotherWriter) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Other programs at work on the object file or the archive meanwhile.
+
+namespace {
+
+constexpr const char* kReplacedMeanwhile =
+    "%s was changed or replaced by another program after it was archived. The file there now was kept.";
+constexpr const char* kArchiveChanged =
+    "Archive file \"%s\" was changed by another program while \"%s\" was added to it. The archive was left "
+    "as that program wrote it and the object file was kept.";
+constexpr const char* kCannotReadBack = "Could not read \"%s\" back from archive file \"%s\". The object file was kept.";
+
+// The archive's files beside it that are not the archive.
+std::vector<std::string> Beside(const fs::path& archive) {
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(archive.parent_path()))
+    if (item.path() != archive) names.push_back(item.path().filename().string());
+  return names;
+}
+
+}  // namespace
+
+// Only the file whose bytes the archive holds is deleted: a new version put at its name,
+// or bytes written into it, after it was read, stay.
+TEST_F(ArchiveTest, ObjectChangedAfterItWasReadIsKept) {
+  struct Case {
+    const char* label;
+    bool inPlace;  // written into, rather than replaced by a new file
+  };
+  std::vector<Case> cases = {{"a new version renamed over it", false}};
+#ifndef _WIN32
+  cases.push_back({"bytes written into it", true});  // a reader keeps every writer out on Windows
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove(archive);
+    const ObjectEntry entry = MakeObject("QVNEWER.DAT", kSourceCodeCustom, 3000);
+    const std::vector<uint8_t> archived = ReadFileBytes(entry.path);
+    std::vector<uint8_t> newer = archived;
+    newer.push_back(0x5A);
+    ScriptedPrompts seen;
+    RecordingRows removed;
+    std::error_code renamed;
+    ArchiveObject(entry, archive.string().c_str(), seen, removed, [&](ArchiveStep step, uint64_t) {
+      if (step != ArchiveStep::ArchiveReplaced) return true;
+      if (c.inPlace) {
+        WriteFileBytes(entry.path, newer);
+      } else {
+        WriteFileBytes(objData / "QVNEWER.new", newer);
+        fs::rename(objData / "QVNEWER.new", entry.path, renamed);
+      }
+      return true;
+    });
+#ifdef _WIN32
+    // Windows lets no file be renamed over one that is open: the file read is held from
+    // its reading to its deletion, so it is the one deleted, and the other program's
+    // rename is refused.
+    EXPECT_TRUE(renamed) << "the rename over the held file is refused";
+    EXPECT_TRUE(seen.messages.empty());
+    EXPECT_FALSE(Exists(entry.path));
+    EXPECT_EQ(Entries().size(), 1u);
+    fs::remove(objData / "QVNEWER.new");
+    continue;
+#endif
+    ASSERT_FALSE(renamed) << renamed.message();
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].caption, "Quarvel");
+    EXPECT_EQ(seen.messages[0].text, Text(kReplacedMeanwhile, entry.path));
+    EXPECT_TRUE(removed.removed.empty());
+    EXPECT_EQ(ReadFileBytes(entry.path), newer) << "the newer version stays";
+    std::vector<ZipItem> items = Entries();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].data, archived);
+  }
+}
+
+// Another zip program writes the archive while an object is added: an archive changed,
+// replaced or made meanwhile is never replaced, and one replaced right after is found
+// when the entries are read back. The object file stays in every case.
+TEST_F(ArchiveTest, ArchiveChangedByAnotherProgramIsLeftAsItWrote) {
+  struct Case {
+    const char* label;
+    bool existed;       // an archive was there to begin with
+    ArchiveStep at;     // when the other program writes
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"rewritten before the replacement", true, ArchiveStep::ArchiveFlushed, kArchiveChanged},
+      {"made before the new one is put in place", false, ArchiveStep::ArchiveFlushed, kArchiveChanged},
+      {"rewritten right after the replacement", true, ArchiveStep::ArchiveReplaced, kCannotReadBack},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    fs::remove(archive);
+    if (c.existed) WriteZip(archive, {{"OLD.DAT", {1, 2, 3}}});
+    const ObjectEntry entry = MakeObject("QVRACE.DAT");
+    ScriptedPrompts seen;
+    RecordingRows removed;
+    std::vector<uint8_t> theirs;
+    ArchiveObject(entry, archive.string().c_str(), seen, removed, [&](ArchiveStep step, uint64_t) {
+      if (step == c.at) {
+        WriteZip(archive, {{"OLD.DAT", {1, 2, 3}}, {"THEIRS.TXT", {4, 5, 6, 7}}});
+        theirs = ReadFileBytes(archive);
+      }
+      return true;
+    });
+    ASSERT_EQ(seen.messages.size(), 1u);
+    EXPECT_EQ(seen.messages[0].caption, "Archive Failed!");
+    const std::string expected = c.message == kArchiveChanged ? Text(kArchiveChanged, archive.string(), "QVRACE.DAT")
+                                                              : Text(kCannotReadBack, "QVRACE.DAT", archive.string());
+    EXPECT_EQ(seen.messages[0].text, expected);
+    EXPECT_TRUE(Exists(entry.path));
+    EXPECT_TRUE(removed.removed.empty());
+    EXPECT_EQ(ReadFileBytes(archive), theirs) << "what the other program wrote stays";
+    EXPECT_TRUE(Beside(archive).empty()) << "no new version left beside it";
+  }
+}
+
+// Files beside the archive named like its temporary files are the user's: they stay, and
+// one held by another program does not stop the update.
+TEST_F(ArchiveTest, FilesNamedLikeTemporaryOnesAreLeftAlone) {
+  WriteZip(archive, {{"OLD.DAT", {1, 2, 3}}});
+  const std::string part = archive.string() + ".part";
+  WriteFileBytes(part, std::vector<uint8_t>{'m', 'i', 'n', 'e'});
+  {
+    FileHold other(part, FileHold::Writer);
+    ASSERT_TRUE(other.Held());
+    Archive(MakeObject("QVHELD.DAT"));
+  }
+  Archive(MakeObject("QVFREE.DAT"));
+  EXPECT_TRUE(prompts.messages.empty()) << (prompts.messages.empty() ? "" : prompts.messages[0].text);
+  EXPECT_EQ(Entries().size(), 3u);
+  EXPECT_EQ(ReadFileBytes(part), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+  EXPECT_EQ(Beside(archive), std::vector<std::string>{"Quarvel Archive.zip.part"});
+}
+
+namespace {
+
+void PutLe(std::vector<uint8_t>& out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+uint64_t LeAt(const std::vector<uint8_t>& bytes, size_t at, int count) {
+  uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[at + size_t(i)];
+  return value;
+}
+
+// A zip archive of `count` stored one-byte entries with the zip64 end records, as other
+// zip programs write one of more than 65,535 entries.
+std::vector<uint8_t> Zip64Archive(uint32_t count) {
+  std::vector<uint8_t> file, directory;
+  for (uint32_t i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "E%05u.TXT", unsigned(i));
+    const uint8_t data = uint8_t(i);
+    const uint32_t crc = uint32_t(crc32(0, &data, 1));
+    const uint64_t at = file.size();
+    for (std::vector<uint8_t>* record : {&file, &directory}) {
+      const bool central = record == &directory;
+      PutLe(*record, central ? 0x02014b50 : 0x04034b50, 4);
+      if (central) PutLe(*record, 20, 2);  // made by
+      PutLe(*record, 10, 2);               // needed
+      PutLe(*record, 0, 2);                // flags
+      PutLe(*record, 0, 2);                // stored
+      PutLe(*record, 0, 2);                // time
+      PutLe(*record, 0x21, 2);             // 1980-01-01
+      PutLe(*record, crc, 4);
+      PutLe(*record, 1, 4);
+      PutLe(*record, 1, 4);
+      PutLe(*record, std::strlen(name), 2);
+      PutLe(*record, 0, 2);  // extra field
+      if (central) {
+        PutLe(*record, 0, 2);  // comment
+        PutLe(*record, 0, 2);  // disk
+        PutLe(*record, 0, 2);  // internal attributes
+        PutLe(*record, 0, 4);  // external attributes
+        PutLe(*record, at, 4);
+      }
+      record->insert(record->end(), name, name + std::strlen(name));
+      if (!central) record->push_back(data);
+    }
+  }
+  const uint64_t directoryAt = file.size();
+  file.insert(file.end(), directory.begin(), directory.end());
+  const uint64_t recordAt = file.size();
+  PutLe(file, 0x06064b50, 4);
+  PutLe(file, 44, 8);
+  PutLe(file, 45, 2);
+  PutLe(file, 45, 2);
+  PutLe(file, 0, 4);
+  PutLe(file, 0, 4);
+  PutLe(file, count, 8);
+  PutLe(file, count, 8);
+  PutLe(file, directory.size(), 8);
+  PutLe(file, directoryAt, 8);
+  PutLe(file, 0x07064b50, 4);
+  PutLe(file, 0, 4);
+  PutLe(file, recordAt, 8);
+  PutLe(file, 1, 4);
+  PutLe(file, 0x06054b50, 4);
+  PutLe(file, 0, 2);
+  PutLe(file, 0, 2);
+  PutLe(file, 0xFFFF, 2);
+  PutLe(file, 0xFFFF, 2);
+  PutLe(file, directory.size(), 4);
+  PutLe(file, directoryAt, 4);
+  PutLe(file, 0, 2);
+  return file;
+}
+
+}  // namespace
+
+// An archive of more than 65,535 entries keeps every one: the new version has the zip64
+// end records that say how many it holds.
+TEST_F(ArchiveTest, ArchiveOfMoreThan65535EntriesKeepsThemAll) {
+  constexpr uint32_t kCount = 70000;
+  WriteFileBytes(archive, Zip64Archive(kCount));
+  std::vector<ZipItem> before;
+  ASSERT_TRUE(ReadZip(archive, before));
+  ASSERT_EQ(before.size(), kCount) << "the test's own archive reads whole";
+
+  const ObjectEntry entry = MakeObject("QVMANY.DAT");
+  const std::vector<uint8_t> object = ReadFileBytes(entry.path);
+  Archive(entry);
+  EXPECT_TRUE(prompts.messages.empty()) << (prompts.messages.empty() ? "" : prompts.messages[0].text);
+  EXPECT_FALSE(Exists(entry.path));
+
+  const std::vector<ZipItem> items = Entries();
+  ASSERT_EQ(items.size(), kCount + 1);
+  EXPECT_EQ(items[kCount - 1].name, "E69999.TXT");
+  EXPECT_EQ(items[kCount].name, "QVMANY.DAT");
+  EXPECT_EQ(items[kCount].data, object);
+
+  // The end record says 0xFFFF and leads to the zip64 record, which holds the count.
+  const std::vector<uint8_t> bytes = ReadFileBytes(archive);
+  ASSERT_GT(bytes.size(), 22u + 20u + 56u);
+  const size_t end = bytes.size() - 22;
+  EXPECT_EQ(LeAt(bytes, end, 4), 0x06054b50u);
+  EXPECT_EQ(LeAt(bytes, end + 10, 2), 0xFFFFu);
+  ASSERT_EQ(LeAt(bytes, end - 20, 4), 0x07064b50u) << "the zip64 locator";
+  const uint64_t recordAt = LeAt(bytes, end - 20 + 8, 8);
+  ASSERT_EQ(recordAt, end - 20 - 56);
+  EXPECT_EQ(LeAt(bytes, size_t(recordAt), 4), 0x06064b50u);
+  EXPECT_EQ(LeAt(bytes, size_t(recordAt) + 32, 8), uint64_t(kCount) + 1);
+}

@@ -210,6 +210,6 @@ TEST(ImageExport, FileThatCannotBeWrittenWholeIsRemoved) {
       EXPECT_EQ(Text(large), "an older picture");
     else
       EXPECT_FALSE(fs::exists(large)) << "the half-written file is removed";
-    EXPECT_FALSE(fs::exists(large.string() + ".part"));
+    for (const std::string& name : FileNamesIn(large.parent_path())) EXPECT_FALSE(name.ends_with(".part")) << name;
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -356,10 +357,13 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
   const Bytes fresh = KitObjectFile("FRESH", 4), known = KitObjectFile("KNOWN", 5), clash = KitObjectFile("CLASH", 6);
   Bytes broken = KitObjectFile("BROKEN", 7);
   broken[21] = 0x80;  // does not decode
+  Bytes badCrc = KitObjectFile("BADCRC", 8);
+  badCrc[12] ^= 1;
+  const Bytes device = KitObjectFile("CON", 10);
   WriteFileBytes(folder.Path() / "known_copy.dat", known);
   WriteFileBytes(folder.Path() / "CLASH.DAT", KitObjectFile("CLASH", 9));
   SavedGameParts recipe;
-  recipe.packed = {fresh, known, clash, broken, fresh};
+  recipe.packed = {fresh, known, clash, broken, fresh, badCrc, device};
   const std::string park = files / "carrier.sv6";
   WriteFileBytes(park, BuildSavedGame(recipe));
 
@@ -371,7 +375,10 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
             "CLASH: written as CLASI.DAT, a free name (CLASH.DAT is taken)\n"
             "BROKEN: not written, the copy carried does not decode\n"
             "FRESH: skipped, FRESH.DAT is the same object\n"
-            "2 written, 2 skipped, 0 left to OpenRCT2, 1 not written\n");
+            "BADCRC: not written, a damaged copy that the game cannot install (Invalid CRC)\n"
+            "CON: written as COO.DAT, a free name (CON names a device on Windows)\n"
+            "3 written, 2 skipped, 0 left to OpenRCT2, 2 not written\n");
+  EXPECT_FALSE(fs::exists(folder.Path() / "BADCRC.DAT"));
   EXPECT_EQ(ReadFileBytes(folder.Path() / "FRESH.DAT"), fresh);
   EXPECT_EQ(ReadFileBytes(folder.Path() / "CLASI.DAT"), clash);
   EXPECT_EQ(ReadFileBytes(folder.Path() / "CLASH.DAT"), KitObjectFile("CLASH", 9));
@@ -387,6 +394,23 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
   EXPECT_EQ(left.out,
             "kit.ride.train: not written, an OpenRCT2 object file (OpenRCT2 installs it itself)\n"
             "0 written, 0 skipped, 1 left to OpenRCT2, 0 not written\n");
+
+  // A park whose packed-objects chunk is damaged: what was read before the damage is
+  // written, and the damage is told.
+  OpenRct2ParkSpec broke;
+  broke.lists = {{0, {}}};
+  broke.packed = {{true, {}, "", KitObjectFile("BEFORE", 11)}, {true, {}, "", KitObjectFile("AFTER", 12), 7u}};
+  const std::string damagedPark = files / "damaged.park";
+  WriteFileBytes(damagedPark, BuildOpenRct2Park(broke));
+  const fs::path into = folder.Path() / "from-damaged";
+  fs::create_directory(into);
+  const ProgramRun damaged = Cli({"extract", damagedPark, "--into", into.string()});
+  EXPECT_EQ(damaged.exit, 1);
+  EXPECT_EQ(damaged.out,
+            "The OpenRCT2 park is damaged: packed object 2 is of an unknown kind (7). The objects it carries after "
+            "the damage are not written.\n"
+            "BEFORE: written as BEFORE.DAT\n"
+            "1 written, 0 skipped, 0 left to OpenRCT2, 1 not written\n");
 
   // The folder's failures, each with its reason.
   SavedGameParts one;
@@ -414,14 +438,25 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
   EXPECT_EQ(noName.exit, 1);
   EXPECT_EQ(noName.out.substr(0, noName.out.find('\n')), "Z: failed, every file name for it is taken");
 #ifndef _WIN32
-  // A link left where the file would go is never written through.
-  const fs::path linked = folder.Path() / "linked";
-  fs::create_directory(linked);
-  fs::create_symlink(folder.Path() / "nowhere", linked / "Z.DAT");
-  const ProgramRun refused = Cli({"extract", single, "--into", linked.string()});
-  EXPECT_EQ(refused.exit, 1);
-  EXPECT_EQ(refused.out.substr(0, refused.out.find('\n')), "Z: failed, cannot create Z.DAT: " + SystemErrorMessage(EEXIST));
-  EXPECT_FALSE(fs::exists(folder.Path() / "nowhere"));
+  // A link left where the file would go is never written through: the name is taken,
+  // whether the link leads to a file, nowhere, or to itself.
+  for (const char* to : {"a file", "nowhere", "itself"}) {
+    SCOPED_TRACE(to);
+    const fs::path linked = folder.Path() / "linked";
+    fs::remove_all(linked);
+    fs::create_directory(linked);
+    const std::string kind = to;
+    const fs::path target = kind == "a file" ? folder.Path() / "FRESH.DAT"
+                            : kind == "nowhere" ? folder.Path() / "nowhere"
+                                                : linked / "Z.DAT";
+    fs::create_symlink(target, linked / "Z.DAT");
+    const ProgramRun refused = Cli({"extract", single, "--into", linked.string()});
+    EXPECT_EQ(refused.exit, 0) << refused.out << refused.err;
+    EXPECT_EQ(refused.out.substr(0, refused.out.find('\n')), "Z: written as 00000000.DAT, a free name (Z.DAT is taken)");
+    EXPECT_TRUE(fs::is_symlink(linked / "Z.DAT"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "nowhere"));
+  }
+  EXPECT_EQ(ReadFileBytes(folder.Path() / "FRESH.DAT"), fresh);
   // A write cut short leaves nothing: the file size limit, which the program inherits,
   // stops a 5,000-byte object but not the lines it prints (the test catches them in files).
   ObjectFileParts big;
@@ -439,7 +474,7 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   rlimit small = old;
   small.rlim_cur = 1000;
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_DFL);  // the program itself takes the signal's place
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const ProgramRun cut = Cli({"extract", carrier, "--into", limited.string()});
   setrlimit(RLIMIT_FSIZE, &old);
@@ -453,6 +488,10 @@ TEST_F(CliParkTest, ExtractTellsEveryOutcome) {
   EXPECT_EQ(Cli({"extract", folder / "FRESH.DAT", "--into", folder.Path().string()}).exit, 2);
   EXPECT_EQ(Cli({"extract", park, "--into", folder / "missing"}).exit, 2);
   EXPECT_EQ(Cli({"extract", "--into", folder.Path().string(), park}).exit, 1) << "BROKEN again";
+  EXPECT_EQ(std::count_if(fs::directory_iterator(folder.Path()), fs::directory_iterator(),
+                          [](const fs::directory_entry& item) { return item.path().extension() == ".part"; }),
+            0)
+      << "nothing left beside the objects";
 }
 
 // Control characters in names reach no terminal: shown as \xNN in the table and in

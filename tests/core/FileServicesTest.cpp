@@ -47,7 +47,6 @@ TEST(NewFile, IsCreatedNewHeldWhileWrittenAndKeptOnlyWhenFinished) {
   ASSERT_TRUE(file.Write("XY", 2));
   InputFile reader;
   EXPECT_FALSE(reader.Open((temp / "new.DAT").c_str())) << "held while it is written";
-  EXPECT_FALSE(NewFile::RemoveAbandoned((temp / "new.DAT").c_str())) << "a held file is not abandoned";
   ASSERT_TRUE(file.Finish());
   EXPECT_EQ(Text(temp / "new.DAT"), "abXYef");
 
@@ -155,20 +154,72 @@ TEST(NewFile, ReplacesTheTargetInOneStep) {
   EXPECT_EQ(Text(temp / "First.zip"), "first");
 }
 
-TEST(NewFile, RemovesOnlyAnAbandonedRegularFile) {
+// A new file beside its target has a name of its own: files of the user's named like it
+// are never touched, and two new files for one target never share one.
+TEST(NewFile, BesideItsTargetUnderANameOfItsOwn) {
   TempFolder temp;
   ASSERT_FALSE(temp.Path().empty());
-  WriteText(temp / "left.new", "half");
-  fs::create_directory(temp.Path() / "folder.new");
-  EXPECT_TRUE(NewFile::RemoveAbandoned((temp / "nothing.new").c_str())) << "nothing there";
-  EXPECT_FALSE(NewFile::RemoveAbandoned((temp / "folder.new").c_str())) << "a folder";
-  {
-    InputFile held;
-    ASSERT_TRUE(held.Open((temp / "left.new").c_str()));
-    EXPECT_FALSE(NewFile::RemoveAbandoned((temp / "left.new").c_str())) << "held by another opener";
+  const std::string target = temp / "Archive.zip";
+  WriteText(target + ".part", "the user's own");
+  NewFile first, second;
+  ASSERT_TRUE(first.CreateBeside(target.c_str()));
+  ASSERT_TRUE(second.CreateBeside(target.c_str()));
+  EXPECT_NE(first.Path(), second.Path());
+  for (const NewFile* file : {&first, &second}) {
+    const std::string name = fs::path(file->Path()).filename().string();
+    SCOPED_TRACE(name);
+    ASSERT_EQ(name.size(), std::string("Archive.zip.12345678.part").size());
+    EXPECT_EQ(name.substr(0, 12), "Archive.zip.");
+    EXPECT_EQ(name.substr(20), ".part");
+    EXPECT_EQ(name.substr(12, 8).find_first_not_of("0123456789abcdef"), std::string::npos);
   }
-  EXPECT_TRUE(NewFile::RemoveAbandoned((temp / "left.new").c_str()));
-  EXPECT_FALSE(fs::exists(temp.Path() / "left.new"));
+  first.Discard();
+  second.Discard();
+  EXPECT_EQ(Text(target + ".part"), "the user's own");
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1);
+}
+
+// Placing a file under its name never replaces anything there, not even a link.
+TEST(NewFile, IsPlacedOnlyWhereNothingIs) {
+  TempFolder temp;
+  ASSERT_FALSE(temp.Path().empty());
+  WriteText(temp / "taken.DAT", "old");
+  fs::create_directory(temp.Path() / "Folder.DAT");
+  struct Case {
+    const char* label;
+    std::string name;
+    bool placed;
+  };
+  std::vector<Case> cases = {{"a file", "taken.DAT", false}, {"a folder", "Folder.DAT", false}, {"nothing", "free.DAT", true}};
+  if (UsersMakeFileLinks()) {
+    fs::create_symlink(temp.Path() / "nowhere", temp.Path() / "dangling.DAT");
+    fs::create_symlink(temp.Path() / "loop.DAT", temp.Path() / "loop.DAT");
+    fs::create_symlink(temp.Path() / "taken.DAT", temp.Path() / "link.DAT");
+    cases.push_back({"a dangling link", "dangling.DAT", false});
+    cases.push_back({"a link to itself", "loop.DAT", false});
+    cases.push_back({"a link to a file", "link.DAT", false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string target = temp / c.name;
+    NewFile file;
+    ASSERT_TRUE(file.CreateBeside(target.c_str()));
+    const std::string partial = file.Path();
+    ASSERT_TRUE(file.Write("new", 3));
+    const NewFile::PlaceResult placed = file.PlaceAs(target.c_str());
+    EXPECT_EQ(placed, c.placed ? NewFile::PlaceResult::Placed : NewFile::PlaceResult::Taken);
+    EXPECT_EQ(file.IsOpen(), !c.placed);
+    file.Discard();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(partial))) << "nothing is left beside";
+    if (c.placed) {
+      EXPECT_EQ(Text(target), "new");
+    }
+  }
+  EXPECT_EQ(Text(temp / "taken.DAT"), "old");
+  EXPECT_TRUE(fs::is_directory(temp.Path() / "Folder.DAT"));
+  if (UsersMakeFileLinks()) {
+    EXPECT_FALSE(fs::exists(temp.Path() / "nowhere")) << "nothing written through the link";
+  }
 }
 
 TEST(DeleteFileAt, RefusesWhatTheProgramMustNotDelete) {

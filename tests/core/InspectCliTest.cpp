@@ -154,7 +154,7 @@ TEST_F(InspectCli, ImagesCreatesEachFileNew) {
   EXPECT_EQ(PngSize(out / "SAFE_00000.png"), std::make_pair(1u, 1u));
   EXPECT_FALSE(fs::is_symlink(out / "SAFE_00000.png"));
   EXPECT_EQ(PngSize(out / "SAFE_00001.png"), std::make_pair(2u, 1u));
-  EXPECT_FALSE(fs::exists(out / "SAFE_00001.png.part"));
+  for (const std::string& name : FileNamesIn(out)) EXPECT_FALSE(name.ends_with(".part")) << name;
 
   // A write that fails names the system's reason.
   if (FoldersHoldNamedPipes()) {
@@ -214,7 +214,7 @@ TEST_F(InspectCli, ImagesOnManyThreadsRefuseOnlyTheFilesInTheWay) {
   EXPECT_EQ(ReadAll(name(150)), "an older picture");
   EXPECT_EQ(ReadAll(victim), "precious");
 
-  // What an earlier run that ended half way may have left beside a file in the way.
+  // A file of its own named like a temporary one stays as it is.
   std::ofstream(name(150).string() + ".part") << "half a picture";
   const CliResult replaced = Cli({"images", "--overwrite", "--out", out.string(), file});
   EXPECT_EQ(replaced.exit, 0) << replaced.err;
@@ -223,8 +223,10 @@ TEST_F(InspectCli, ImagesOnManyThreadsRefuseOnlyTheFilesInTheWay) {
     all.push_back(name(i).string());
     EXPECT_EQ(PngSize(name(i)), std::make_pair(uint32_t(1 + i % 5), 1u)) << i;
     EXPECT_FALSE(fs::is_symlink(name(i))) << i;
-    EXPECT_FALSE(fs::exists(name(i).string() + ".part")) << i;
   }
+  EXPECT_EQ(ReadAll(name(150).string() + ".part"), "half a picture");
+  for (const std::string& left : FileNamesIn(out))
+    EXPECT_TRUE(!left.ends_with(".part") || left == name(150).filename().string() + ".part") << left;
   EXPECT_EQ(listed(replaced.out), all);
   EXPECT_EQ(ReadAll(victim), "precious") << "the link's target is never written";
 }

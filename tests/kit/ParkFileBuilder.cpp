@@ -244,7 +244,7 @@ Bytes BuildOpenRct2Park(const OpenRct2ParkSpec& recipe) {
     Bytes packed;
     PutU32(packed, uint32_t(recipe.packed.size()));
     for (const KitParkPacked& item : recipe.packed) {
-      PutU32(packed, item.dat ? 0 : 1);
+      PutU32(packed, item.kind ? *item.kind : item.dat ? 0 : 1);
       if (item.dat)
         Append(packed, item.entry ? *item.entry : EntryOfObjectFile(item.file));
       else

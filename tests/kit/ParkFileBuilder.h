@@ -77,6 +77,7 @@ struct KitParkPacked {
   std::optional<KitEntry> entry;
   std::string identifier;
   std::vector<uint8_t> file;
+  std::optional<uint32_t> kind = std::nullopt;  // the kind number written in its place (0 .DAT, 1 .parkobj) when set
 };
 struct OpenRct2ParkSpec {
   uint32_t targetVersion = 60;

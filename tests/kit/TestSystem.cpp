@@ -38,4 +38,10 @@ ShortenOnRead::ShortenOnRead(const fs::path& path, uint64_t length, uint64_t fro
 
 ShortenOnRead::~ShortenOnRead() { SetInputReadHook({}); }
 
+std::set<std::string> FileNamesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) names.insert(item.path().filename().string());
+  return names;
+}
+
 }  // namespace quarvel

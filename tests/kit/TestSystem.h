@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ bool UsersMakeFileLinks();
 // Ends this process at once with exit status `code`, as a kill would: no destructors, no
 // exit handlers, no flushing; the system closes its files.
 [[noreturn]] void EndProcessAbruptly(int code);
+
+// Stops this process as an interrupt (SIGINT) or a termination request (SIGTERM) would:
+// on POSIX it sends itself the signal; on Windows, which has no such signals, it sends
+// Ctrl+C (for SIGINT) or Ctrl+Break to a console of its own (a console event reaches
+// every process of its console) and waits for the console's handler to end it. Returns
+// only when the process was not stopped.
+void StopAsSignalled(int signal);
 
 // Holds a file open as another program may while it lives: as a reader, which lets other
 // readers in and keeps writers out (a shared lock on POSIX, read sharing on Windows), or
@@ -111,5 +119,8 @@ private:
 // user's locale as far as this system lets a process change it: the environment, the C
 // library's and ICU's default locale on POSIX, the thread's locale on Windows.
 void RunInLocale(const char* name, const std::function<void()>& check);
+
+// The names of the entries of `folder` (files, folders and links alike).
+std::set<std::string> FileNamesIn(const std::filesystem::path& folder);
 
 }  // namespace quarvel

@@ -75,6 +75,8 @@ bool UsersMakeFileLinks() { return true; }
 
 void EndProcessAbruptly(int code) { _exit(code); }
 
+void StopAsSignalled(int signal) { ::raise(signal); }
+
 bool MakeNamedPipe(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
 
 FileHold::FileHold(const std::string& path, Kind kind) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <csignal>
 #include <fstream>
 #include <thread>
 
@@ -107,6 +108,14 @@ bool FoldersHoldNamedPipes() { return false; }
 bool UsersMakeFolderLinks() { return false; }
 
 bool UsersMakeFileLinks() { return false; }
+
+void StopAsSignalled(int signal) {
+  FreeConsole();
+  if (!AllocConsole()) return;
+  SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl+C is not ignored
+  GenerateConsoleCtrlEvent(signal == SIGINT ? CTRL_C_EVENT : CTRL_BREAK_EVENT, 0);
+  Sleep(20000);
+}
 
 void EndProcessAbruptly(int code) {
   TerminateProcess(GetCurrentProcess(), UINT(code));

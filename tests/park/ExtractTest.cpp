@@ -98,7 +98,7 @@ TEST(ExtractTest, WritesNewObjectsAndNeverReplacesAnother) {
       {ExtractOutcome::Written, "FRESH.DAT"},
       {ExtractOutcome::AlreadyThere, "known_copy.dat"},
       {ExtractOutcome::Written, "CLASJ.DAT"},  // CLASH.DAT holds another CLASH, CLASI.DAT is taken
-      {ExtractOutcome::Written, "BADCRC.DAT"},  // carried as it is; its check says what is wrong
+      {ExtractOutcome::Damaged, ""},  // the game cannot install a copy whose checksum is wrong
       {ExtractOutcome::NotAnObject, ""},
       {ExtractOutcome::Written, "COO.DAT"},  // CON is a device on Windows
       {ExtractOutcome::AlreadyThere, "FRESH.DAT"},  // carried twice: written once
@@ -114,8 +114,11 @@ TEST(ExtractTest, WritesNewObjectsAndNeverReplacesAnother) {
   EXPECT_EQ(ReadFileBytes(temp.Path() / "FRESH.DAT"), fresh);
   EXPECT_EQ(ReadFileBytes(temp.Path() / "CLASJ.DAT"), clash);
   EXPECT_EQ(ReadFileBytes(temp.Path() / "CLASH.DAT"), clashThere);
-  EXPECT_EQ(ReadFileBytes(temp.Path() / "BADCRC.DAT"), crc);
+  EXPECT_FALSE(fs::exists(temp.Path() / "BADCRC.DAT"));
   EXPECT_FALSE(fs::exists(temp.Path() / "DAMAGED.DAT"));
+  EXPECT_TRUE(results[5].renamed);
+  EXPECT_TRUE(results[5].deviceName) << "CON.DAT is not taken: it names a device on Windows";
+  EXPECT_FALSE(results[2].deviceName);
 
   // A file that the scan did not list is not overwritten, and is found to be the object.
   const std::vector<ExtractResult> again = Extract(hiddenPark, temp.Path());
@@ -192,6 +195,32 @@ TEST(ExtractTest, FailuresLeaveNothingBehind) {
 
 namespace {
 
+// Two extracts of the same object into one folder at the same time: the second one runs
+// whole while the first is at a step of writing its file. The object is written once.
+TEST(ExtractTest, TwoExtractsAtOnceWriteTheObjectOnce) {
+  const ParkFile park = ParkCarrying({KitObjectFile("TWICE", 1)});
+  for (ExtractStep at : {ExtractStep::FileCreated, ExtractStep::FileWritten}) {
+    SCOPED_TRACE(at == ExtractStep::FileCreated ? "while the first creates its file" : "while it is written");
+    TempFolder temp("quarvel-extract-");
+    std::vector<ExtractResult> other;
+    FolderObjects none(std::span<const ObjectEntry>{});
+    const std::vector<ExtractResult> first =
+        ExtractPackedObjects(park, temp.Path().string(), none, [&](ExtractStep step) {
+          if (step == at && other.empty()) other = Extract(park, temp.Path());
+          return true;
+        });
+    ASSERT_EQ(other.size(), 1u);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(other[0].outcome, ExtractOutcome::Written);
+    EXPECT_EQ(other[0].fileName, "TWICE.DAT");
+    EXPECT_EQ(first[0].outcome, ExtractOutcome::AlreadyThere) << ExtractOutcomeKey(first[0].outcome);
+    EXPECT_EQ(first[0].fileName, "TWICE.DAT");
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(temp.Path())) names.push_back(item.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"TWICE.DAT"});
+  }
+}
+
 // A scenario carrying objects in every encoding, a damaged one and one with a wrong
 // checksum: read, matched against an empty folder, written out, matched again.
 TEST(ExtractTest, PackedObjectsAreReadMatchedAndWrittenOut) {
@@ -221,12 +250,12 @@ TEST(ExtractTest, PackedObjectsAreReadMatchedAndWrittenOut) {
   EXPECT_EQ(before[5].unsoundPacked, 5u);
 
   const std::vector<ExtractResult> results = Extract(read.park, temp.Path());
-  const ExtractOutcome kOutcomes[] = {ExtractOutcome::Written, ExtractOutcome::Written,    ExtractOutcome::Written,
-                                      ExtractOutcome::Written, ExtractOutcome::NotAnObject, ExtractOutcome::Written};
+  const ExtractOutcome kOutcomes[] = {ExtractOutcome::Written, ExtractOutcome::Written,     ExtractOutcome::Written,
+                                      ExtractOutcome::Written, ExtractOutcome::NotAnObject, ExtractOutcome::Damaged};
   for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i].outcome, kOutcomes[i]) << i;
 
   rows = ScanFolder(temp.Path());
-  ASSERT_EQ(rows.size(), 5u);
+  ASSERT_EQ(rows.size(), 4u);
   FolderObjects written(rows);
   const std::vector<NeedMatch> after = MatchNeeds(read.park, written);
   for (size_t i = 0; i < 4; ++i) {
@@ -234,9 +263,9 @@ TEST(ExtractTest, PackedObjectsAreReadMatchedAndWrittenOut) {
     EXPECT_EQ(rows[after[i].file].status, Ok);
   }
   EXPECT_EQ(after[4].status, NeedStatus::Missing);
-  // The file is the object the park names, and the folder's check shows what is wrong with it.
-  ASSERT_EQ(after[5].status, NeedStatus::Present);
-  EXPECT_STREQ(rows[after[5].file].details, "Invalid CRC");
+  // The copy whose checksum is wrong is not written: the game could not install it.
+  EXPECT_EQ(after[5].status, NeedStatus::Missing);
+  EXPECT_EQ(after[5].unsoundPacked, 5u);
 
   // A second time nothing is written.
   for (const ExtractResult& again : Extract(read.park, temp.Path()))
