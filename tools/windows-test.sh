@@ -285,10 +285,19 @@ unpacked=$fresh/drive_c/Quarvel
 mkdir -p "$unpacked"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$unpacked"
 package=$(basename "$zip" .zip)
-for file in quarvel.exe quarvel-cli.exe README.txt; do
+for file in quarvel.exe quarvel-cli.exe README.txt LICENSE.txt; do
   [[ -f "$unpacked/$package/$file" ]] || { echo "the download lacks $file" >&2; status=1; }
 done
+grep -q 'Copyright (c) 2026-2027 the Quarvel developers' "$unpacked/$package/LICENSE.txt" 2>/dev/null ||
+  { echo "the download's LICENSE.txt is not the project's licence" >&2; status=1; }
 in_fresh() { WINEPREFIX=$fresh "$wine" "$@"; }
+# A Windows user asks for help with /?.
+help_exit=0
+help_text=$(in_fresh "C:\\Quarvel\\$package\\quarvel-cli.exe" '/?' 2>/dev/null) || help_exit=$?
+if [[ $help_exit -ne 0 || "$help_text" != "Usage: quarvel-cli COMMAND"* ]]; then
+  echo "quarvel-cli.exe /? exited $help_exit and said: $(head -c 300 <<<"$help_text")" >&2
+  status=1
+fi
 fresh_exit=0
 in_fresh "C:\\Quarvel\\$package\\quarvel-cli.exe" scan --format tsv --all "$windows_folder" >"$work/fresh-scan.tsv" \
   2>/dev/null || fresh_exit=$?
