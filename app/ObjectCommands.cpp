@@ -41,6 +41,8 @@ constexpr const char* kInvalidName = "The new name is not valid.";
 constexpr const char* kCannotRead = "Could not read in existing .DAT file.";
 constexpr const char* kCannotDecode = "Could not decompress existing .DAT file.";
 constexpr const char* kCannotCreate = "Could not create the new .DAT file.";
+constexpr const char* kNameExists =
+    "Could not create the new .DAT file: \"%s\" exists already in the object's folder. Choose another name.";
 constexpr const char* kPathTooLong =
     "The new .DAT file's path would be too long. Choose a shorter name or move the object "
     "to a folder with a shorter path.";
@@ -57,28 +59,27 @@ bool DeleteObjectFile(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowO
   return true;
 }
 
-void DeleteObject(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowOwner& rows) {
+bool DeleteObject(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowOwner& rows) {
   const std::string path = Utf8FromLocalText(FieldView(entry.path));
-  if (!AskYesNo(prompts, kConfirmDeleteCaption, FormatText(kConfirmDelete, path.c_str()))) return;
-  if (IsGameOrExpansion(entry.source) && !AskYesNo(prompts, kConfirmDeleteCaption, kConfirmGameDelete)) return;
-  DeleteObjectFile(entry, prompts, rows);
+  if (!AskYesNo(prompts, kConfirmDeleteCaption, FormatText(kConfirmDelete, path.c_str()))) return false;
+  if (IsGameOrExpansion(entry.source) && !AskYesNo(prompts, kConfirmDeleteCaption, kConfirmGameDelete)) return false;
+  return DeleteObjectFile(entry, prompts, rows);
 }
 
-void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompts& prompts, ObjectRowOwner& rows,
+bool ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompts& prompts, ObjectRowOwner& rows,
                    const ArchiveStepHook& hook) {
   const std::string path(FieldView(entry.path));
   const std::string fileName = Utf8FromLocalText(FileNamePart(path));
   const std::string archive = Utf8FromLocalText(archiveName != nullptr ? archiveName : "");
   if (IsGameOrExpansion(entry.source) &&
       !AskYesNo(prompts, kConfirmArchiveCaption, FormatText(kConfirmArchive, fileName.c_str())))
-    return;
+    return false;
 
   std::string failure;
   switch (ArchiveObjectFile(path.c_str(), archiveName, hook)) {
     case ArchiveOutcome::Archived:
     case ArchiveOutcome::AlreadyArchived:
-      DeleteObjectFile(entry, prompts, rows);
-      return;
+      return DeleteObjectFile(entry, prompts, rows);
     case ArchiveOutcome::CannotCreate: failure = FormatText(kCannotCreateArchive, archive.c_str()); break;
     case ArchiveOutcome::NotAnArchive: failure = FormatText(kNotAnArchive, archive.c_str()); break;
     case ArchiveOutcome::CannotCopy: failure = FormatText(kCannotCopy, archive.c_str()); break;
@@ -90,11 +91,26 @@ void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompt
       break;
   }
   prompts.ShowMessage(failure, kArchiveFailedCaption, MessageIcon::Error, MessageButtons::Ok);
+  return false;
+}
+
+std::string CloneFileNameText(std::string_view newName) {
+  const CloneFileNameCheck check = CloneFileNameProblem(newName);
+  switch (check.problem) {
+    case FileNameProblem::None: return {};
+    case FileNameProblem::ForbiddenCharacter:
+      return FormatText("Windows cannot hold \"%c\" in a file name.", check.character);
+    case FileNameProblem::DeviceName:
+      return FormatText("Windows cannot hold a file named %s.DAT: %s names a device.",
+                        std::string(TrimTrailingSpace(newName)).c_str(), std::string(TrimTrailingSpace(newName)).c_str());
+  }
+  return {};
 }
 
 bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, UserPrompts& prompts,
                      const CloneStepHook& hook) {
   const char* message = nullptr;
+  std::string told;
   switch (WriteObjectClone(entry, newName, flags, hook)) {
     case CloneResult::Written: return true;
     case CloneResult::SameName: message = kSameName; break;
@@ -103,6 +119,16 @@ bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t fla
     case CloneResult::CannotDecode: message = kCannotDecode; break;
     case CloneResult::PathTooLong: message = kPathTooLong; break;
     case CloneResult::CannotCreate: message = kCannotCreate; break;
+    case CloneResult::NotAFileName:
+      told = CloneFileNameText(newName != nullptr ? newName : "");
+      message = told.c_str();
+      break;
+    case CloneResult::NameExists: {
+      const std::string path = ClonePath(FieldView(entry.path), newName != nullptr ? newName : "");
+      told = FormatText(kNameExists, Utf8FromLocalText(FileNamePart(path)).c_str());
+      message = told.c_str();
+      break;
+    }
   }
   prompts.ShowMessage(message, kCopyFailedCaption, MessageIcon::Information, MessageButtons::Ok);
   return false;

@@ -10,6 +10,8 @@
 #include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
 #include "platform/PathCompare.h"
+#include "platform/PathKind.h"
+#include "text/FormatText.h"
 #include "text/Utility.h"
 
 namespace quarvel {
@@ -57,6 +59,21 @@ bool ScanSession::StartScan(std::string_view folderText, const VerifyOptions& op
 
   // A text too long for a path leaves a pattern the search refuses: no match.
   const std::string pattern = text + kPathSeparator + "*.DAT";
+  uint32_t error = 0;
+  switch (QueryPathKind(text.c_str(), error)) {
+    case PathKind::Folder: break;
+    case PathKind::Other:
+      ShowNotice(prompts_, FormatText("\"%s\" is not a folder.", std::string(folderText).c_str()));
+      return false;
+    case PathKind::None:
+      // Nothing there that the system will tell of; a folder it cannot describe but can
+      // search is checked as any other.
+      if (!HasFirstMatch(pattern.c_str())) {
+        ShowNotice(prompts_, FormatText("The folder \"%s\" does not exist.", std::string(folderText).c_str()));
+        return false;
+      }
+      break;
+  }
   if (!HasFirstMatch(pattern.c_str())) {
     ShowNotice(prompts_, "No object (*.DAT) files found.");
     return false;
@@ -114,6 +131,12 @@ bool ScanSession::OnDone(int32_t generation, uint32_t checkedFiles) {
   counts_ = CountRowsByStatus(rows_);
   counts_.checked = checkedFiles;
   return true;
+}
+
+void ScanSession::RecountRows() {
+  const uint32_t checked = counts_.checked;
+  counts_ = CountRowsByStatus(rows_);
+  counts_.checked = checked;
 }
 
 void ScanSession::Close() {

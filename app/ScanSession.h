@@ -42,8 +42,9 @@ public:
 
   // The Check command with the path box's text (UTF-8). An empty text does nothing.
   // Otherwise the text is remembered as AppSettings.ObjDataPath (also for a folder
-  // without objects); when the folder holds no *.DAT file: "No object (*.DAT) files
-  // found." and nothing else changes; when a worker still runs: a beep. Otherwise the
+  // without objects); when there is no such folder: "The folder \"%s\" does not exist.",
+  // when the text names a file: "\"%s\" is not a folder."; when the folder holds no
+  // *.DAT file: "No object (*.DAT) files found."; and nothing else changes; when a worker still runs: a beep. Otherwise the
   // rows are cleared and a worker of the next generation checks the folder with
   // `options`. True when a scan started.
   bool StartScan(std::string_view folderText, const VerifyOptions& options);
@@ -60,6 +61,9 @@ public:
   // What the last scan found, once it has ended: the rows by their status, clash
   // warnings included. Zero before the first scan and while a scan runs.
   const ScanCounts& Counts() const { return counts_; }
+  // The rows were changed by a command (Remove, Delete, Archive): counted again by the
+  // status they show; the files checked stay as the scan counted them.
+  void RecountRows();
 
   // The window goes: nothing delivered from now on is taken, a waiting worker ends.
   void Close();

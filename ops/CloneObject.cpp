@@ -10,8 +10,31 @@
 #include "platform/FolderSearch.h"
 #include "platform/InputFile.h"
 #include "platform/NewFile.h"
+#include "platform/PathKind.h"
 
 namespace quarvel {
+
+CloneFileNameCheck CloneFileNameProblem(std::string_view newName) {
+  const std::string_view name = TrimTrailingSpace(newName);
+  for (const char c : name)
+    if (c == '|') return {FileNameProblem::ForbiddenCharacter, c};
+  std::string upper;
+  for (const char c : name) upper += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return {FileNameProblem::DeviceName, 0};
+  if (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' && upper[3] <= '9')
+    return {FileNameProblem::DeviceName, 0};
+  return {};
+}
+
+namespace {
+
+// A create-new that failed because something of that name is there already.
+CloneResult CreateFailure(const std::string& path) {
+  uint32_t error = 0;
+  return QueryPathKind(path.c_str(), error) != PathKind::None ? CloneResult::NameExists : CloneResult::CannotCreate;
+}
+
+}  // namespace
 
 std::string ClonePath(std::string_view path, std::string_view newName) {
   // The folder of the existing file keeps its separator; the new path is never cut short.
@@ -25,6 +48,7 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
   const std::string name(TrimTrailingSpace(newName != nullptr ? newName : ""));
   if (name == current) return CloneResult::SameName;
   if (!IsValidObjectName(name.c_str())) return CloneResult::InvalidName;
+  if (CloneFileNameProblem(name).problem != FileNameProblem::None) return CloneResult::NotAFileName;
 
   const std::string_view path = FieldView(entry.path);
   const std::string pathText(path);
@@ -52,7 +76,7 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
     // A chunk longer than any other encoding's is its own decoded data: it is copied a
     // piece at a time, the checksum taken on the way and written into the header last,
     // so that what is checked is what is copied.
-    if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
+    if (!copy.Create(newPath.c_str())) return CreateFailure(newPath);
     uint8_t header[kFileHeaderSize];
     WriteFileHeaders(object, chunk, header);
     if (!step(CloneStep::CopyCreated) || !copy.Write(header, sizeof header) || !step(CloneStep::HeaderWritten))
@@ -79,7 +103,7 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
     uint8_t header[kFileHeaderSize];
     WriteFileHeaders(object, chunk, header);
     if (!fits) return CloneResult::PathTooLong;
-    if (!copy.Create(newPath.c_str())) return CloneResult::CannotCreate;
+    if (!copy.Create(newPath.c_str())) return CreateFailure(newPath);
     if (!step(CloneStep::CopyCreated) || !copy.Write(header, sizeof header) || !step(CloneStep::HeaderWritten) ||
         !copy.Write(encoded.data(), encoded.size()) || !step(CloneStep::ChunkWritten))
       return CloneResult::CannotCreate;
