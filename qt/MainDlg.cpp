@@ -10,8 +10,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -99,6 +102,14 @@ CMainDlg::CMainDlg(UserPrompts* prompts, QWidget* parent)
   connect(ui_->pathBox, &QLineEdit::textChanged, this, &CMainDlg::OnIdleUpdate);
   connect(ui_->pathBox, &CBrowseEdit::browseRequested, this, [this] { controller_->OnBrowseFolder(); });
   connect(ui_->checkButton, &QPushButton::clicked, this, &CMainDlg::StartScan);
+  ui_->openParkButton->setText(QString::fromLatin1(kOpenParkText));
+  ui_->openParkButton->setToolTip(QStringLiteral("Show what a saved game, scenario, track design or park needs (%1)")
+                                      .arg(QString::fromLatin1(kOpenParkKey)));
+  ui_->openParkButton->setFixedHeight(ui_->checkButton->height());
+  connect(ui_->openParkButton, &QPushButton::clicked, this, [this] { controller_->OpenPark(); });
+  auto* openPark = new QShortcut(QKeySequence(QString::fromLatin1(kOpenParkKey)), this);
+  connect(openPark, &QShortcut::activated, this, [this] { controller_->OpenPark(); });
+  ui_->pathBox->setToolTip(QStringLiteral("The folder to check; F4 or Alt+Down chooses one"));
 
   InitObjectList();
   // With nothing remembered, the window opens large enough for a typical row and some
@@ -149,6 +160,7 @@ CMainDlg::~CMainDlg() {
 
 CBrowseEdit* CMainDlg::PathBox() const { return ui_->pathBox; }
 QPushButton* CMainDlg::CheckButton() const { return ui_->checkButton; }
+QPushButton* CMainDlg::OpenParkButton() const { return ui_->openParkButton; }
 QTreeView* CMainDlg::ObjectList() const { return ui_->objectList; }
 QMenu* CMainDlg::ContextMenu() const { return contextMenu_.data(); }
 
@@ -199,6 +211,7 @@ void CMainDlg::InitObjectList() {
   QTreeView* list = ui_->objectList;
   list->setModel(model_);
   list->viewport()->installEventFilter(this);
+  list->installEventFilter(this);
 
   QHeaderView* header = list->header();
   header->setSectionsMovable(false);
@@ -311,6 +324,8 @@ void CMainDlg::AutoSizeColumns() {
 // --- Mouse, menu and drops -----------------------------------------------------------
 
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->objectList && event->type() == QEvent::KeyPress && OnListKey(static_cast<QKeyEvent*>(event)))
+    return true;
   if (watched == ui_->objectList->viewport() && event->type() == QEvent::Resize) FillLastColumn();
   if (watched == ui_->objectList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -322,18 +337,61 @@ bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+bool CMainDlg::OnListKey(QKeyEvent* key) {
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  if (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+    if (controller_->OnContextMenu(MainWindowController::ContextMenuRequest::Keyboard) ==
+        MainWindowController::ContextMenuAnswer::ShowAtRow)
+      ShowContextMenuAtRow();
+    return true;
+  }
+  if (key->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+    OnDeleteObject();
+    return true;
+  }
+  // Type-ahead: printable text without Control or Alt (a blank only inside a search).
+  const QString text = key->text();
+  if (text.isEmpty() || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
+  for (const QChar c : text)
+    if (!c.isPrint()) return false;
+  const bool continued = !typed_.isEmpty() && typedAt_.isValid() &&
+                         typedAt_.elapsed() < QApplication::keyboardInputInterval();
+  if (text == QStringLiteral(" ") && !continued) return false;
+  typed_ = continued ? typed_ + text : text;
+  typedAt_.start();
+  controller_->TypeAhead(typed_.toStdString(), continued);
+  return true;
+}
+
 void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
-  // The keyboard's menu key names no point on the dialog.
-  const bool atPoint =
-      event->reason() != QContextMenuEvent::Keyboard && rect().contains(mapFromGlobal(event->globalPos()));
-  switch (controller_->OnContextMenu(atPoint)) {
+  using Request = MainWindowController::ContextMenuRequest;
+  const Request request = event->reason() == QContextMenuEvent::Keyboard ? Request::Keyboard
+                          : rect().contains(mapFromGlobal(event->globalPos())) ? Request::AtPoint
+                                                                               : Request::Outside;
+  switch (controller_->OnContextMenu(request)) {
     case MainWindowController::ContextMenuAnswer::Beep: event->accept(); return;
     case MainWindowController::ContextMenuAnswer::NotHere: event->ignore(); return;
     case MainWindowController::ContextMenuAnswer::Show:
       event->accept();
       ShowContextMenu(event->globalPos());
       return;
+    case MainWindowController::ContextMenuAnswer::ShowAtRow:
+      event->accept();
+      ShowContextMenuAtRow();
+      return;
   }
+}
+
+void CMainDlg::ShowContextMenuAtRow() {
+  QTreeView* list = ui_->objectList;
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const QModelIndex file = model_->index(row, FileColumn);
+  list->scrollTo(file, QAbstractItemView::EnsureVisible);
+  // Below the selected row's file name, as a right click there would show it.
+  QRect cell = list->visualRect(file);
+  cell = cell.intersected(list->viewport()->rect());
+  ShowContextMenu(list->viewport()->mapToGlobal(QPoint(cell.left() + cell.height() / 2, cell.bottom())));
 }
 
 void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
@@ -346,6 +404,12 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
       continue;
     }
     QAction* action = menu->addAction(QString::fromLatin1(item.text));
+    if (item.key != nullptr) {
+      // Shown in the menu; the list handles the key itself.
+      action->setShortcut(QKeySequence(QString::fromLatin1(item.key)));
+      action->setShortcutContext(Qt::WidgetShortcut);
+      action->setShortcutVisibleInContextMenu(true);
+    }
     const RowCommand command = item.command;
     connect(action, &QAction::triggered, this, [this, command] { controller_->RunCommand(command); });
     if (command == kDefaultRowCommand) menu->setDefaultAction(action);
@@ -389,12 +453,13 @@ void CMainDlg::OpenImageViewer(const ObjectEntry& entry) { RunImageViewer(entry,
 
 void CMainDlg::OpenProperties(const ObjectEntry& entry) { ShowObjectProperties(entry, this); }
 
-bool CMainDlg::OpenCloneDialog(const ObjectEntry& entry) {
+bool CMainDlg::OpenCloneDialog(const ObjectEntry& entry, std::string& writtenPath) {
   CCloneDlg dialog(entry, prompts_, this);
   // The program's own boxes belong to the clone dialog while it is open.
   ownPrompts_.SetOwner(&dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   ownPrompts_.SetOwner(this);
+  if (accepted) writtenPath = dialog.WrittenPath();
   return accepted;
 }
 

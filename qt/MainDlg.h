@@ -5,7 +5,9 @@
 #include <memory>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QString>
 
 #include "app/MainWindow.h"
 #include "qt/QtPrompts.h"
@@ -14,6 +16,7 @@ namespace Ui {
 class MainDlg;
 }
 
+class QKeyEvent;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -80,6 +83,8 @@ public:
   bool SortDescending() const { return controller_->Rows().SortDescending(); }
   CBrowseEdit* PathBox() const;
   QPushButton* CheckButton() const;
+  // "Open Park..." (Ctrl+O): MainWindowController::OpenPark.
+  QPushButton* OpenParkButton() const;
   QTreeView* ObjectList() const;
   // The status line under the list: what the last scan found.
   QStatusBar* StatusLine() const;
@@ -116,7 +121,7 @@ private:
   void ShowSortArrows() override;
   void OpenImageViewer(const ObjectEntry& entry) override;
   void OpenProperties(const ObjectEntry& entry) override;
-  bool OpenCloneDialog(const ObjectEntry& entry) override;
+  bool OpenCloneDialog(const ObjectEntry& entry, std::string& writtenPath) override;
   bool OpenParkObjects(ParkObjectsFlow& flow) override;
   SettingsRect WindowRect() const override;
   // ScanMailbox, on the worker's thread.
@@ -124,6 +129,10 @@ private:
   void PostDone(int32_t generation, uint32_t checkedFiles) override;
 
   void ShowContextMenu(const QPoint& globalPos);
+  // The menu asked for from the keyboard, at the selected row.
+  void ShowContextMenuAtRow();
+  // The list's keys: Shift+F10 for the menu, Delete, and type-ahead on the File column.
+  bool OnListKey(QKeyEvent* key);
   // The window's size with nothing remembered (FirstMainWindowSize), measured at the
   // template's size.
   QSize FirstRunSize();
@@ -141,6 +150,9 @@ private:
   QPointer<QMenu> contextMenu_;
   // The least width of the last column: its widest text at the last fit, or its header.
   int lastColumnLeast_ = 0;
+  // What was typed into the list, and when the last character came.
+  QString typed_;
+  QElapsedTimer typedAt_;
 };
 
 }  // namespace quarvel
