@@ -44,8 +44,9 @@ public:
   // Runs once the window has been destroyed by its close command, with that command.
   void SetClosedHandler(std::function<void(int commandId)> handler) { closed_ = std::move(handler); }
 
-  // The message loop's part: the dialog keyboard for the modeless dialog (Tab, Enter for
-  // Check, Escape), and the idle-time update of Check.
+  // The message loop's part: the window's keys (F1 About, Ctrl+O Open Park), the dialog
+  // keyboard for the modeless dialog (Tab, Enter for Check, Escape), and the idle-time
+  // update of Check.
   bool PreTranslateMessage(MSG& message);
   void OnIdleUpdate() { controller_->UpdateCheck(); }
 
@@ -77,6 +78,8 @@ public:
   bool IsScanning() const { return controller_->Scan().IsScanning(); }
   HWND PathBox() const { return Item(kPathBoxId); }
   HWND CheckButton() const { return Item(kCheckId); }
+  // "Open Park..." (Ctrl+O): MainWindowController::OpenPark.
+  HWND OpenParkButton() const;
   HWND ObjectList() const { return list_.Window(); }
   HWND SizeGrip() const { return resize_.SizeGrip(); }
   HWND StatusLine() const { return statusLine_; }
@@ -108,7 +111,7 @@ private:
   void ShowScanStatus(const std::string& text) override;
   void OpenImageViewer(const ObjectEntry& entry) override;
   void OpenProperties(const ObjectEntry& entry) override;
-  bool OpenCloneDialog(const ObjectEntry& entry) override;
+  bool OpenCloneDialog(const ObjectEntry& entry, std::string& writtenPath) override;
   bool OpenParkObjects(ParkObjectsFlow& flow) override;
   SettingsRect WindowRect() const override;
   // ScanMailbox, on the worker's thread.
@@ -123,6 +126,8 @@ private:
   CDialogResize resize_;
   HWND statusLine_ = nullptr;
   HINSTANCE instance_ = nullptr;
+  // F1 and Ctrl+O (resource IDR_MAINKEYS).
+  HACCEL keys_ = nullptr;
   std::function<void(int)> closed_;
 };
 

@@ -7,6 +7,7 @@
 
 #define IDD_MAINDLG 129
 #define IDR_CONTEXT 204
+#define IDR_MAINKEYS 205
 #define IDB_FLAGS 1000
 #define IDS_OLDWINDOWS 129
 
@@ -14,6 +15,7 @@
 #define IDC_PATHBOX 1000
 #define IDC_OBJECTLIST 1001
 #define IDC_STATUSLINE 1002
+#define ID_OPEN_PARK 1003
 #define IDC_SIZEGRIP 59393
 
 // Commands.

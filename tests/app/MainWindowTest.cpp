@@ -733,7 +733,8 @@ TEST_F(MainWindowTest, AParkOnTheCommandLineOpensOverTheFolderCheckedLastAndIsNe
   EXPECT_EQ(view.path, "");
 
   // A folder on the command line is checked as before.
-  const char* folderArgv[] = {"quarvel", folder.Path().c_str()};
+  const std::string folderText = folder.Path().string();
+  const char* folderArgv[] = {"quarvel", folderText.c_str()};
   EXPECT_EQ(StartArgumentsOf(2, folderArgv).folder, folder.Path().string());
   EXPECT_EQ(StartArgumentsOf(2, folderArgv).file, "");
 }
