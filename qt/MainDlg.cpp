@@ -37,6 +37,7 @@
 #include "qt/ObjectListModel.h"
 #include "qt/ScanEvents.h"
 #include "qt/CloneDlg.h"
+#include "qt/FlagDelegate.h"
 #include "qt/ParkObjectsDlg.h"
 #include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
@@ -210,6 +211,7 @@ void CMainDlg::InitObjectList() {
   model_ = new ObjectListModel(controller_->Rows(), this);
   QTreeView* list = ui_->objectList;
   list->setModel(model_);
+  list->setItemDelegateForColumn(StatusColumn, new CFlagDelegate(list));
   list->viewport()->installEventFilter(this);
   list->installEventFilter(this);
 

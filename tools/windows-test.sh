@@ -219,6 +219,23 @@ for mode in show show-resized; do
   done
 done
 
+# What the status line and the keyboard show: during and after a Check, the menu the
+# menu key shows at the selected row, after Archive and after Delete; at 96 and at 144 DPI.
+set_dpi() {
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+for dpi in 96 144; do
+  [[ $dpi == 96 ]] || set_dpi "$dpi"
+  for step in checking checked menu archived deleted; do
+    steps=$work/steps-$dpi-$step
+    rm -rf "$steps"
+    "$native/tests/quarvel-sample" "$steps" >/dev/null
+    show "main-window-$step-${dpi}dpi" "$build/tests/win32/main/quarvel_win32_tests.exe" --show-step "$step" \
+      "$(as_windows_path "$steps")"
+  done
+done
+set_dpi 96
+
 echo "== screenshots of the program's dialogs under Wine"
 # The tool shows each dialog over a real object of the shared corpus (one of the test
 # kit's without it) and saves what the screen shows of it as a BMP file.

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QSizeGrip>
@@ -30,6 +31,7 @@
 #include "kit/ListEntries.h"
 #include "kit/SettingsRects.h"
 #include "objfile/ObjectFile.h"
+#include "qt/Artwork.h"
 #include "qt/BrowseEdit.h"
 #include "qt/RestoreWindowRect.h"
 #include "kit/ObjectFileBuilder.h"
@@ -418,6 +420,39 @@ TEST_F(MainDlgTest, TheListsKeysDeleteAndJumpToAFileByItsName) {
   EXPECT_EQ(dialog->StatusLine()->currentMessage().toStdString(),
             "Deleted " + (folder.Path() / "BENCH2.DAT").string() +
                 ". 4 files checked, 3 listed: 3 Ok, 0 Warning, 0 Error");
+}
+
+TEST_F(MainDlgTest, ASelectedRowShowsItsFlagUntinted) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  Scan(folder.Path());
+  QTreeView* list = dialog->ObjectList();
+  // The focus elsewhere: the style's focus frame over the current row is no part of this.
+  dialog->PathBox()->setFocus();
+  ASSERT_TRUE(dialog->SelectObjectRow(1));
+  QCoreApplication::processEvents();
+  const QImage shown = list->viewport()->grab().toImage();
+  // Row 0 (not selected) and row 1 (selected) both show the green flag: every pixel of
+  // row 0's cell in one of the flag's own colours is the same on row 1.
+  QSet<QRgb> flagColours;
+  const QImage flag = FlagIcon(Ok).toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < flag.height(); ++y)
+    for (int x = 0; x < flag.width(); ++x)
+      if (qAlpha(flag.pixel(x, y)) == 255) flagColours.insert(flag.pixel(x, y) | 0xFF000000);
+  const int scale = int(shown.devicePixelRatio());
+  const QRect plainCell = list->visualRect(dialog->Model()->index(0, StatusColumn));
+  const QRect selectedCell = list->visualRect(dialog->Model()->index(1, StatusColumn));
+  int compared = 0, same = 0;
+  for (int y = 0; y < plainCell.height(); ++y) {
+    for (int x = 0; x < plainCell.width(); ++x) {
+      const QRgb plain = shown.pixel((plainCell.topLeft() + QPoint(x, y)) * scale) | 0xFF000000;
+      if (!flagColours.contains(plain)) continue;
+      ++compared;
+      if ((shown.pixel((selectedCell.topLeft() + QPoint(x, y)) * scale) | 0xFF000000) == plain) ++same;
+    }
+  }
+  EXPECT_GT(compared, 100);
+  EXPECT_EQ(same, compared) << "a tinted flag changes colour";
 }
 
 TEST_F(MainDlgTest, OpenParkIsAButtonAndCtrlO) {

@@ -159,7 +159,11 @@ TEST(Win32Resources, MenuStringsAndPicturesAreThere) {
   for (int i = 0; i < GetMenuItemCount(popup); ++i) {
     wchar_t text[64] = {};
     GetMenuStringW(popup, UINT(i), text, 64, MF_BYPOSITION);
-    EXPECT_EQ(Utf8FromWide(text), kContextMenu[i].text != nullptr ? kContextMenu[i].text : "") << i;
+    // A command's key after a tab, as menus show it.
+    const ContextMenuItem& item = kContextMenu[i];
+    EXPECT_EQ(Utf8FromWide(text), item.text == nullptr ? std::string()
+                                  : std::string(item.text) + (item.key ? std::string("\t") + item.key : ""))
+        << i;
   }
   wchar_t top[32] = {};
   GetMenuStringW(menu, 0, top, 32, MF_BYPOSITION);
