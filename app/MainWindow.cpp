@@ -73,9 +73,23 @@ void MainWindowController::OnScanResult(int32_t generation, const ObjectEntry& e
   scan_.OnResult(generation, entry);
   if (!scan_.IsScanning() || generation != scan_.Generation()) return;
   const auto now = clock_();
-  if (progressShown_ && now - lastProgress_ < kScanProgressInterval) return;
+  if (progressShown_ && now - lastProgress_ < kScanProgressInterval) {
+    // The rows that come meanwhile are counted when the interval is over.
+    if (!progressScheduled_) {
+      progressScheduled_ = true;
+      view_.ScheduleProgress(std::chrono::ceil<std::chrono::milliseconds>(kScanProgressInterval - (now - lastProgress_)));
+    }
+    return;
+  }
   progressShown_ = true;
   lastProgress_ = now;
+  view_.ShowScanStatus(ScanProgressText(uint32_t(rows_.ListedCount())));
+}
+
+void MainWindowController::OnProgressDue() {
+  progressScheduled_ = false;
+  if (!scan_.IsScanning() || closed_) return;
+  lastProgress_ = clock_();
   view_.ShowScanStatus(ScanProgressText(uint32_t(rows_.ListedCount())));
 }
 

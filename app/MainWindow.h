@@ -45,7 +45,8 @@ const FileFilter& ParkFileFilter();
 
 // The status line while a scan runs: "Checking the folder..." before the first row,
 // then "Checking the folder: 1,234 objects listed so far...". It is updated with the
-// first row and then at most every kScanProgressInterval.
+// first row and then at most every kScanProgressInterval, rows that come in between
+// counted at the end of that interval.
 std::string ScanProgressText(uint32_t listed);
 constexpr std::chrono::milliseconds kScanProgressInterval{100};
 
@@ -72,6 +73,9 @@ public:
   // The status line under the list: what the last scan found (ScanStatusText), what a
   // running scan has listed so far (ScanProgressText), what a row command did.
   virtual void ShowScanStatus(const std::string& text) = 0;
+  // Calls MainWindowController::OnProgressDue once, `delay` from now (a timer of the
+  // window's thread).
+  virtual void ScheduleProgress(std::chrono::milliseconds delay) = 0;
   // The header arrows follow the rows' sort state (ObjectRows::ArrowOf).
   virtual void ShowSortArrows() = 0;
   // The dialogs of the row commands, modal over the window.
@@ -117,6 +121,8 @@ public:
   // scan (Start) is opened.
   void OnScanResult(int32_t generation, const ObjectEntry& entry);
   void OnScanDone(int32_t generation, uint32_t checkedFiles);
+  // The view's timer asked for by ScheduleProgress: the status line counts the rows now.
+  void OnProgressDue();
   // The clock of the status line's updates during a scan (tests give their own).
   void SetProgressClock(std::function<std::chrono::steady_clock::time_point()> clock) {
     clock_ = std::move(clock);
@@ -206,6 +212,7 @@ private:
   std::function<std::chrono::steady_clock::time_point()> clock_ = [] { return std::chrono::steady_clock::now(); };
   std::chrono::steady_clock::time_point lastProgress_{};
   bool progressShown_ = false;
+  bool progressScheduled_ = false;
   // A clone's path, selected when the scan after it ends; a file waiting for a scan.
   std::string selectAfterScan_;
   std::string openAfterScan_;

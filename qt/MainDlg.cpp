@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -267,6 +268,10 @@ void CMainDlg::SortObjectList(int column) {
   if (const int row = SelectedRow(); row >= 0) {
     ui_->objectList->scrollTo(model_->index(row, 0), QAbstractItemView::EnsureVisible);
   }
+}
+
+void CMainDlg::ScheduleProgress(std::chrono::milliseconds delay) {
+  QTimer::singleShot(delay, this, [this] { controller_->OnProgressDue(); });
 }
 
 void CMainDlg::ShowSortArrows() {

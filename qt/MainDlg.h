@@ -1,6 +1,7 @@
 #pragma once
 // The main dialog: the path box, the Check button and the object list, drawn with Qt. Its
 // rules are MainWindowController's; the dialog turns widgets and events into its calls.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -119,6 +120,7 @@ private:
   void FitColumns() override { AutoSizeColumns(); }
   void ShowScanStatus(const std::string& text) override;
   void ShowSortArrows() override;
+  void ScheduleProgress(std::chrono::milliseconds delay) override;
   void OpenImageViewer(const ObjectEntry& entry) override;
   void OpenProperties(const ObjectEntry& entry) override;
   bool OpenCloneDialog(const ObjectEntry& entry, std::string& writtenPath) override;

@@ -20,6 +20,9 @@ namespace quarvel {
 
 namespace {
 
+// The timer that counts a running scan's rows in the status line.
+constexpr UINT_PTR kProgressTimer = 1;
+
 // The command of a context-menu item.
 bool RowCommandOf(int id, RowCommand& command) {
   switch (id) {
@@ -92,6 +95,11 @@ std::optional<LRESULT> CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM l
       return 0;
     case UWM_FITCOLUMN:
       list_.FitColumn(int(wParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam != kProgressTimer) return std::nullopt;
+      KillTimer(Window(), kProgressTimer);
+      controller_->OnProgressDue();
       return 0;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
@@ -343,6 +351,10 @@ bool CMainDlg::OpenCloneDialog(const ObjectEntry& entry, std::string& writtenPat
 bool CMainDlg::OpenParkObjects(ParkObjectsFlow& flow) {
   RunParkObjectsDialog(Window(), flow);
   return true;
+}
+
+void CMainDlg::ScheduleProgress(std::chrono::milliseconds delay) {
+  SetTimer(Window(), kProgressTimer, UINT(delay.count()), nullptr);
 }
 
 SettingsRect CMainDlg::WindowRect() const { return WindowRectOf(Window()); }

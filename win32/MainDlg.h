@@ -4,6 +4,7 @@
 // messages into its calls and shows what it answers.
 #include "win32/WinApi.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,6 +109,7 @@ private:
   void EnableCheck(bool enabled) override;
   void FitColumns() override { list_.FitColumns(); }
   void ShowSortArrows() override { list_.ShowSortArrows(); }
+  void ScheduleProgress(std::chrono::milliseconds delay) override;
   void ShowScanStatus(const std::string& text) override;
   void OpenImageViewer(const ObjectEntry& entry) override;
   void OpenProperties(const ObjectEntry& entry) override;

@@ -39,6 +39,7 @@ public:
   void FitColumns() override { ++fits; }
   void ShowScanStatus(const std::string& text) override { statusLines.push_back(text); }
   void ShowSortArrows() override { ++arrowUpdates; }
+  void ScheduleProgress(std::chrono::milliseconds delay) override { progressDelays.push_back(delay); }
   void OpenImageViewer(const ObjectEntry& entry) override { viewed.push_back(entry.path); }
   void OpenProperties(const ObjectEntry& entry) override { shownProperties.push_back(entry.path); }
   bool OpenCloneDialog(const ObjectEntry& entry, std::string& writtenPath) override {
@@ -63,6 +64,7 @@ public:
   bool checkEnabled = false;
   int fits = 0, arrowUpdates = 0;
   std::vector<std::string> statusLines;
+  std::vector<std::chrono::milliseconds> progressDelays;
   std::vector<std::string> viewed, shownProperties, cloned;
   bool cloneAnswer = false;
   std::function<std::string()> cloneWrites;  // writes the copy as the dialog would, gives its path
@@ -139,6 +141,26 @@ TEST_F(MainWindowTest, StatusLineCountsDuringAScanAndTellsItsCountsAtTheEnd) {
   EXPECT_EQ(view.statusLines, (std::vector<std::string>{"Checking the folder...",
                                                         "Checking the folder: 1 object listed so far...",
                                                         "4 files checked, 3 listed: 3 Ok, 0 Warning, 0 Error"}));
+  // The rows after the first are counted once the interval is over: asked for once.
+  EXPECT_EQ(view.progressDelays, std::vector<std::chrono::milliseconds>{kScanProgressInterval});
+  view.statusLines.clear();
+  controller->OnProgressDue();
+  EXPECT_TRUE(view.statusLines.empty()) << "the scan has ended: nothing to count";
+
+  // The timer that comes while the scan runs counts what has come meanwhile.
+  view.progressDelays.clear();
+  controller->StartScan();
+  // The three rows handed on, the end not yet.
+  ASSERT_TRUE(HandOnUntil(
+      mailbox, [&](const QueueMailbox::Delivery& d) { if (!d.done) controller->OnScanResult(d.generation, d.entry); },
+      [&] { return controller->Rows().ListedCount() == 3; }));
+  ASSERT_TRUE(controller->Scan().IsScanning());
+  EXPECT_EQ(view.statusLines.back(), "Checking the folder: 1 object listed so far...");
+  EXPECT_EQ(view.progressDelays.size(), 1u);
+  controller->OnProgressDue();
+  EXPECT_EQ(view.statusLines.back(), "Checking the folder: 3 objects listed so far...");
+  RunToTheEnd();
+  view.statusLines.clear();
 
   // A clock that moves on by the interval with every row: each row is counted.
   auto moving = now;

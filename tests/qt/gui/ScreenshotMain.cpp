@@ -39,6 +39,7 @@
 #include "qt/ImageViewDlg.h"
 #include "qt/PropertiesDlg.h"
 #include "kit/SampleFolder.h"
+#include "kit/SmallObjects.h"
 #include "qt/MainDlg.h"
 #include "qt/ObjectListModel.h"
 #include "qt/ScanEvents.h"
@@ -188,18 +189,28 @@ int KeyboardAndStatus(const fs::path& out) {
   CenterWindow(&dialog);
   dialog.show();
   bool ok = true;
-  // During the Check: once the first rows are in.
-  dialog.PathBox()->setText(QString::fromStdString(folder.string()));
+  // During the Check of a folder of many objects, once a good part of them is in.
+  const fs::path many = work / "Many";
+  fs::create_directories(many);
+  WriteObjectFiles(many, 20000);
+  dialog.PathBox()->setText(QString::fromStdString(many.string()));
   dialog.StartScan();
   QElapsedTimer clock;
   clock.start();
-  while (dialog.IsScanning() && dialog.Model()->Count() == 0 && clock.elapsed() < 30000)
+  // Until the status line has counted again after the first row.
+  const QString first = QString::fromStdString(ScanProgressText(1));
+  while (dialog.IsScanning() && (dialog.Model()->Count() < 1000 || dialog.StatusLine()->currentMessage() == first) &&
+         clock.elapsed() < 30000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
   std::printf("while checking: %s\n", dialog.StatusLine()->currentMessage().toUtf8().constData());
-  ok = Save(dialog, out / "Checking.png") && ok;
+  // Drawn as it stands: handing on events now would deliver the rest of the Check.
+  ok = dialog.grab().save(QString::fromStdString((out / "Checking.png").string())) && ok;
   while ((dialog.IsScanning() || IsScanWorkerRunning()) && clock.elapsed() < 30000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The sample folder, sorted by file name.
+  dialog.PathBox()->setText(QString::fromStdString(folder.string()));
   dialog.SortObjectList(FileColumn);
+  if (!CheckFolder(dialog, folder)) ok = false;
   dialog.SelectObjectRow(3);
   dialog.ObjectList()->setFocus();
   ok = Save(dialog, out / "Checked.png") && ok;

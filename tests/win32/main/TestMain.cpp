@@ -27,6 +27,8 @@
 #include "app/AppSettings.h"
 #include "app/MainWindow.h"
 #include "app/ScanWorker.h"
+#include "kit/SmallObjects.h"
+#include "win32/DialogText.h"
 #include "win32/Win32Prompts.h"
 
 namespace {
@@ -137,12 +139,27 @@ int ShowStep(const char* step, const char* folder, const char* ready, const char
   SetCurrentDirectoryA(folder);
   SetWindowPos(dialog.Window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   SetForegroundWindow(dialog.Window());
-  SetWindowTextA(dialog.PathBox(), folder);
-  dialog.StartScan();
   const std::string which(step);
   if (which == "checking") {
-    // The first rows in, the rest waiting: the window as the Check leaves it meanwhile.
-    if (!PumpUntil(&dialog, [&] { return dialog.Controller().Rows().Count() > 0 || !dialog.IsScanning(); })) return 1;
+    // A folder of many objects, a good part of them in, the rest waiting: the window as
+    // a long Check shows it meanwhile.
+    const std::string many = std::string(folder) + "\\Many";
+    CreateDirectoryA(many.c_str(), nullptr);
+    WriteObjectFiles(many, 3000);
+    SetWindowTextA(dialog.PathBox(), many.c_str());
+  } else {
+    SetWindowTextA(dialog.PathBox(), folder);
+  }
+  dialog.StartScan();
+  if (which == "checking") {
+    // Until the status line has counted again after the first row.
+    const std::wstring first = WideFromUtf8(ScanProgressText(1));
+    if (!PumpUntil(&dialog, [&] {
+          wchar_t text[128] = {};
+          GetWindowTextW(dialog.StatusLine(), text, 128);
+          return (dialog.Controller().Rows().Count() >= 600 && first != text) || !dialog.IsScanning();
+        }))
+      return 1;
   } else if (!PumpUntil(&dialog, [&] { return !dialog.IsScanning() && !IsScanWorkerRunning(); })) {
     return 1;
   }
