@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cstdint>
 #include <string>
@@ -142,7 +143,8 @@ void MainWindowController::RunCommand(RowCommand command) {
     // Only the row goes; the file stays.
     case RowCommand::Remove: {
       const std::string file = ObjectRows::FileText(entry->path);
-      if (rows_.Remove(entry)) ShowRowsChanged("Removed " + file + " from the list; the file stays.");
+      const int row = view_.SelectedRow();
+      if (rows_.Remove(entry)) ShowRowsChanged("Removed " + file + " from the list; the file stays.", row);
       return;
     }
     // The archive lives in the working directory.
@@ -151,7 +153,9 @@ void MainWindowController::RunCommand(RowCommand command) {
       char archive[kMaxPath];
       const std::string archivePath =
           FullPathName(kArchiveName, archive, sizeof archive) ? Utf8FromLocalText(archive) : std::string(kArchiveName);
-      if (ArchiveObject(*entry, kArchiveName, prompts_, rows_)) ShowRowsChanged("Archived " + file + " into " + archivePath + ".");
+      const int row = view_.SelectedRow();
+      if (ArchiveObject(*entry, kArchiveName, prompts_, rows_))
+        ShowRowsChanged("Archived " + file + " into " + archivePath + ".", row);
       return;
     }
     case RowCommand::Clone: {
@@ -165,13 +169,17 @@ void MainWindowController::RunCommand(RowCommand command) {
     }
     case RowCommand::Delete: {
       const std::string path = Utf8FromLocalText(FieldView(entry->path));
-      if (DeleteObject(*entry, prompts_, rows_)) ShowRowsChanged("Deleted " + path + ".");
+      const int row = view_.SelectedRow();
+      if (DeleteObject(*entry, prompts_, rows_)) ShowRowsChanged("Deleted " + path + ".", row);
       return;
     }
   }
 }
 
-void MainWindowController::ShowRowsChanged(const std::string& done) {
+void MainWindowController::ShowRowsChanged(const std::string& done, int row) {
+  // The row that took the place of the one that went is selected, so that the next
+  // command, from the keyboard too, has a row.
+  if (const int count = rows_.Count(); count > 0 && row >= 0) view_.SelectRow(std::min(row, count - 1));
   scan_.RecountRows();
   view_.ShowScanStatus(done + " " + ScanStatusText(scan_.Counts()));
 }

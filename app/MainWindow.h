@@ -134,7 +134,8 @@ public:
   // Runs a command on the selected row (each takes the record itself). After Remove,
   // Delete and Archive the status line says what was done ("Removed X.DAT from the list;
   // the file stays.", "Deleted <path>.", "Archived X.DAT into <the archive's full path>.")
-  // and counts the rows left. A clone that ends with OK checks the folder again.
+  // and counts the rows left; the row that took the place of the one that went is
+  // selected. A clone that ends with OK checks the folder again.
   void RunCommand(RowCommand command);
 
   // The "Open Park..." command: a file picker over ParkFileFilter, opening at the folder
@@ -199,8 +200,9 @@ private:
 
   // Opens the Park Objects dialog for a file read as a park; true when it was shown.
   bool ShowParkObjects(const char* path, ParkFile park);
-  // The status line after a command changed the rows: `done`, then the rows counted.
-  void ShowRowsChanged(const std::string& done);
+  // After a command took away the selected `row`: the row now in its place (or the last)
+  // selected, and the status line says `done`, then counts the rows.
+  void ShowRowsChanged(const std::string& done, int row);
 
   MainWindowView& view_;
   UserPrompts& prompts_;

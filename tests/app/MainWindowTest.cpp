@@ -587,7 +587,7 @@ TEST_F(MainWindowTest, AScanEndsSortedByTheColumnSortedLast) {
 
 TEST_F(MainWindowTest, RowCommandsTellTheStatusLineWhatTheyDidAndCountTheRowsLeft) {
   TempFolder folder, working;
-  WriteObjectFiles(folder.Path(), 4);
+  WriteObjectFiles(folder.Path(), 5);
   Scan(folder.Path());
   controller->SortObjectList(FileColumn);
   const fs::path before = fs::current_path();
@@ -606,7 +606,7 @@ TEST_F(MainWindowTest, RowCommandsTellTheStatusLineWhatTheyDidAndCountTheRowsLef
       {RowCommand::Delete, {true}, "OBJ00001.DAT", "Deleted " + (folder.Path() / "OBJ00001.DAT").string() + "."},
       {RowCommand::Archive, {}, "OBJ00002.DAT", "Archived OBJ00002.DAT into " + archive + "."},
   };
-  int listed = 4;
+  int listed = 5;
   for (const Case& c : cases) {
     prompts = ScriptedPrompts(c.answers);
     view.selected = 0;
@@ -618,14 +618,20 @@ TEST_F(MainWindowTest, RowCommandsTellTheStatusLineWhatTheyDidAndCountTheRowsLef
       continue;
     }
     --listed;
+    EXPECT_EQ(view.selected, 0) << "the next row takes the place of the one that went";
     ASSERT_EQ(view.statusLines.size(), 1u) << c.said;
-    EXPECT_EQ(view.statusLines[0], c.said + " 4 files checked, " + std::to_string(listed) + " listed: " +
+    EXPECT_EQ(view.statusLines[0], c.said + " 5 files checked, " + std::to_string(listed) + " listed: " +
                                        std::to_string(listed) + " Ok, 0 Warning, 0 Error");
   }
   EXPECT_TRUE(fs::exists(folder / "OBJ00000.DAT"));
   EXPECT_FALSE(fs::exists(folder / "OBJ00001.DAT"));
   EXPECT_FALSE(fs::exists(folder / "OBJ00002.DAT"));
   EXPECT_TRUE(fs::exists(archive));
+  // The last row taken away: the one before it is selected.
+  ASSERT_EQ(controller->Rows().Count(), 2);
+  view.selected = 1;
+  controller->RunCommand(RowCommand::Remove);
+  EXPECT_EQ(view.selected, 0);
   fs::current_path(before);
 }
 

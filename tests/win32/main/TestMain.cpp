@@ -145,7 +145,7 @@ int ShowStep(const char* step, const char* folder, const char* ready, const char
     // a long Check shows it meanwhile.
     const std::string many = std::string(folder) + "\\Many";
     CreateDirectoryA(many.c_str(), nullptr);
-    WriteObjectFiles(many, 3000);
+    WriteObjectFiles(many, 8000);
     SetWindowTextA(dialog.PathBox(), many.c_str());
   } else {
     SetWindowTextA(dialog.PathBox(), folder);
@@ -157,7 +157,7 @@ int ShowStep(const char* step, const char* folder, const char* ready, const char
     if (!PumpUntil(&dialog, [&] {
           wchar_t text[128] = {};
           GetWindowTextW(dialog.StatusLine(), text, 128);
-          return (dialog.Controller().Rows().Count() >= 600 && first != text) || !dialog.IsScanning();
+          return (dialog.Controller().Rows().Count() >= 1000 && first != text) || !dialog.IsScanning();
         }))
       return 1;
   } else if (!PumpUntil(&dialog, [&] { return !dialog.IsScanning() && !IsScanWorkerRunning(); })) {
@@ -187,8 +187,17 @@ int ShowStep(const char* step, const char* folder, const char* ready, const char
   GetWindowRect(dialog.Window(), &frame);
   if (!WriteReady(ready, frame)) return 1;
   for (int waited = 0; !FileExists(done) && waited < 60000; waited += 20) {
-    // While the Check runs, the rows wait: the picture keeps its first rows.
-    if (which != "checking") PumpWaiting(&dialog);
+    if (which != "checking") {
+      PumpWaiting(&dialog);
+    } else {
+      // While the Check runs, the scan's messages wait (the picture keeps the rows it
+      // has); the others, which draw the window, are handed on.
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, WM_USER + 1, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+    }
     Sleep(20);
   }
   if (which == "checking") PumpUntil(&dialog, [&] { return !dialog.IsScanning() && !IsScanWorkerRunning(); });
