@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "app/StartUp.h"
 #include "kit/ObjectFileBuilder.h"
+#include "kit/ParkFileBuilder.h"
 #include "res/win32/MainIds.h"
 #include "win32/DialogPlacement.h"
 #include "win32/Win32Prompts.h"
@@ -111,6 +112,30 @@ TEST_F(WindowProgramTest, AFolderOnTheCommandLineIsPutInThePathBoxAndCheckedAtOn
   EXPECT_TRUE(prompts_.messages.empty());
   EXPECT_NE(ReadText(settings_).find("<ObjDataPath>" + PathText(objects.Path()) + "</ObjDataPath>"), std::string::npos)
       << "the folder is remembered as a checked one is";
+}
+
+TEST_F(WindowProgramTest, AParkOnTheCommandLineWaitsForTheFolderCheckedLastAndIsNeverTheFolder) {
+  TempFolder objects;
+  WriteObjectFiles(objects.Path(), 3);
+  const std::string last = PathText(objects.Path());
+  WriteFileBytes(settings_, [&] {
+    const std::string xml = "<QUARVEL><Options><ObjDataPath>" + last + "</ObjDataPath></Options></QUARVEL>";
+    return std::vector<uint8_t>(xml.begin(), xml.end());
+  }());
+  SavedGameParts recipe;
+  const fs::path park = folder_.Path() / "jungle.SV6";
+  WriteFileBytes(park, BuildSavedGame(recipe));
+  std::wstring path;
+  bool scanning = false;
+  Run((L"quarvel.exe \"" + park.wstring() + L"\"").c_str(), [&](CMainDlg& dialog) {
+    path = WindowTextWide(dialog.PathBox());
+    scanning = dialog.IsScanning();
+  });
+  EXPECT_EQ(Utf8FromWide(path), last) << "the folder checked last is checked first";
+  EXPECT_TRUE(scanning);
+  const std::string saved = ReadText(settings_);
+  EXPECT_NE(saved.find("<ObjDataPath>" + last + "</ObjDataPath>"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("jungle"), std::string::npos) << "the park is never the folder: " << saved;
 }
 
 TEST_F(WindowProgramTest, SettingsRoundTripAndTheWindowNeverCreeps) {
