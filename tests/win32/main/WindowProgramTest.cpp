@@ -126,13 +126,23 @@ TEST_F(WindowProgramTest, AParkOnTheCommandLineWaitsForTheFolderCheckedLastAndIs
   const fs::path park = folder_.Path() / "jungle.SV6";
   WriteFileBytes(park, BuildSavedGame(recipe));
   std::wstring path;
-  bool scanning = false;
+  // The Park Objects dialog opens, modal, when that Check ends: a thread timer, which runs
+  // in its loop, closes it.
+  static bool parkShown;
+  parkShown = false;
+  const UINT_PTR closer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (HWND shown = FindWindowW(L"#32770", L"Park Objects"); shown != nullptr && IsWindowEnabled(shown)) {
+      parkShown = true;
+      PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+    }
+  });
   Run((L"quarvel.exe \"" + park.wstring() + L"\"").c_str(), [&](CMainDlg& dialog) {
     path = WindowTextWide(dialog.PathBox());
-    scanning = dialog.IsScanning();
+    EXPECT_TRUE(PumpUntil(&dialog, [&] { return parkShown && !dialog.IsScanning(); }));
   });
+  KillTimer(nullptr, closer);
   EXPECT_EQ(Utf8FromWide(path), last) << "the folder checked last is checked first";
-  EXPECT_TRUE(scanning);
+  EXPECT_TRUE(parkShown) << "the park's dialog opened after the Check";
   const std::string saved = ReadText(settings_);
   EXPECT_NE(saved.find("<ObjDataPath>" + last + "</ObjDataPath>"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("jungle"), std::string::npos) << "the park is never the folder: " << saved;
