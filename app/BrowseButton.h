@@ -32,6 +32,13 @@ struct BrowseButtonDots {
 };
 BrowseButtonDots BrowseDots(int32_t width, int32_t height, int32_t shift);
 
+// The keys that open the folder picker from the path box, as they open a combo box's
+// list: F4 (without Alt: Alt+F4 closes the window) and Alt+Down.
+enum class BrowseKey { F4, Down, Other };
+constexpr bool OpensFolderPicker(BrowseKey key, bool alt) {
+  return (key == BrowseKey::F4 && !alt) || (key == BrowseKey::Down && alt);
+}
+
 // A press on the button starts a click; only the place of the release decides whether it
 // happens. Moving the pointer meanwhile changes nothing.
 class BrowseButtonPress {

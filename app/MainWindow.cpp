@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 
@@ -9,7 +11,9 @@
 #include "openrct2/ObjectFiles.h"
 #include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
+#include "platform/PathCompare.h"
 #include "text/FormatText.h"
+#include "text/Utility.h"
 
 namespace quarvel {
 
@@ -17,17 +21,46 @@ const ContextMenuItem kContextMenu[7] = {
     {"View...", RowCommand::View},       {"Properties...", RowCommand::Properties},
     {"&Remove", RowCommand::Remove},     {nullptr, RowCommand::View},
     {"&Archive", RowCommand::Archive},   {"&Clone", RowCommand::Clone},
-    {"Delete", RowCommand::Delete},
+    {"Delete", RowCommand::Delete, "Del"},
 };
+
+const FileFilter& ParkFileFilter() {
+  static const FileFilter filter{"Saved games, scenarios, track designs and parks",
+                                 {"*.sv6", "*.sc6", "*.td6", "*.park"}};
+  return filter;
+}
+
+std::string ScanProgressText(uint32_t listed) {
+  if (listed == 0) return "Checking the folder...";
+  return "Checking the folder: " + std::string(FormatUnsigned(listed)) + (listed == 1 ? " object" : " objects") +
+         " listed so far...";
+}
 
 MainWindowController::MainWindowController(MainWindowView& view, UserPrompts& prompts, ScanMailbox& mailbox)
     : view_(view), prompts_(prompts), scan_(rows_, prompts, mailbox) {}
 
 bool MainWindowController::StartScan() {
   const bool started = scan_.StartScan(view_.PathText(), VerifyOptionsOf(AppSettings));
-  if (started) view_.ShowScanStatus("");
+  if (started) {
+    view_.ShowScanStatus(ScanProgressText(0));
+    progressShown_ = false;
+  }
   UpdateCheck();
   return started;
+}
+
+void MainWindowController::Start(const StartArguments& start) {
+  if (start.file.empty()) {
+    CheckFolder(start.folder);
+    return;
+  }
+  const std::string last = Utf8FromLocalText(
+      std::string_view(AppSettings.ObjDataPath, strnlen(AppSettings.ObjDataPath, sizeof AppSettings.ObjDataPath)));
+  if (CheckFolder(last)) {
+    openAfterScan_ = start.file;
+    return;
+  }
+  OpenParkFile(start.file.c_str());
 }
 
 bool MainWindowController::CheckFolder(const std::string& folder) {
@@ -40,14 +73,54 @@ void MainWindowController::UpdateCheck() { view_.EnableCheck(scan_.CheckEnabled(
 
 void MainWindowController::OnScanResult(int32_t generation, const ObjectEntry& entry) {
   scan_.OnResult(generation, entry);
+  if (!scan_.IsScanning() || generation != scan_.Generation()) return;
+  const auto now = clock_();
+  if (progressShown_ && now - lastProgress_ < kScanProgressInterval) {
+    // The rows that come meanwhile are counted when the interval is over.
+    if (!progressScheduled_) {
+      progressScheduled_ = true;
+      view_.ScheduleProgress(std::chrono::ceil<std::chrono::milliseconds>(kScanProgressInterval - (now - lastProgress_)));
+    }
+    return;
+  }
+  progressShown_ = true;
+  lastProgress_ = now;
+  view_.ShowScanStatus(ScanProgressText(uint32_t(rows_.ListedCount())));
+}
+
+void MainWindowController::OnProgressDue() {
+  progressScheduled_ = false;
+  if (!scan_.IsScanning() || closed_) return;
+  lastProgress_ = clock_();
+  view_.ShowScanStatus(ScanProgressText(uint32_t(rows_.ListedCount())));
 }
 
 void MainWindowController::OnScanDone(int32_t generation, uint32_t checkedFiles) {
   if (!scan_.OnDone(generation, checkedFiles)) return;
+  // The rows came in folder order; the header's arrow names the order they are to have.
+  if (rows_.SortColumn() >= 0) {
+    rows_.SortRows(rows_.SortColumn(), rows_.SortDescending());
+    view_.ShowSortArrows();
+  }
   view_.FitColumns();
   view_.ShowScanStatus(ScanStatusText(scan_.Counts()));
   UpdateCheck();
+  if (!selectAfterScan_.empty()) {
+    const std::string path = std::move(selectAfterScan_);
+    selectAfterScan_.clear();
+    for (int row = 0; row < rows_.Count(); ++row) {
+      if (SameFilePath(rows_.EntryAt(row)->path, path.c_str())) {
+        view_.SelectRow(row);
+        break;
+      }
+    }
+  }
   if (parkFlow_ != nullptr) parkFlow_->OnScanDone();
+  if (!openAfterScan_.empty()) {
+    const std::string file = std::move(openAfterScan_);
+    openAfterScan_.clear();
+    OpenParkFile(file.c_str());
+  }
 }
 
 ObjectEntry* MainWindowController::GetSelectedObject() {
@@ -69,17 +142,84 @@ void MainWindowController::RunCommand(RowCommand command) {
       return;
     case RowCommand::Properties: view_.OpenProperties(*entry); return;
     // Only the row goes; the file stays.
-    case RowCommand::Remove: rows_.Remove(entry); return;
+    case RowCommand::Remove: {
+      const std::string file = ObjectRows::FileText(entry->path);
+      const int row = view_.SelectedRow();
+      if (rows_.Remove(entry)) ShowRowsChanged("Removed " + file + " from the list; the file stays.", row);
+      return;
+    }
     // The archive lives in the working directory.
-    case RowCommand::Archive: ArchiveObject(*entry, kArchiveName, prompts_, rows_); return;
+    case RowCommand::Archive: {
+      const std::string file = ObjectRows::FileText(entry->path);
+      char archive[kMaxPath];
+      const std::string archivePath =
+          FullPathName(kArchiveName, archive, sizeof archive) ? Utf8FromLocalText(archive) : std::string(kArchiveName);
+      const int row = view_.SelectedRow();
+      if (ArchiveObject(*entry, kArchiveName, prompts_, rows_))
+        ShowRowsChanged("Archived " + file + " into " + archivePath + ".", row);
+      return;
+    }
     case RowCommand::Clone: {
       // The dialog works on its own copy of the record, whatever happens to the rows meanwhile.
       const ObjectEntry selected = *entry;
-      // A clone that ends with OK scans the path box's folder again.
-      if (view_.OpenCloneDialog(selected)) StartScan();
+      // A clone that ends with OK scans the path box's folder again; the copy is selected
+      // once it is listed.
+      std::string written;
+      if (view_.OpenCloneDialog(selected, written) && StartScan()) selectAfterScan_ = written;
       return;
     }
-    case RowCommand::Delete: DeleteObject(*entry, prompts_, rows_); return;
+    case RowCommand::Delete: {
+      const std::string path = Utf8FromLocalText(FieldView(entry->path));
+      const int row = view_.SelectedRow();
+      if (DeleteObject(*entry, prompts_, rows_)) ShowRowsChanged("Deleted " + path + ".", row);
+      return;
+    }
+  }
+}
+
+void MainWindowController::ShowRowsChanged(const std::string& done, int row) {
+  // The row that took the place of the one that went is selected, so that the next
+  // command, from the keyboard too, has a row.
+  if (const int count = rows_.Count(); count > 0 && row >= 0) view_.SelectRow(std::min(row, count - 1));
+  scan_.RecountRows();
+  view_.ShowScanStatus(done + " " + ScanStatusText(scan_.Counts()));
+}
+
+int MainWindowController::TypeAhead(std::string_view typed, bool continued) {
+  const int selected = view_.SelectedRow();
+  const int start = selected < 0 ? 0 : continued ? selected : selected + 1;
+  const int row = rows_.RowWithFileStartingWith(typed, start);
+  if (row >= 0) view_.SelectRow(row);
+  return row;
+}
+
+void MainWindowController::OpenPark() {
+  const std::string start = Utf8FromLocalText(scan_.ScannedFolder());
+  const std::optional<std::string> file = prompts_.ChooseFile(kOpenParkTitle, ParkFileFilter(), start);
+  if (!file || file->empty()) return;
+  const std::string local = LocalTextFromUtf8(*file);
+  OpenParkFile(local.c_str());
+}
+
+bool MainWindowController::OpenParkFile(const char* path) {
+  if (path == nullptr || *path == '\0' || closed_) return false;
+  std::string resolved;
+  uint32_t ignored = 0;
+  if (!ResolvePath(path, resolved, ignored)) resolved = path;
+  ParkRead read = ReadParkFile(resolved.c_str(), VerifyOptionsOf(AppSettings));
+  const std::string shown = Utf8FromLocalText(resolved);
+  switch (read.refusal) {
+    case ParkRefusal::None:
+      if (ShowParkObjects(resolved.c_str(), std::move(read.park))) return true;
+      ShowFailure(prompts_, FormatText("\"%s\" cannot be shown: this window has no Park Objects dialog.", shown.c_str()));
+      return false;
+    case ParkRefusal::NotAParkFile:
+    case ParkRefusal::ObjectFile:
+      ShowFailure(prompts_, FormatText("\"%s\" is not a saved game, scenario, track design or park.", shown.c_str()));
+      return false;
+    default:
+      ShowFailure(prompts_, FormatText("The file \"%s\" cannot be read: %s", shown.c_str(), read.message.c_str()));
+      return false;
   }
 }
 
@@ -88,12 +228,17 @@ void MainWindowController::SortObjectList(int column) {
   view_.ShowSortArrows();
 }
 
-MainWindowController::ContextMenuAnswer MainWindowController::OnContextMenu(bool atPoint) {
+MainWindowController::ContextMenuAnswer MainWindowController::OnContextMenu(ContextMenuRequest request) {
   if (view_.SelectedRow() < 0) {
     prompts_.Beep();
     return ContextMenuAnswer::Beep;
   }
-  return atPoint ? ContextMenuAnswer::Show : ContextMenuAnswer::NotHere;
+  switch (request) {
+    case ContextMenuRequest::AtPoint: return ContextMenuAnswer::Show;
+    case ContextMenuRequest::Outside: return ContextMenuAnswer::NotHere;
+    case ContextMenuRequest::Keyboard: return ContextMenuAnswer::ShowAtRow;
+  }
+  return ContextMenuAnswer::NotHere;
 }
 
 void MainWindowController::OnDoubleClick(int row) {
@@ -155,7 +300,7 @@ bool MainWindowController::RescanFolder() {
 }
 
 void MainWindowController::OnBrowseFolder() {
-  const std::optional<std::string> folder = prompts_.ChooseFolder("ObjData Folder Location", "");
+  const std::optional<std::string> folder = prompts_.ChooseFolder("ObjData Folder Location", view_.PathText());
   // An empty folder (the item has no file-system path) leaves the text as it is.
   if (folder && !folder->empty()) view_.SetPathText(*folder);
 }

@@ -46,6 +46,8 @@ constexpr const char* kInvalidName = "The new name is not valid.";
 constexpr const char* kCannotRead = "Could not read in existing .DAT file.";
 constexpr const char* kCannotDecode = "Could not decompress existing .DAT file.";
 constexpr const char* kCannotCreate = "Could not create the new .DAT file.";
+constexpr const char* kNameExists =
+    "Could not create the new .DAT file: \"%s\" exists already in the object's folder. Choose another name.";
 constexpr const char* kPathTooLong =
     "The new .DAT file's path would be too long. Choose a shorter name or move the object "
     "to a folder with a shorter path.";
@@ -62,21 +64,21 @@ bool DeleteObjectFile(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowO
   return true;
 }
 
-void DeleteObject(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowOwner& rows) {
+bool DeleteObject(const ObjectEntry& entry, UserPrompts& prompts, ObjectRowOwner& rows) {
   const std::string path = Utf8FromLocalText(FieldView(entry.path));
-  if (!AskYesNo(prompts, kConfirmDeleteCaption, FormatText(kConfirmDelete, path.c_str()))) return;
-  if (IsGameOrExpansion(entry.source) && !AskYesNo(prompts, kConfirmDeleteCaption, kConfirmGameDelete)) return;
-  DeleteObjectFile(entry, prompts, rows);
+  if (!AskYesNo(prompts, kConfirmDeleteCaption, FormatText(kConfirmDelete, path.c_str()))) return false;
+  if (IsGameOrExpansion(entry.source) && !AskYesNo(prompts, kConfirmDeleteCaption, kConfirmGameDelete)) return false;
+  return DeleteObjectFile(entry, prompts, rows);
 }
 
-void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompts& prompts, ObjectRowOwner& rows,
+bool ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompts& prompts, ObjectRowOwner& rows,
                    const ArchiveStepHook& hook) {
   const std::string path(FieldView(entry.path));
   const std::string fileName = Utf8FromLocalText(FileNamePart(path));
   const std::string archive = Utf8FromLocalText(archiveName != nullptr ? archiveName : "");
   if (IsGameOrExpansion(entry.source) &&
       !AskYesNo(prompts, kConfirmArchiveCaption, FormatText(kConfirmArchive, fileName.c_str())))
-    return;
+    return false;
 
   std::string failure;
   HeldObjectFile archived;
@@ -85,15 +87,15 @@ void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompt
     case ArchiveOutcome::AlreadyArchived:
       // Only the file whose bytes the archive holds goes, never one put at its name since.
       switch (DeleteHeldFile(archived.file, path.c_str(), archived.read)) {
-        case HeldDelete::Deleted: rows.RemoveObjectRow(&entry); break;  // frees the entry
+        case HeldDelete::Deleted: rows.RemoveObjectRow(&entry); return true;  // frees the entry
         case HeldDelete::Changed:
           ShowFailure(prompts, FormatText(kReplacedMeanwhile, Utf8FromLocalText(path).c_str()));
-          break;
+          return false;
         case HeldDelete::Refused:
           ShowFailure(prompts, FormatText(kCannotDelete, Utf8FromLocalText(path).c_str()));
-          break;
+          return false;
       }
-      return;
+      return false;
     case ArchiveOutcome::CannotCreate: failure = FormatText(kCannotCreateArchive, archive.c_str()); break;
     case ArchiveOutcome::NotAnArchive: failure = FormatText(kNotAnArchive, archive.c_str()); break;
     case ArchiveOutcome::CannotCopy: failure = FormatText(kCannotCopy, archive.c_str()); break;
@@ -108,11 +110,26 @@ void ArchiveObject(const ObjectEntry& entry, const char* archiveName, UserPrompt
       break;
   }
   prompts.ShowMessage(failure, kArchiveFailedCaption, MessageIcon::Error, MessageButtons::Ok);
+  return false;
+}
+
+std::string CloneFileNameText(std::string_view newName) {
+  const CloneFileNameCheck check = CloneFileNameProblem(newName);
+  switch (check.problem) {
+    case FileNameProblem::None: return {};
+    case FileNameProblem::ForbiddenCharacter:
+      return FormatText("Windows cannot hold \"%c\" in a file name.", check.character);
+    case FileNameProblem::DeviceName:
+      return FormatText("Windows cannot hold a file named %s.DAT: %s names a device.",
+                        std::string(TrimTrailingSpace(newName)).c_str(), std::string(TrimTrailingSpace(newName)).c_str());
+  }
+  return {};
 }
 
 bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t flags, UserPrompts& prompts,
                      const CloneStepHook& hook) {
   const char* message = nullptr;
+  std::string told;
   switch (WriteObjectClone(entry, newName, flags, hook)) {
     case CloneResult::Written: return true;
     case CloneResult::SameName: message = kSameName; break;
@@ -121,6 +138,16 @@ bool CloneObjectFile(const ObjectEntry& entry, const char* newName, uint32_t fla
     case CloneResult::CannotDecode: message = kCannotDecode; break;
     case CloneResult::PathTooLong: message = kPathTooLong; break;
     case CloneResult::CannotCreate: message = kCannotCreate; break;
+    case CloneResult::NotAFileName:
+      told = CloneFileNameText(newName != nullptr ? newName : "");
+      message = told.c_str();
+      break;
+    case CloneResult::NameExists: {
+      const std::string path = ClonePath(FieldView(entry.path), newName != nullptr ? newName : "");
+      told = FormatText(kNameExists, Utf8FromLocalText(FileNamePart(path)).c_str());
+      message = told.c_str();
+      break;
+    }
   }
   prompts.ShowMessage(message, kCopyFailedCaption, MessageIcon::Information, MessageButtons::Ok);
   return false;

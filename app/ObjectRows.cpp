@@ -320,6 +320,22 @@ int ObjectRows::RowReplacedBy(const char* path) {
   return -1;
 }
 
+int ObjectRows::RowWithFileStartingWith(std::string_view prefix, int start) {
+  const int count = Count();
+  if (prefix.empty() || count == 0) return -1;
+  if (start < 0 || start >= count) start = 0;
+  const auto folded = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+  for (int step = 0; step < count; ++step) {
+    const int row = (start + step) % count;
+    const std::string& file = rows_[size_t(row)].file;
+    if (file.size() < prefix.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < prefix.size() && same; ++i) same = folded(file[i]) == folded(prefix[i]);
+    if (same) return row;
+  }
+  return -1;
+}
+
 std::string_view ObjectRows::CellText(int row, int column) const {
   const Row* r = RowAt(row);
   if (r == nullptr) return {};

@@ -140,6 +140,15 @@ public:
   // first, the first whose path names the same file (SameFilePath); -1 when none does.
   int RowReplacedBy(const char* path);
 
+  // Type-ahead on the File column: from row `start` on (wrapping round past the last
+  // row), the first row whose file name begins with `prefix` (UTF-8), letter case
+  // ignored (A-Z as a-z); -1 when none does or `prefix` is empty. A `start` outside the
+  // rows starts at the first.
+  int RowWithFileStartingWith(std::string_view prefix, int start);
+
+  // The rows listed so far, pending ones included; commits nothing.
+  int ListedCount() const { return int(rows_.size() + pending_.size()); }
+
   // The committed rows, for a view: null outside them. Pending rows are not seen.
   const Row* RowAt(int row) const;
   int CommittedCount() const { return int(rows_.size()); }

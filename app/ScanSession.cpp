@@ -12,6 +12,8 @@
 #include "platform/FolderWalk.h"
 #include "platform/LocalText.h"
 #include "platform/PathCompare.h"
+#include "platform/PathKind.h"
+#include "text/FormatText.h"
 #include "text/Utility.h"
 
 namespace quarvel {
@@ -58,7 +60,23 @@ bool ScanSession::StartScan(std::string_view folderText, const VerifyOptions& op
   std::memcpy(AppSettings.ObjDataPath, text.data(), std::min(text.size(), sizeof AppSettings.ObjDataPath - 1));
 
   // A text too long for a path leaves a folder the walk refuses: no file.
-  if (!HasFileInTree(text.c_str(), ObjectFilePatterns(), options.subfolders)) {
+  const bool hasFiles = HasFileInTree(text.c_str(), ObjectFilePatterns(), options.subfolders);
+  uint32_t error = 0;
+  switch (QueryPathKind(text.c_str(), error)) {
+    case PathKind::Folder: break;
+    case PathKind::Other:
+      ShowNotice(prompts_, FormatText("\"%s\" is not a folder.", std::string(folderText).c_str()));
+      return false;
+    case PathKind::None:
+      // Nothing there that the system will tell of; a folder it cannot describe but can
+      // search is checked as any other.
+      if (!hasFiles) {
+        ShowNotice(prompts_, FormatText("The folder \"%s\" does not exist.", std::string(folderText).c_str()));
+        return false;
+      }
+      break;
+  }
+  if (!hasFiles) {
     const bool below = !options.subfolders && HasFileInTree(text.c_str(), ObjectFilePatterns(), true);
     ShowNotice(prompts_, below ? kObjectFilesOnlyBelow : kNoObjectFiles);
     return false;
@@ -126,6 +144,12 @@ bool ScanSession::OnDone(int32_t generation, uint32_t checkedFiles) {
   counts_ = CountRowsByStatus(rows_);
   counts_.checked = checkedFiles;
   return true;
+}
+
+void ScanSession::RecountRows() {
+  const uint32_t checked = counts_.checked;
+  counts_ = CountRowsByStatus(rows_);
+  counts_.checked = checked;
 }
 
 void ScanSession::Close() {

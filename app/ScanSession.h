@@ -51,12 +51,14 @@ public:
 
   // The Check command with the path box's text (UTF-8). An empty text does nothing.
   // Otherwise the text is remembered as AppSettings.ObjDataPath (also for a folder
-  // without objects); when the folder (with options.subfolders, its tree) holds no
-  // object file (kObjectFilePatterns): kNoObjectFiles, or kObjectFilesOnlyBelow when
-  // only its subfolders hold some, and nothing else changes; when a worker still runs: a
-  // beep. Otherwise the rows are cleared and a worker of the next generation checks the
-  // folder with `options` (the rows then clash as one tree with options.subfolders:
-  // ObjectRows::SetScannedTree). True when a scan started.
+  // without objects); when there is no such folder: "The folder \"%s\" does not exist.",
+  // when the text names a file: "\"%s\" is not a folder."; when the folder (with
+  // options.subfolders, its tree) holds no object file (kObjectFilePatterns):
+  // kNoObjectFiles, or kObjectFilesOnlyBelow when only its subfolders hold some; and
+  // nothing else changes; when a worker still runs: a beep. Otherwise the rows are
+  // cleared and a worker of the next generation checks the folder with `options` (the
+  // rows then clash as one tree with options.subfolders: ObjectRows::SetScannedTree).
+  // True when a scan started.
   bool StartScan(std::string_view folderText, const VerifyOptions& options);
 
   // A delivered result: listed when it is of the current generation and the window is
@@ -71,6 +73,9 @@ public:
   // What the last scan found, once it has ended: the rows by their status, clash
   // warnings included. Zero before the first scan and while a scan runs.
   const ScanCounts& Counts() const { return counts_; }
+  // The rows were changed by a command (Remove, Delete, Archive): counted again by the
+  // status they show; the files checked stay as the scan counted them.
+  void RecountRows();
 
   // The window goes: nothing delivered from now on is taken, a waiting worker ends.
   void Close();

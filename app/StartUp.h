@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "app/MainWindow.h"
+
 namespace quarvel {
 
 class CSettingsStore;
@@ -25,10 +27,15 @@ constexpr int kMainWindowNotCreated = -1;
 // command; then SaveSettings. Returns that command: the process's exit code (0, and no
 // settings saved, for kMainWindowNotCreated).
 //
-// `runMainWindow` is handed the folder the command line names (FolderArgument, as UTF-8;
-// empty when none): the window puts it into its path box and checks it at once
-// (MainWindowController::CheckFolder).
+// `runMainWindow` is handed what the command line names (StartArgumentsOf), which the
+// window opens once it is shown (MainWindowController::Start).
 int RunStartUpSequence(int argc, const char* const* argv, UserPrompts& prompts, CSettingsStore& store,
-                       const std::function<int(const std::string& folder)>& runMainWindow);
+                       const std::function<int(const StartArguments& start)>& runMainWindow);
+
+// What the command line asks the window to open (FolderArgument): a folder, put into the
+// path box and checked; or a file (anything there that is not a folder: a saved game,
+// scenario, track design or park, say, as a file manager hands it over), opened over the
+// folder checked last and never taken for the folder.
+StartArguments StartArgumentsOf(int argc, const char* const* argv);
 
 }  // namespace quarvel

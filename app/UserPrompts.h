@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarvel {
 
@@ -12,6 +13,13 @@ enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 // The answers carry the usual dialog-command identifiers.
 enum class MessageAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+// The files a file picker offers: a name for them and their patterns ("*.sv6"), matched
+// without regard to letter case.
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> patterns;
+};
 
 class UserPrompts {
 public:
@@ -26,6 +34,13 @@ public:
   virtual void Beep() = 0;
   // A folder chosen by the user (UTF-8), or nothing when cancelled. `start` may be empty.
   virtual std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) = 0;
+  // A file to open chosen by the user (UTF-8), among those of `filter`, or nothing when
+  // cancelled. `start` (a folder, may be empty) is where the picker opens. Prompts that
+  // cannot show a picker choose nothing.
+  virtual std::optional<std::string> ChooseFile(std::string_view /*title*/, const FileFilter& /*filter*/,
+                                                std::string_view /*start*/) {
+    return std::nullopt;
+  }
 };
 
 // The program's notices and failures under its own caption.

@@ -45,7 +45,7 @@ const ProgramCommand kCommands[] = {
     {"park", ParkSynopsis, "what saved games, scenarios, track designs and OpenRCT2 parks need", RunParkCommand},
     {"extract", ExtractSynopsis, "write the objects a saved game, scenario or OpenRCT2 park carries into DIR",
      [](CommandArguments args, std::ostream& out, std::ostream& err) { return RunExtractCommand(args, out, err); }},
-    {"help", nullptr, "show this text (also --help or -h)", nullptr},
+    {"help", nullptr, "show this text (also --help, -h, or /? as on Windows)", nullptr},
     {"version", nullptr, "show the program's version (also --version)", nullptr},
 };
 
@@ -77,7 +77,8 @@ int RunCliProgram(int argc, char** argv) {
   }
   const std::string command = args.front();
   args.erase(args.begin());
-  if (command == "help" || command == "--help" || command == "-h") return WriteWhole(std::cout, Usage()) ? 0 : 2;
+  // "/?" and "-?" are how Windows programs are asked for their help.
+  if (command == "help" || command == "--help" || command == "-h" || command == "/?" || command == "-?") return WriteWhole(std::cout, Usage()) ? 0 : 2;
   if (command == "version" || command == "--version")
     return WriteWhole(std::cout, "quarvel-cli " + std::string(ProgramVersion()) + "\n") ? 0 : 2;
   for (const ProgramCommand& known : kCommands)

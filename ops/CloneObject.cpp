@@ -11,8 +11,26 @@
 #include "platform/FolderSearch.h"
 #include "platform/InputFile.h"
 #include "platform/NewFile.h"
+#include "platform/PathKind.h"
 
 namespace quarvel {
+
+CloneFileNameCheck CloneFileNameProblem(std::string_view newName) {
+  const std::string_view name = TrimTrailingSpace(newName);
+  for (const char c : name)
+    if (c == '|') return {FileNameProblem::ForbiddenCharacter, c};
+  std::string upper;
+  for (const char c : name) upper += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+  if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return {FileNameProblem::DeviceName, 0};
+  if (upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' && upper[3] <= '9')
+    return {FileNameProblem::DeviceName, 0};
+  return {};
+}
+
+namespace {
+
+// A create-new that failed because something of that name is there already.
+}  // namespace
 
 std::string ClonePath(std::string_view path, std::string_view newName) {
   // The folder of the existing file keeps its separator; the new path is never cut short.
@@ -26,6 +44,7 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
   const std::string name(TrimTrailingSpace(newName != nullptr ? newName : ""));
   if (name == current) return CloneResult::SameName;
   if (!IsValidObjectName(name.c_str())) return CloneResult::InvalidName;
+  if (CloneFileNameProblem(name).problem != FileNameProblem::None) return CloneResult::NotAFileName;
 
   const std::string_view path = FieldView(entry.path);
   const std::string pathText(path);
@@ -50,7 +69,7 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
   // The copy is written under a name of its own beside its path and only given its
   // name when it is whole: a stopped clone never leaves half an object under that name.
   // A name that is taken already is refused before anything is written.
-  if (fits && AnythingAt(newPath.c_str())) return CloneResult::CannotCreate;
+  if (fits && AnythingAt(newPath.c_str())) return CloneResult::NameExists;
   NewFile copy;
   if (chunk.encoding == Uncompressed && chunk.length > kLongestRunLengthChunk) {
     if (!fits) return CloneResult::PathTooLong;
@@ -91,7 +110,11 @@ CloneResult WriteObjectClone(const ObjectEntry& entry, const char* newName, uint
   }
   // A copy that is not complete does not stay: an unfinished NewFile removes itself. It
   // never takes the place of a file that came to the name meanwhile.
-  if (copy.PlaceAs(newPath.c_str()) != NewFile::PlaceResult::Placed) return CloneResult::CannotCreate;
+  switch (copy.PlaceAs(newPath.c_str())) {
+    case NewFile::PlaceResult::Placed: break;
+    case NewFile::PlaceResult::Taken: return CloneResult::NameExists;
+    case NewFile::PlaceResult::Failed: return CloneResult::CannotCreate;
+  }
   return CloneResult::Written;
 }
 

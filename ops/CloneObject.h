@@ -20,9 +20,23 @@ enum class CloneResult {
   InvalidName,   // the new name breaks the name rule
   CannotRead,    // the existing file cannot be opened or read, or is shorter than its header says
   CannotDecode,  // its chunk does not decode
+  NotAFileName,  // the name cannot name a file on Windows (CloneFileNameProblem)
   PathTooLong,   // the new file's path would not fit a path buffer
-  CannotCreate,  // the new file exists already, cannot be created or cannot be written whole
+  NameExists,    // a file (or folder) of the new file's name is there already
+  CannotCreate,  // the new file cannot be created or cannot be written whole
 };
+
+// Why an object name that the name rule accepts still cannot name the copy's file
+// "<name>.DAT" on Windows, where object files are shared: '|' is not allowed in a file
+// name there, and CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 (any letter case,
+// trailing white space removed) name devices, not files, whatever their extension.
+// Refused on every system, so that a copy made on one works on the others.
+enum class FileNameProblem { None, ForbiddenCharacter, DeviceName };
+struct CloneFileNameCheck {
+  FileNameProblem problem = FileNameProblem::None;
+  char character = 0;  // the forbidden character
+};
+CloneFileNameCheck CloneFileNameProblem(std::string_view newName);
 
 // The steps of writing the copy, reported to a hook for fault tests.
 enum class CloneStep {

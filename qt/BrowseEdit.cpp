@@ -1,5 +1,7 @@
 #include "qt/BrowseEdit.h"
 
+#include <QKeyEvent>
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -171,6 +173,18 @@ void CBrowseEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     return;
   }
   QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void CBrowseEdit::keyPressEvent(QKeyEvent* event) {
+  const BrowseKey key = event->key() == Qt::Key_F4     ? BrowseKey::F4
+                        : event->key() == Qt::Key_Down ? BrowseKey::Down
+                                                       : BrowseKey::Other;
+  if (OpensFolderPicker(key, (event->modifiers() & Qt::AltModifier) != 0)) {
+    event->accept();
+    emit browseRequested();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
 }
 
 }  // namespace quarvel

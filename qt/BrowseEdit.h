@@ -33,8 +33,9 @@ public:
   void SetChosenFolder(const QString& folder);
 
 signals:
-  // A press on the button was released on the button: the owner asks the user for a
-  // folder and hands the answer to SetChosenFolder. A release elsewhere asks nothing.
+  // A press on the button was released on the button, or F4 or Alt+Down was pressed in
+  // the box (OpensFolderPicker): the owner asks the user for a folder and hands the
+  // answer to SetChosenFolder. A release elsewhere asks nothing.
   void browseRequested();
 
 protected:
@@ -45,6 +46,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void UpdateButtonRect();

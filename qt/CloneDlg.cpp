@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLayout>
 
 #include "qt/ContentFit.h"
@@ -53,7 +54,13 @@ QCheckBox* CCloneDlg::MarkCustomBox() const { return ui_->markCustom; }
 QPushButton* CCloneDlg::OkButton() const { return ui_->okButton; }
 QPushButton* CCloneDlg::CancelButton() const { return ui_->cancelButton; }
 
-void CCloneDlg::OnNewNameChanged(const QString& text) { ui_->okButton->setEnabled(flow_.NameChanged(text.toStdString())); }
+QLabel* CCloneDlg::NameHint() const { return ui_->nameHint; }
+
+void CCloneDlg::OnNewNameChanged(const QString& text) {
+  ui_->okButton->setEnabled(flow_.NameChanged(text.toStdString()));
+  ui_->nameHint->setText(QString::fromStdString(flow_.NameHint()));
+  ui_->nameHint->setVisible(!flow_.NameHint().empty());
+}
 
 void CCloneDlg::accept() {
   if (!ui_->okButton->isEnabled()) return;

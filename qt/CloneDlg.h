@@ -13,6 +13,7 @@ class CloneDlg;
 }
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -29,12 +30,16 @@ public:
   // The new name as the dialog keeps it: the box's first 259 characters, trailing white
   // space removed.
   const std::string& NewName() const { return flow_.NewName(); }
+  // The copy's path once OK has written it; else "".
+  const std::string& WrittenPath() const { return flow_.WrittenPath(); }
 
   QLineEdit* CurrentNameBox() const;
   QLineEdit* NewNameBox() const;
   QCheckBox* MarkCustomBox() const;
   QPushButton* OkButton() const;
   QPushButton* CancelButton() const;
+  // The line under the new name that says why OK is disabled (hidden while it is not).
+  QLabel* NameHint() const;
 
 public slots:
   // Writes the copy; closes with OK only when it was written, else stays open.

@@ -10,8 +10,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -19,6 +22,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -34,6 +38,7 @@
 #include "qt/ObjectListModel.h"
 #include "qt/ScanEvents.h"
 #include "qt/CloneDlg.h"
+#include "qt/FlagDelegate.h"
 #include "qt/ParkObjectsDlg.h"
 #include "platform/FolderSearch.h"
 #include "platform/LocalText.h"
@@ -101,6 +106,14 @@ CMainDlg::CMainDlg(UserPrompts* prompts, QWidget* parent)
   connect(ui_->checkButton, &QPushButton::clicked, this, &CMainDlg::StartScan);
   ui_->subfoldersBox->setChecked(controller_->Subfolders());
   connect(ui_->subfoldersBox, &QCheckBox::toggled, this, [this](bool on) { controller_->SetSubfolders(on); });
+  ui_->openParkButton->setText(QString::fromLatin1(kOpenParkText));
+  ui_->openParkButton->setToolTip(QStringLiteral("Show what a saved game, scenario, track design or park needs (%1)")
+                                      .arg(QString::fromLatin1(kOpenParkKey)));
+  ui_->openParkButton->setFixedHeight(ui_->checkButton->height());
+  connect(ui_->openParkButton, &QPushButton::clicked, this, [this] { controller_->OpenPark(); });
+  auto* openPark = new QShortcut(QKeySequence(QString::fromLatin1(kOpenParkKey)), this);
+  connect(openPark, &QShortcut::activated, this, [this] { controller_->OpenPark(); });
+  ui_->pathBox->setToolTip(QStringLiteral("The folder to check; F4 or Alt+Down chooses one"));
 
   InitObjectList();
   // With nothing remembered, the window opens large enough for a typical row and some
@@ -152,6 +165,7 @@ CMainDlg::~CMainDlg() {
 CBrowseEdit* CMainDlg::PathBox() const { return ui_->pathBox; }
 QPushButton* CMainDlg::CheckButton() const { return ui_->checkButton; }
 QCheckBox* CMainDlg::SubfoldersBox() const { return ui_->subfoldersBox; }
+QPushButton* CMainDlg::OpenParkButton() const { return ui_->openParkButton; }
 QTreeView* CMainDlg::ObjectList() const { return ui_->objectList; }
 QMenu* CMainDlg::ContextMenu() const { return contextMenu_.data(); }
 
@@ -201,7 +215,9 @@ void CMainDlg::InitObjectList() {
   model_ = new ObjectListModel(controller_->Rows(), this);
   QTreeView* list = ui_->objectList;
   list->setModel(model_);
+  list->setItemDelegateForColumn(StatusColumn, new CFlagDelegate(list));
   list->viewport()->installEventFilter(this);
+  list->installEventFilter(this);
 
   QHeaderView* header = list->header();
   header->setSectionsMovable(false);
@@ -255,6 +271,10 @@ void CMainDlg::SortObjectList(int column) {
   if (const int row = SelectedRow(); row >= 0) {
     ui_->objectList->scrollTo(model_->index(row, 0), QAbstractItemView::EnsureVisible);
   }
+}
+
+void CMainDlg::ScheduleProgress(std::chrono::milliseconds delay) {
+  QTimer::singleShot(delay, this, [this] { controller_->OnProgressDue(); });
 }
 
 void CMainDlg::ShowSortArrows() {
@@ -314,6 +334,8 @@ void CMainDlg::AutoSizeColumns() {
 // --- Mouse, menu and drops -----------------------------------------------------------
 
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->objectList && event->type() == QEvent::KeyPress && OnListKey(static_cast<QKeyEvent*>(event)))
+    return true;
   if (watched == ui_->objectList->viewport() && event->type() == QEvent::Resize) FillLastColumn();
   if (watched == ui_->objectList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -325,18 +347,61 @@ bool CMainDlg::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+bool CMainDlg::OnListKey(QKeyEvent* key) {
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  if (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+    if (controller_->OnContextMenu(MainWindowController::ContextMenuRequest::Keyboard) ==
+        MainWindowController::ContextMenuAnswer::ShowAtRow)
+      ShowContextMenuAtRow();
+    return true;
+  }
+  if (key->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+    OnDeleteObject();
+    return true;
+  }
+  // Type-ahead: printable text without Control or Alt (a blank only inside a search).
+  const QString text = key->text();
+  if (text.isEmpty() || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
+  for (const QChar c : text)
+    if (!c.isPrint()) return false;
+  const bool continued = !typed_.isEmpty() && typedAt_.isValid() &&
+                         typedAt_.elapsed() < QApplication::keyboardInputInterval();
+  if (text == QStringLiteral(" ") && !continued) return false;
+  typed_ = continued ? typed_ + text : text;
+  typedAt_.start();
+  controller_->TypeAhead(typed_.toStdString(), continued);
+  return true;
+}
+
 void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
-  // The keyboard's menu key names no point on the dialog.
-  const bool atPoint =
-      event->reason() != QContextMenuEvent::Keyboard && rect().contains(mapFromGlobal(event->globalPos()));
-  switch (controller_->OnContextMenu(atPoint)) {
+  using Request = MainWindowController::ContextMenuRequest;
+  const Request request = event->reason() == QContextMenuEvent::Keyboard ? Request::Keyboard
+                          : rect().contains(mapFromGlobal(event->globalPos())) ? Request::AtPoint
+                                                                               : Request::Outside;
+  switch (controller_->OnContextMenu(request)) {
     case MainWindowController::ContextMenuAnswer::Beep: event->accept(); return;
     case MainWindowController::ContextMenuAnswer::NotHere: event->ignore(); return;
     case MainWindowController::ContextMenuAnswer::Show:
       event->accept();
       ShowContextMenu(event->globalPos());
       return;
+    case MainWindowController::ContextMenuAnswer::ShowAtRow:
+      event->accept();
+      ShowContextMenuAtRow();
+      return;
   }
+}
+
+void CMainDlg::ShowContextMenuAtRow() {
+  QTreeView* list = ui_->objectList;
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const QModelIndex file = model_->index(row, FileColumn);
+  list->scrollTo(file, QAbstractItemView::EnsureVisible);
+  // Below the selected row's file name, as a right click there would show it.
+  QRect cell = list->visualRect(file);
+  cell = cell.intersected(list->viewport()->rect());
+  ShowContextMenu(list->viewport()->mapToGlobal(QPoint(cell.left() + cell.height() / 2, cell.bottom())));
 }
 
 void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
@@ -349,6 +414,12 @@ void CMainDlg::ShowContextMenu(const QPoint& globalPos) {
       continue;
     }
     QAction* action = menu->addAction(QString::fromLatin1(item.text));
+    if (item.key != nullptr) {
+      // Shown in the menu; the list handles the key itself.
+      action->setShortcut(QKeySequence(QString::fromLatin1(item.key)));
+      action->setShortcutContext(Qt::WidgetShortcut);
+      action->setShortcutVisibleInContextMenu(true);
+    }
     const RowCommand command = item.command;
     connect(action, &QAction::triggered, this, [this, command] { controller_->RunCommand(command); });
     if (command == kDefaultRowCommand) menu->setDefaultAction(action);
@@ -392,12 +463,13 @@ void CMainDlg::OpenImageViewer(const ObjectEntry& entry) { RunImageViewer(entry,
 
 void CMainDlg::OpenProperties(const ObjectEntry& entry) { ShowObjectProperties(entry, this); }
 
-bool CMainDlg::OpenCloneDialog(const ObjectEntry& entry) {
+bool CMainDlg::OpenCloneDialog(const ObjectEntry& entry, std::string& writtenPath) {
   CCloneDlg dialog(entry, prompts_, this);
   // The program's own boxes belong to the clone dialog while it is open.
   ownPrompts_.SetOwner(&dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   ownPrompts_.SetOwner(this);
+  if (accepted) writtenPath = dialog.WrittenPath();
   return accepted;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The main dialog: the path box, the Check button and the object list, drawn with Qt. Its
 // rules are MainWindowController's; the dialog turns widgets and events into its calls.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QString>
 
 #include "app/MainWindow.h"
 #include "qt/QtPrompts.h"
@@ -15,6 +18,7 @@ class MainDlg;
 }
 
 class QCheckBox;
+class QKeyEvent;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -82,6 +86,8 @@ public:
   CBrowseEdit* PathBox() const;
   QPushButton* CheckButton() const;
   QCheckBox* SubfoldersBox() const;
+  // "Open Park..." (Ctrl+O): MainWindowController::OpenPark.
+  QPushButton* OpenParkButton() const;
   QTreeView* ObjectList() const;
   // The status line under the list: what the last scan found.
   QStatusBar* StatusLine() const;
@@ -116,9 +122,10 @@ private:
   void FitColumns() override { AutoSizeColumns(); }
   void ShowScanStatus(const std::string& text) override;
   void ShowSortArrows() override;
+  void ScheduleProgress(std::chrono::milliseconds delay) override;
   void OpenImageViewer(const ObjectEntry& entry) override;
   void OpenProperties(const ObjectEntry& entry) override;
-  bool OpenCloneDialog(const ObjectEntry& entry) override;
+  bool OpenCloneDialog(const ObjectEntry& entry, std::string& writtenPath) override;
   bool OpenParkObjects(ParkObjectsFlow& flow) override;
   SettingsRect WindowRect() const override;
   // ScanMailbox, on the worker's thread.
@@ -126,6 +133,10 @@ private:
   void PostDone(int32_t generation, uint32_t checkedFiles) override;
 
   void ShowContextMenu(const QPoint& globalPos);
+  // The menu asked for from the keyboard, at the selected row.
+  void ShowContextMenuAtRow();
+  // The list's keys: Shift+F10 for the menu, Delete, and type-ahead on the File column.
+  bool OnListKey(QKeyEvent* key);
   // The window's size with nothing remembered (FirstMainWindowSize), measured at the
   // template's size.
   QSize FirstRunSize();
@@ -143,6 +154,9 @@ private:
   QPointer<QMenu> contextMenu_;
   // The least width of the last column: its widest text at the last fit, or its header.
   int lastColumnLeast_ = 0;
+  // What was typed into the list, and when the last character came.
+  QString typed_;
+  QElapsedTimer typedAt_;
 };
 
 }  // namespace quarvel

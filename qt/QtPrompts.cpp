@@ -65,6 +65,21 @@ std::optional<std::string> QtPrompts::ChooseFolder(std::string_view title, std::
   return folder.toStdString();
 }
 
+std::optional<std::string> QtPrompts::ChooseFile(std::string_view title, const FileFilter& filter,
+                                                 std::string_view start) {
+  // The patterns in both letter cases, for pickers that match them as written.
+  QStringList patterns;
+  for (const std::string& pattern : filter.patterns) {
+    patterns << Text(pattern);
+    if (Text(pattern).toUpper() != Text(pattern)) patterns << Text(pattern).toUpper();
+  }
+  const QString filterText = Text(filter.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                             QStringLiteral(")");
+  const QString file = QFileDialog::getOpenFileName(owner_.data(), Text(title), Text(start), filterText);
+  if (file.isEmpty()) return std::nullopt;
+  return file.toStdString();
+}
+
 void ShowPanicReportThrough(UserPrompts& prompts, const char* caption, const char* text) {
   const std::string captionText = caption != nullptr ? caption : "";
   const std::string bodyText = text != nullptr ? text : "";

@@ -18,6 +18,8 @@ public:
                             MessageButtons buttons) override;
   void Beep() override;
   std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override;
+  std::optional<std::string> ChooseFile(std::string_view title, const FileFilter& filter,
+                                        std::string_view start) override;
 
 private:
   QPointer<QWidget> owner_;

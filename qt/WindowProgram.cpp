@@ -22,13 +22,13 @@ int RunWindowProgram(int argc, const char* const* argv, const std::function<void
   QtPrompts ownPrompts;
   UserPrompts& used = prompts != nullptr ? *prompts : ownPrompts;
   CSettingsStore store("Quarvel");
-  return RunStartUpSequence(argc, argv, used, store, [&](const std::string& folder) {
+  return RunStartUpSequence(argc, argv, used, store, [&](const StartArguments& start) {
     CMainDlg dialog(prompts);
     QObject::connect(&dialog, &CMainDlg::Finished, QCoreApplication::instance(), &QCoreApplication::exit);
     dialog.show();
-    // The folder the command line names is checked once the window is up.
+    // What the command line names is opened once the window is up.
     QTimer::singleShot(0, &dialog, [&] {
-      dialog.Controller().CheckFolder(folder);
+      dialog.Controller().Start(start);
       if (shown) shown(dialog);
     });
     return QCoreApplication::exec();

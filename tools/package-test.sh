@@ -8,8 +8,13 @@
 #     folder gives what the build's own quarvel-cli gives;
 #   - quarvel starts on Qt's offscreen platform, checks the folder named on its command
 #     line, closes by itself (QUARVEL_QUIT_WHEN_DONE) and tells the same counts;
-#   - the icon and the manual page are in place, and desktop-file-validate and
-#     appstreamcli validate accept the desktop entry and the metainfo.
+#   - the icon, the manual page and the licence (the copyright file) are in place, and
+#     desktop-file-validate and appstreamcli validate accept the desktop entry and the
+#     metainfo;
+#   - once the system's MIME and desktop databases are there (shared-mime-info,
+#     desktop-file-utils), saved games, scenarios, track designs and OpenRCT2 parks
+#     (*.sv6, *.sc6, *.td6, *.park in any letter case) have Quarvel's types, and
+#     xdg-mime names Quarvel's desktop entry as the program for each.
 # The fresh root comes from debootstrap --variant=minbase (as ../shared/tools/
 # fresh-debian-check makes one). Its tarball and the packages apt downloads are kept in
 # BUILD_DIR/package-test/, so that a second run needs the network only for apt's lists.
@@ -130,10 +135,14 @@ grep -q '<ObjDataPath>/tmp/ObjData</ObjDataPath>' "$root/tmp/quarvel-settings.xm
 ok "quarvel /tmp/ObjData on the offscreen platform: $counts"
 
 for file in /usr/share/icons/hicolor/48x48/apps/quarvel.png /usr/share/icons/hicolor/256x256/apps/quarvel.png \
-            /usr/share/man/man1/quarvel-cli.1; do
+            /usr/share/man/man1/quarvel-cli.1 /usr/share/doc/quarvel/copyright; do
   [[ -s "$root$file" ]] || fail "$file is missing"
 done
-ok "icons and manual page in place"
+grep -q '^License: Expat$' "$root/usr/share/doc/quarvel/copyright" &&
+  grep -q 'Copyright (c) 2026-2027 the Quarvel developers' "$top/LICENSE" &&
+  grep -q '^Copyright: 2026-2027 the Quarvel developers$' "$root/usr/share/doc/quarvel/copyright" ||
+  fail "/usr/share/doc/quarvel/copyright does not carry the MIT licence: $(head -n 8 "$root/usr/share/doc/quarvel/copyright")"
+ok "icons, manual page and licence in place"
 
 in_root apt-get install -y -qq --no-install-recommends desktop-file-utils appstream >>"$work/apt.log" 2>&1 ||
   fail "apt-get install desktop-file-utils appstream (log: $work/apt.log)"
@@ -145,5 +154,25 @@ ok "desktop-file-validate $desktop"
 # The web addresses are the maker's to serve; the check stays off the network.
 in_root appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo"
 ok "appstreamcli validate $metainfo"
+grep -q '<project_license>MIT</project_license>' "$root$metainfo" || fail "$metainfo names no MIT licence"
+
+# The file types: installing the system's MIME database and desktop database (their
+# triggers take in what the package installed, as on any desktop) and xdg-mime.
+in_root apt-get install -y -qq --no-install-recommends shared-mime-info xdg-utils >>"$work/apt.log" 2>&1 ||
+  fail "apt-get install shared-mime-info xdg-utils (log: $work/apt.log)"
+entry=$(basename "$desktop")
+for pair in sv6:application/x-rct2-saved-game sc6:application/x-rct2-scenario \
+            td6:application/x-rct2-track-design park:application/x-openrct2-park; do
+  extension=${pair%%:*} type=${pair#*:}
+  # The globs as update-mime-database wrote them (weight:type:glob[:flags]); one without
+  # the "cs" flag matches the name in any letter case.
+  grep -qx "[0-9]*:$type:\*\.$extension" "$root/usr/share/mime/globs2" ||
+    fail "the MIME database has no case-blind *.$extension for $type: $(grep -i "$extension" "$root/usr/share/mime/globs2" | head -n 3)"
+  default=$(in_root env XDG_CURRENT_DESKTOP= xdg-mime query default "$type")
+  [[ "$default" == "$entry" ]] || fail "xdg-mime query default $type: \"$default\", not $entry"
+  grep -q "^$type=.*$entry" "$root/usr/share/applications/mimeinfo.cache" ||
+    fail "the desktop database does not list $entry for $type"
+  ok "*.$extension (any letter case) is $type, opened with $entry"
+done
 
 echo "package test passed in $(($(date +%s) - started)) s"

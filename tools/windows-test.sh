@@ -219,6 +219,23 @@ for mode in show show-resized; do
   done
 done
 
+# What the status line and the keyboard show: during and after a Check, the menu the
+# menu key shows at the selected row, after Archive and after Delete; at 96 and at 144 DPI.
+set_dpi() {
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+for dpi in 96 144; do
+  [[ $dpi == 96 ]] || set_dpi "$dpi"
+  for step in checking checked menu archived deleted; do
+    steps=$work/steps-$dpi-$step
+    rm -rf "$steps"
+    "$native/tests/quarvel-sample" "$steps" >/dev/null
+    show "main-window-$step-${dpi}dpi" "$build/tests/win32/main/quarvel_win32_tests.exe" --show-step "$step" \
+      "$(as_windows_path "$steps")"
+  done
+done
+set_dpi 96
+
 echo "== screenshots of the program's dialogs under Wine"
 # The tool shows each dialog over a real object of the shared corpus (one of the test
 # kit's without it) and saves what the screen shows of it as a BMP file.
@@ -285,10 +302,19 @@ unpacked=$fresh/drive_c/Quarvel
 mkdir -p "$unpacked"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$unpacked"
 package=$(basename "$zip" .zip)
-for file in quarvel.exe quarvel-cli.exe README.txt; do
+for file in quarvel.exe quarvel-cli.exe README.txt LICENSE.txt; do
   [[ -f "$unpacked/$package/$file" ]] || { echo "the download lacks $file" >&2; status=1; }
 done
+grep -q 'Copyright (c) 2026-2027 the Quarvel developers' "$unpacked/$package/LICENSE.txt" 2>/dev/null ||
+  { echo "the download's LICENSE.txt is not the project's licence" >&2; status=1; }
 in_fresh() { WINEPREFIX=$fresh "$wine" "$@"; }
+# A Windows user asks for help with /?.
+help_exit=0
+help_text=$(in_fresh "C:\\Quarvel\\$package\\quarvel-cli.exe" '/?' 2>/dev/null) || help_exit=$?
+if [[ $help_exit -ne 0 || "$help_text" != "Usage: quarvel-cli COMMAND"* ]]; then
+  echo "quarvel-cli.exe /? exited $help_exit and said: $(head -c 300 <<<"$help_text")" >&2
+  status=1
+fi
 fresh_exit=0
 in_fresh "C:\\Quarvel\\$package\\quarvel-cli.exe" scan --format tsv --all "$windows_folder" >"$work/fresh-scan.tsv" \
   2>/dev/null || fresh_exit=$?

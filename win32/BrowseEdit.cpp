@@ -106,6 +106,17 @@ LRESULT CBrowseEdit::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         Draw(BrowseButtonState::Normal);
       }
       break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      // F4 and Alt+Down choose a folder, as they open a combo box's list; bit 29 of lParam
+      // is the Alt key.
+      const BrowseKey key = wParam == VK_F4 ? BrowseKey::F4 : wParam == VK_DOWN ? BrowseKey::Down : BrowseKey::Other;
+      if (OpensFolderPicker(key, (lParam & (LPARAM(1) << 29)) != 0)) {
+        Click();
+        return 0;
+      }
+      break;
+    }
     case WM_ENABLE:
       press_.Cancel();
       DefSubclassProc(window, message, wParam, lParam);

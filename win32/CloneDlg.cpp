@@ -52,6 +52,8 @@ void CCloneDlg::OnInit() {
 void CCloneDlg::OnNewNameChanged() {
   const bool valid = flow_.NameChanged(WindowTextUtf8(Item(IDC_CLONE_NEW_NAME)));
   EnableWindow(Item(IDOK), valid);
+  // Why OK is disabled, under the name.
+  SetWindowTextW(Item(IDC_CLONE_NAME_HINT), WideFromUtf8(flow_.NameHint()).c_str());
 }
 
 void CCloneDlg::OnOk() {

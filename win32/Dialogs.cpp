@@ -18,9 +18,11 @@ void RunPropertiesDialog(HWND owner, const ObjectEntry& entry) {
   dialog.Run(owner);
 }
 
-bool RunCloneDialog(HWND owner, const ObjectEntry& entry, UserPrompts& prompts) {
+bool RunCloneDialog(HWND owner, const ObjectEntry& entry, UserPrompts& prompts, std::string* writtenPath) {
   CCloneDlg dialog(entry, prompts);
-  return dialog.Run(owner);
+  const bool written = dialog.Run(owner);
+  if (written && writtenPath != nullptr) *writtenPath = dialog.Flow().WrittenPath();
+  return written;
 }
 
 void RunAboutBox(HWND owner) {

@@ -20,6 +20,9 @@ namespace quarvel {
 
 namespace {
 
+// The timer that counts a running scan's rows in the status line.
+constexpr UINT_PTR kProgressTimer = 1;
+
 // The command of a context-menu item.
 bool RowCommandOf(int id, RowCommand& command) {
   switch (id) {
@@ -93,6 +96,11 @@ std::optional<LRESULT> CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM l
     case UWM_FITCOLUMN:
       list_.FitColumn(int(wParam));
       return 0;
+    case WM_TIMER:
+      if (wParam != kProgressTimer) return std::nullopt;
+      KillTimer(Window(), kProgressTimer);
+      controller_->OnProgressDue();
+      return 0;
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       RowCommand command;
@@ -100,6 +108,10 @@ std::optional<LRESULT> CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM l
         StartScan();
       } else if (id == IDC_SUBFOLDERS) {
         controller_->SetSubfolders(IsDlgButtonChecked(Window(), IDC_SUBFOLDERS) == BST_CHECKED);
+      } else if (id == ID_OPEN_PARK) {
+        controller_->OpenPark();
+      } else if (id == ID_APP_ABOUT) {
+        RunAboutBox(Window());
       } else if (RowCommandOf(id, command)) {
         controller_->RunCommand(command);
       } else if (id == IDOK || id == IDCANCEL) {
@@ -132,6 +144,7 @@ void CMainDlg::OnInitDialog() {
                {{IDC_PATHBOX, Follow::Stretches, Follow::Stays},
                 {ID_CHECK, Follow::Moves, Follow::Stays},
                 {IDC_SUBFOLDERS, Follow::Moves, Follow::Stays},
+                {ID_OPEN_PARK, Follow::Moves, Follow::Stays},
                 {IDC_OBJECTLIST, Follow::Stretches, Follow::Stretches},
                 {IDC_STATUSLINE, Follow::Stretches, Follow::Moves}},
                true);
@@ -145,6 +158,9 @@ void CMainDlg::OnInitDialog() {
   SendMessageW(Window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon(SM_CXSMICON, SM_CYSMICON)));
 
   if (HMENU systemMenu = GetSystemMenu(Window(), FALSE)) AppendMenuW(systemMenu, MF_STRING, ID_APP_ABOUT, L"About...");
+
+  keys_ = LoadAcceleratorsW(instance_, MAKEINTRESOURCEW(IDR_MAINKEYS));
+  SetWindowTextW(OpenParkButton(), WideFromUtf8(kOpenParkText).c_str());
 
   pathBox_.Attach(PathBox());
   SetWindowTextW(PathBox(), WideFromLocal(std::string_view(AppSettings.ObjDataPath,
@@ -204,6 +220,18 @@ std::optional<LRESULT> CMainDlg::OnNotify(const NMHDR& header) {
     case NM_DBLCLK:
       controller_->OnDoubleClick(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
       return 0;
+    case NM_CUSTOMDRAW:
+      if (header.hwndFrom != list_.Window()) return std::nullopt;
+      return list_.OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
+    case LVN_ODFINDITEMW:
+      return list_.OnFindItem(reinterpret_cast<const NMLVFINDITEMW&>(header));
+    case LVN_KEYDOWN:
+      // Delete runs the Delete command, which asks first.
+      if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_DELETE && GetKeyState(VK_CONTROL) >= 0 &&
+          GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
+        controller_->RunCommand(RowCommand::Delete);
+      }
+      return 0;
     case LVN_GETDISPINFOW:
       list_.OnGetDispInfo(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
       return 0;
@@ -218,20 +246,22 @@ void CMainDlg::SortObjectList(int column) {
 }
 
 bool CMainDlg::OnContextMenu(LPARAM lParam) {
+  using Request = MainWindowController::ContextMenuRequest;
   POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  // The keyboard's menu key reports -1, -1: no point on the dialog.
-  bool atPoint = !(at.x == -1 && at.y == -1);
-  if (atPoint) {
+  // The keyboard's menu key and Shift+F10 report -1, -1.
+  Request request = Request::Keyboard;
+  if (!(at.x == -1 && at.y == -1)) {
     POINT inside = at;
     ScreenToClient(Window(), &inside);
     RECT client{};
     GetClientRect(Window(), &client);
-    atPoint = PtInRect(&client, inside) != FALSE;
+    request = PtInRect(&client, inside) != FALSE ? Request::AtPoint : Request::Outside;
   }
-  switch (controller_->OnContextMenu(atPoint)) {
+  switch (controller_->OnContextMenu(request)) {
     case MainWindowController::ContextMenuAnswer::Beep: return true;
     case MainWindowController::ContextMenuAnswer::NotHere: return false;
     case MainWindowController::ContextMenuAnswer::Show: break;
+    case MainWindowController::ContextMenuAnswer::ShowAtRow: at = list_.MenuPointAtRow(SelectedRow()); break;
   }
   HMENU menu = LoadMenuW(instance_, MAKEINTRESOURCEW(IDR_CONTEXT));
   if (menu == nullptr) return true;
@@ -292,8 +322,15 @@ void CMainDlg::OnDestroy() {
 }
 
 bool CMainDlg::PreTranslateMessage(MSG& message) {
-  return Window() != nullptr && IsDialogMessageW(Window(), &message);
+  if (Window() == nullptr) return false;
+  // The window's keys, wherever its focus is (not in the windows it opens).
+  if (keys_ != nullptr && (message.hwnd == Window() || IsChild(Window(), message.hwnd)) &&
+      TranslateAcceleratorW(Window(), keys_, &message))
+    return true;
+  return IsDialogMessageW(Window(), &message) != FALSE;
 }
+
+HWND CMainDlg::OpenParkButton() const { return Item(ID_OPEN_PARK); }
 
 std::string CMainDlg::PathText() const { return WindowTextUtf8(PathBox()); }
 
@@ -311,11 +348,17 @@ void CMainDlg::OpenImageViewer(const ObjectEntry& entry) { RunImageViewer(Window
 
 void CMainDlg::OpenProperties(const ObjectEntry& entry) { RunPropertiesDialog(Window(), entry); }
 
-bool CMainDlg::OpenCloneDialog(const ObjectEntry& entry) { return RunCloneDialog(Window(), entry, prompts_); }
+bool CMainDlg::OpenCloneDialog(const ObjectEntry& entry, std::string& writtenPath) {
+  return RunCloneDialog(Window(), entry, prompts_, &writtenPath);
+}
 
 bool CMainDlg::OpenParkObjects(ParkObjectsFlow& flow) {
   RunParkObjectsDialog(Window(), flow);
   return true;
+}
+
+void CMainDlg::ScheduleProgress(std::chrono::milliseconds delay) {
+  SetTimer(Window(), kProgressTimer, UINT(delay.count()), nullptr);
 }
 
 SettingsRect CMainDlg::WindowRect() const { return WindowRectOf(Window()); }

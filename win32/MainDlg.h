@@ -4,6 +4,7 @@
 // messages into its calls and shows what it answers.
 #include "win32/WinApi.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,8 +45,9 @@ public:
   // Runs once the window has been destroyed by its close command, with that command.
   void SetClosedHandler(std::function<void(int commandId)> handler) { closed_ = std::move(handler); }
 
-  // The message loop's part: the dialog keyboard for the modeless dialog (Tab, Enter for
-  // Check, Escape), and the idle-time update of Check.
+  // The message loop's part: the window's keys (F1 About, Ctrl+O Open Park), the dialog
+  // keyboard for the modeless dialog (Tab, Enter for Check, Escape), and the idle-time
+  // update of Check.
   bool PreTranslateMessage(MSG& message);
   void OnIdleUpdate() { controller_->UpdateCheck(); }
 
@@ -78,6 +80,8 @@ public:
   HWND PathBox() const { return Item(kPathBoxId); }
   HWND CheckButton() const { return Item(kCheckId); }
   HWND SubfoldersBox() const { return Item(kSubfoldersId); }
+  // "Open Park..." (Ctrl+O): MainWindowController::OpenPark.
+  HWND OpenParkButton() const;
   HWND ObjectList() const { return list_.Window(); }
   HWND SizeGrip() const { return resize_.SizeGrip(); }
   HWND StatusLine() const { return statusLine_; }
@@ -88,7 +92,7 @@ public:
 private:
   static constexpr int kPathBoxId = 1000;
   static constexpr int kCheckId = 57665;
-  static constexpr int kSubfoldersId = 1003;
+  static constexpr int kSubfoldersId = 1004;
 
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog();
@@ -107,10 +111,11 @@ private:
   void EnableCheck(bool enabled) override;
   void FitColumns() override { list_.FitColumns(); }
   void ShowSortArrows() override { list_.ShowSortArrows(); }
+  void ScheduleProgress(std::chrono::milliseconds delay) override;
   void ShowScanStatus(const std::string& text) override;
   void OpenImageViewer(const ObjectEntry& entry) override;
   void OpenProperties(const ObjectEntry& entry) override;
-  bool OpenCloneDialog(const ObjectEntry& entry) override;
+  bool OpenCloneDialog(const ObjectEntry& entry, std::string& writtenPath) override;
   bool OpenParkObjects(ParkObjectsFlow& flow) override;
   SettingsRect WindowRect() const override;
   // ScanMailbox, on the worker's thread.
@@ -125,6 +130,8 @@ private:
   CDialogResize resize_;
   HWND statusLine_ = nullptr;
   HINSTANCE instance_ = nullptr;
+  // F1 and Ctrl+O (resource IDR_MAINKEYS).
+  HACCEL keys_ = nullptr;
   std::function<void(int)> closed_;
 };
 

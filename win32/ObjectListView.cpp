@@ -113,6 +113,53 @@ void CObjectListView::OnGetDispInfo(NMLVDISPINFOW& info) {
   if ((item.mask & LVIF_IMAGE) != 0) item.iImage = row != nullptr ? row->entry->status : -1;
 }
 
+int CObjectListView::OnFindItem(const NMLVFINDITEMW& find) {
+  if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || find.lvfi.psz == nullptr) return -1;
+  return rows_.RowWithFileStartingWith(Utf8FromWide(find.lvfi.psz), find.iStart);
+}
+
+LRESULT CObjectListView::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
+  switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+      const int item = int(draw.nmcd.dwItemSpec);
+      return ListView_GetItemState(list_, item, LVIS_SELECTED) != 0 ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+    }
+    case CDDS_ITEMPOSTPAINT: {
+      const int item = int(draw.nmcd.dwItemSpec);
+      const ObjectRows::Row* row = rows_.RowAt(item);
+      HIMAGELIST images = ListView_GetImageList(list_, LVSIL_SMALL);
+      RECT icon{}, next{};
+      if (row == nullptr || images == nullptr || !ListView_GetItemRect(list_, item, &icon, LVIR_ICON)) return CDRF_DODEFAULT;
+      int cx = 0, cy = 0;
+      ImageList_GetIconSize(images, &cx, &cy);
+      // Within the flag's column, as the list clips it.
+      if (ListView_GetSubItemRect(list_, item, SourceColumn, LVIR_BOUNDS, &next)) icon.right = std::min(icon.right, next.left);
+      const int saved = SaveDC(draw.nmcd.hdc);
+      IntersectClipRect(draw.nmcd.hdc, icon.left, icon.top, icon.right, icon.bottom);
+      ImageList_Draw(images, row->entry->status, draw.nmcd.hdc, icon.left + (icon.right - icon.left - cx) / 2,
+                     icon.top + (icon.bottom - icon.top - cy) / 2, ILD_TRANSPARENT);
+      RestoreDC(draw.nmcd.hdc, saved);
+      return CDRF_DODEFAULT;
+    }
+    default: return CDRF_DODEFAULT;
+  }
+}
+
+POINT CObjectListView::MenuPointAtRow(int row) const {
+  POINT at{0, 0};
+  if (list_ == nullptr || row < 0) return at;
+  ListView_EnsureVisible(list_, row, FALSE);
+  RECT file{};
+  if (ListView_GetSubItemRect(list_, row, FileColumn, LVIR_BOUNDS, &file)) {
+    RECT client{};
+    GetClientRect(list_, &client);
+    at = {std::max(file.left, client.left) + (file.bottom - file.top) / 2, file.bottom};
+  }
+  ClientToScreen(list_, &at);
+  return at;
+}
+
 int CObjectListView::SelectedRow() const {
   return list_ != nullptr ? int(SendMessageW(list_, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)) : -1;
 }

@@ -31,6 +31,16 @@ public:
 
   // The parent's answers to the list's notifications.
   void OnGetDispInfo(NMLVDISPINFOW& info);
+  // Type-ahead (LVN_ODFINDITEM): the row whose file name begins with the text typed, from
+  // the list's start row on, round past the end (ObjectRows::RowWithFileStartingWith); -1
+  // for none.
+  int OnFindItem(const NMLVFINDITEMW& find);
+  // NM_CUSTOMDRAW: a selected row's flag is drawn again after the list has drawn it
+  // blended with the selection colour, as it is (red stays red, green green).
+  LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
+  // Where the menu asked for from the keyboard shows, in screen coordinates: below the
+  // start of the selected row's file name, the row scrolled into view first.
+  POINT MenuPointAtRow(int row) const;
   void CommitRows() {
     commitPosted_ = false;
     rows_.CommitPending();

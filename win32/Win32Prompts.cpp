@@ -3,6 +3,9 @@
 #include "win32/WinApi.h"
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <commdlg.h>
+
+#include <cwchar>
 
 #include "platform/LocalText.h"
 #include "win32/DialogText.h"
@@ -105,6 +108,33 @@ std::optional<std::string> Win32Prompts::ChooseFolder(std::string_view title, st
   const std::wstring wideTitle = WideFromUtf8(title);
   if (auto chosen = PickWithFileDialog(owner, wideTitle, WideFromUtf8(start))) return *chosen;
   return PickWithFolderBrowser(owner, wideTitle);
+}
+
+std::optional<std::string> Win32Prompts::ChooseFile(std::string_view title, const FileFilter& filter,
+                                                    std::string_view start) {
+  // "Name (*.a;*.b)\0*.a;*.b\0\0": the system matches the patterns without regard to case.
+  std::wstring patterns;
+  for (const std::string& pattern : filter.patterns) patterns += (patterns.empty() ? L"" : L";") + WideFromUtf8(pattern);
+  std::wstring filterText = WideFromUtf8(filter.name) + L" (" + patterns + L")";
+  filterText.push_back(L'\0');
+  filterText += patterns;
+  filterText.push_back(L'\0');
+  filterText.push_back(L'\0');
+  const std::wstring wideTitle = WideFromUtf8(title), wideStart = WideFromUtf8(start);
+  std::wstring file(32768, L'\0');
+  OPENFILENAMEW open{};
+  open.lStructSize = sizeof open;
+  open.hwndOwner = GetActiveWindow();
+  open.lpstrFilter = filterText.c_str();
+  open.nFilterIndex = 1;
+  open.lpstrFile = file.data();
+  open.nMaxFile = DWORD(file.size());
+  open.lpstrInitialDir = wideStart.empty() ? nullptr : wideStart.c_str();
+  open.lpstrTitle = wideTitle.c_str();
+  open.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameW(&open)) return std::nullopt;
+  file.resize(wcslen(file.c_str()));
+  return Utf8FromWide(file);
 }
 
 void ShowPanicBox(const char* caption, const char* text) {

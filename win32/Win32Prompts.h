@@ -16,6 +16,9 @@ public:
   // where that cannot be had), with `title`. An item without a file-system path gives an
   // empty text; cancelling gives nothing.
   std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override;
+  // The system's Open dialog (GetOpenFileName), opening at `start`.
+  std::optional<std::string> ChooseFile(std::string_view title, const FileFilter& filter,
+                                        std::string_view start) override;
 };
 
 // The "PANIC!" report: a message box with no owner and the error icon (SetPanicReporter).

@@ -57,13 +57,13 @@ int RunWindowProgram(HINSTANCE instance, const wchar_t* commandLine, int showCom
   // Options are the system's 8-bit text, like every argument the program keeps.
   const CProgramArguments arguments(LocalFromWide(commandLine != nullptr ? commandLine : L"").c_str());
   CSettingsStore store("Quarvel");
-  const int exitCode = RunStartUpSequence(arguments.Count(), arguments.Argv(), used, store, [&](const std::string& folder) {
+  const int exitCode = RunStartUpSequence(arguments.Count(), arguments.Argv(), used, store, [&](const StartArguments& start) {
     CMainDlg dialog(prompts);
     if (!dialog.Create(instance)) return kMainWindowNotCreated;
     dialog.SetClosedHandler([](int commandId) { PostQuitMessage(commandId); });
     ShowWindow(dialog.Window(), showCommand);
-    // The folder the command line names is checked once the window is up.
-    dialog.Controller().CheckFolder(folder);
+    // What the command line names is opened once the window is up.
+    dialog.Controller().Start(start);
     if (shown) shown(dialog);
     return RunMessageLoop(dialog);
   });

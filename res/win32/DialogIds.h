@@ -39,6 +39,7 @@
 #define IDC_CLONE_CURRENT_NAME 1022
 #define IDC_CLONE_NEW_NAME 1023
 #define IDC_CLONE_MARK_CUSTOM 1027
+#define IDC_CLONE_NAME_HINT 1024
 
 /* Object Image (208); its size line is the one IDC_STATIC control. */
 #define IDC_IMAGE_AREA 1028

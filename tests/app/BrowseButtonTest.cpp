@@ -68,4 +68,16 @@ TEST(BrowseButtonPress, OnlyAPressAndAReleaseOnTheButtonClick) {
   EXPECT_FALSE(cancelled.Release(true));
 }
 
+TEST(BrowseButton, F4AndAltDownOpenTheFolderPicker) {
+  const struct {
+    BrowseKey key;
+    bool alt, opens;
+  } kCases[] = {
+      {BrowseKey::F4, false, true},    {BrowseKey::F4, true, false},  // Alt+F4 closes the window
+      {BrowseKey::Down, true, true},   {BrowseKey::Down, false, false},
+      {BrowseKey::Other, false, false}, {BrowseKey::Other, true, false},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(OpensFolderPicker(c.key, c.alt), c.opens) << int(c.key) << c.alt;
+}
+
 }  // namespace

@@ -87,7 +87,9 @@ TEST_F(CliCollectionTest, CloneTellsEveryReasonTheWindowGivesAndOverwritesNothin
       {{original, "QV/BAD"}, copyFailed + "The new name is not valid.\n"},
       {{original, "QVÄRGER"}, copyFailed + "The new name is not valid.\n"},
       {{original, ""}, copyFailed + "The new name is not valid.\n"},
-      {{original, "QVTAKEN"}, copyFailed + "Could not create the new .DAT file.\n"},
+      {{original, "QVTAKEN"}, copyFailed + "Could not create the new .DAT file: \"QVTAKEN.DAT\" exists already in the "
+                                           "object's folder. Choose another name.\n"},
+      {{original, "QV|PIPE"}, copyFailed + "Windows cannot hold \"|\" in a file name.\n"},
       {{folder / "README.TXT", "QVNEW"}, folder / "README.TXT" + ": File size too small.\n"},
   };
   WriteFileBytes(folder / "README.TXT", std::vector<uint8_t>{'h', 'i'});

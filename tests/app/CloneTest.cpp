@@ -45,13 +45,9 @@ struct CopyCase {
   int32_t sourceAfter;
 };
 
-// A name with a blank and a symbol inside. The name rule lets '|' through, but Windows
-// refuses it in file names: there such a clone fails to create its file (see kFailures).
-#ifdef _WIN32
+// A name with a blank and a symbol inside. ('|' passes the name rule but is refused as
+// Windows refuses it in file names: see kFailures.)
 #define QV_SYMBOL_NAME "A B+C"
-#else
-#define QV_SYMBOL_NAME "A B|C"
-#endif
 
 constexpr CopyCase kCopies[] = {
     {"game kept", kSourceCodeGame, 1, 0, "QVCOPY", "QVCOPY.DAT", "QVCOPY  ", kSourceCodeGame, Game},
@@ -175,16 +171,20 @@ const FailureCase kFailures[] = {
        WriteFileBytes(f / "QVCOPY.DAT", std::vector<uint8_t>{'k', 'e', 'e', 'p'});
        return Original(f);
      },
-     "QVCOPY", "Could not create the new .DAT file."},
-#ifdef _WIN32
-    {"a character Windows refuses in file names", Original, "A|B", "Could not create the new .DAT file."},
-#endif
+     "QVCOPY",
+     "Could not create the new .DAT file: \"QVCOPY.DAT\" exists already in the object's folder. Choose another name."},
+    // Refused on every system, so that a copy made on one can be used on the others.
+    {"a character Windows refuses in file names", Original, "A|B", "Windows cannot hold \"|\" in a file name."},
+    {"a device name", Original, "CON", "Windows cannot hold a file named CON.DAT: CON names a device."},
+    {"a device name in small letters, with blanks after it", Original, "lpt1  ",
+     "Windows cannot hold a file named lpt1.DAT: lpt1 names a device."},
     {"a folder has the new name",
      [](const TempFolder& f) {
        std::filesystem::create_directory(f / "QVCOPY.DAT");
        return Original(f);
      },
-     "QVCOPY", "Could not create the new .DAT file."},
+     "QVCOPY",
+     "Could not create the new .DAT file: \"QVCOPY.DAT\" exists already in the object's folder. Choose another name."},
     {"path too long",
      [](const TempFolder& f) {
        // A folder of 250 characters: "QV.DAT" fits beside it, "QVCOPY12.DAT" does not.

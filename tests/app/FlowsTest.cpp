@@ -43,15 +43,28 @@ TEST_F(FlowsTest, CloneDialogEnablesOkByTheNameRuleAndStaysOpenOnAFailure) {
   const ObjectEntry odd = HandEntry(folder / "QVODD.DAT", "QV\x80\xE9ODD", 3);
   EXPECT_EQ(CloneDialogFlow(odd, prompts).InitialName(), "QV\xE2\x82\xAC\xC3\xA9ODD");
 
-  struct NameCase { const char* text; bool ok; const char* kept; };
+  // OK is enabled for a name the rule accepts and Windows can hold as a file name; the
+  // hint says why it is not.
+  struct NameCase { const char* text; bool ok; const char* kept; const char* hint; };
   const NameCase kNames[] = {
-      {"QVORIG  ", true, "QVORIG"},  {"", false, ""},          {"ABCDEFGHI", false, "ABCDEFGHI"},
-      {"QV?NAME", false, "QV?NAME"}, {"QVNEW \t ", true, "QVNEW"}, {"QV\xC3\xA9", false, "QV\xE9"},
-      {"QV\xE2\x82\xAC", false, "QV?"},
+      {"QVORIG  ", true, "QVORIG", ""},
+      {"", false, "", "Type the new name: 1 to 8 characters."},
+      {"ABCDEFGHI", false, "ABCDEFGHI", "An object's name has at most 8 characters; this one has 9."},
+      {"QV?NAME", false, "QV?NAME", "\"?\" is not allowed in an object's name (nor any of \\ / : * ? \" < > |)."},
+      {" QV", false, " QV", "An object's name cannot begin with a blank."},
+      {"QV\tX", false, "QV\tX", "An object's name cannot hold a control character."},
+      {"QVNEW \t ", true, "QVNEW", ""},
+      {"QV\xC3\xA9", false, "QV\xE9",
+       "\"\xC3\xA9\" is not allowed in an object's name: only the letters, digits and signs of ASCII are."},
+      {"QV\xE2\x82\xAC", false, "QV?", "\"?\" is not allowed in an object's name (nor any of \\ / : * ? \" < > |)."},
+      {"QV|X", false, "QV|X", "Windows cannot hold \"|\" in a file name."},
+      {"Nul", false, "Nul", "Windows cannot hold a file named Nul.DAT: Nul names a device."},
+      {"COM10", true, "COM10", ""},
   };
   for (const NameCase& c : kNames) {
     EXPECT_EQ(flow.NameChanged(c.text), c.ok) << c.text;
     EXPECT_EQ(flow.NewName(), c.kept) << c.text;
+    EXPECT_EQ(flow.NameHint(), c.hint) << c.text;
   }
   EXPECT_TRUE(flow.NameChanged(std::string(300, 'A') + "  ") == false);
   EXPECT_EQ(flow.NewName().size(), 259u) << "the box reads at most 259 characters";
@@ -64,7 +77,9 @@ TEST_F(FlowsTest, CloneDialogEnablesOkByTheNameRuleAndStaysOpenOnAFailure) {
   EXPECT_EQ(prompts.messages[0].text, "The new name must be different from the current name.");
 
   ASSERT_TRUE(flow.NameChanged("QVCOPY  "));
+  EXPECT_EQ(flow.WrittenPath(), "");
   EXPECT_TRUE(flow.Accept(true));
+  EXPECT_EQ(flow.WrittenPath(), (folder.Path() / "QVCOPY.DAT").string());
   const ObjectEntry copy = CheckedEntry(folder / "QVCOPY.DAT");
   EXPECT_EQ(copy.source, Custom) << "marked as a custom object";
 }
@@ -209,9 +224,10 @@ TEST(StartUp, LoadsBeforeTheWindowAppliesTheOptionsAndSavesAfterIt) {
   char named[kMaxPath];
   ASSERT_TRUE(FullPathName("More ObjData", named, sizeof named));
   bool ran = false;
-  const int code = RunStartUpSequence(int(std::size(argv)), argv, prompts, store, [&](const std::string& folder) {
+  const int code = RunStartUpSequence(int(std::size(argv)), argv, prompts, store, [&](const StartArguments& start) {
     ran = true;
-    EXPECT_EQ(folder, named) << "the folder to check at once, from the working folder";
+    EXPECT_EQ(start.file, "") << "\"More ObjData\" is no file there";
+    EXPECT_EQ(start.folder, named) << "the folder to check at once, from the working folder";
     EXPECT_EQ(AppSettings.WindowPos, Rect(50, 30, 750, 430)) << "stored as top left bottom right";
     EXPECT_STREQ(AppSettings.ObjDataPath, "/games/RCT2/ObjData");
     EXPECT_TRUE(AppSettings.custom);
@@ -233,7 +249,7 @@ TEST(StartUp, LoadsBeforeTheWindowAppliesTheOptionsAndSavesAfterIt) {
   // A main window that cannot be made ends the program with 0, the settings unwritten.
   WriteTextFile(file, "<QUARVEL/>");
   CSettingsStore again("Quarvel", file.string());
-  EXPECT_EQ(RunStartUpSequence(1, argv, prompts, again, [](const std::string&) { return kMainWindowNotCreated; }), 0);
+  EXPECT_EQ(RunStartUpSequence(1, argv, prompts, again, [](const StartArguments&) { return kMainWindowNotCreated; }), 0);
   EXPECT_EQ(ReadTextFile(file), "<QUARVEL/>");
   ResetAppSettings();
 }

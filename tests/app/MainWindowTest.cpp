@@ -2,6 +2,9 @@
 // double clicks, dropped files, the browse button and closing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <deque>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -10,6 +13,7 @@
 #include "OpsTestSupport.h"
 #include "ScanTestSupport.h"
 #include "app/MainWindow.h"
+#include "app/StartUp.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/ParkFileBuilder.h"
 #include "kit/SmallObjects.h"
@@ -35,10 +39,12 @@ public:
   void FitColumns() override { ++fits; }
   void ShowScanStatus(const std::string& text) override { statusLines.push_back(text); }
   void ShowSortArrows() override { ++arrowUpdates; }
+  void ScheduleProgress(std::chrono::milliseconds delay) override { progressDelays.push_back(delay); }
   void OpenImageViewer(const ObjectEntry& entry) override { viewed.push_back(entry.path); }
   void OpenProperties(const ObjectEntry& entry) override { shownProperties.push_back(entry.path); }
-  bool OpenCloneDialog(const ObjectEntry& entry) override {
+  bool OpenCloneDialog(const ObjectEntry& entry, std::string& writtenPath) override {
     cloned.push_back(entry.path);
+    if (cloneAnswer && cloneWrites) writtenPath = cloneWrites();
     return cloneAnswer;
   }
   SettingsRect WindowRect() const override { return rect; }
@@ -58,8 +64,10 @@ public:
   bool checkEnabled = false;
   int fits = 0, arrowUpdates = 0;
   std::vector<std::string> statusLines;
+  std::vector<std::chrono::milliseconds> progressDelays;
   std::vector<std::string> viewed, shownProperties, cloned;
   bool cloneAnswer = false;
+  std::function<std::string()> cloneWrites;  // writes the copy as the dialog would, gives its path
   SettingsRect rect = Rect(60, 40, 760, 460);
 };
 
@@ -119,15 +127,53 @@ TEST_F(MainWindowTest, CheckIsEnabledOnlyWithAPathAndNoScanRunning) {
   EXPECT_EQ(view.fits, 1) << "the scan's end fits the columns";
 }
 
-TEST_F(MainWindowTest, StatusLineIsEmptyDuringAScanAndTellsItsCountsAtTheEnd) {
+TEST_F(MainWindowTest, StatusLineCountsDuringAScanAndTellsItsCountsAtTheEnd) {
   TempFolder folder;
   WriteObjectFiles(folder.Path(), 3);
   WriteFileBytes(folder / "SHORT.DAT", std::vector<uint8_t>{1, 2, 3});
+  // A clock that stands still: after the first row no update is due.
+  const auto now = std::chrono::steady_clock::now();
+  controller->SetProgressClock([&] { return now; });
   view.path = folder.Path().string();
   controller->StartScan();
-  EXPECT_EQ(view.statusLines, std::vector<std::string>{""}) << "cleared when the scan starts";
+  EXPECT_EQ(view.statusLines, std::vector<std::string>{"Checking the folder..."}) << "said when the scan starts";
   RunToTheEnd();
-  EXPECT_EQ(view.statusLines, (std::vector<std::string>{"", "4 files checked, 3 listed: 3 Ok, 0 Warning, 0 Error"}));
+  EXPECT_EQ(view.statusLines, (std::vector<std::string>{"Checking the folder...",
+                                                        "Checking the folder: 1 object listed so far...",
+                                                        "4 files checked, 3 listed: 3 Ok, 0 Warning, 0 Error"}));
+  // The rows after the first are counted once the interval is over: asked for once.
+  EXPECT_EQ(view.progressDelays, std::vector<std::chrono::milliseconds>{kScanProgressInterval});
+  view.statusLines.clear();
+  controller->OnProgressDue();
+  EXPECT_TRUE(view.statusLines.empty()) << "the scan has ended: nothing to count";
+
+  // The timer that comes while the scan runs counts what has come meanwhile.
+  view.progressDelays.clear();
+  controller->StartScan();
+  // The three rows handed on, the end not yet.
+  ASSERT_TRUE(HandOnUntil(
+      mailbox, [&](const QueueMailbox::Delivery& d) { if (!d.done) controller->OnScanResult(d.generation, d.entry); },
+      [&] { return controller->Rows().ListedCount() == 3; }));
+  ASSERT_TRUE(controller->Scan().IsScanning());
+  EXPECT_EQ(view.statusLines.back(), "Checking the folder: 1 object listed so far...");
+  EXPECT_EQ(view.progressDelays.size(), 1u);
+  controller->OnProgressDue();
+  EXPECT_EQ(view.statusLines.back(), "Checking the folder: 3 objects listed so far...");
+  RunToTheEnd();
+  view.statusLines.clear();
+
+  // A clock that moves on by the interval with every row: each row is counted.
+  auto moving = now;
+  controller->SetProgressClock([&] { return moving += kScanProgressInterval; });
+  view.statusLines.clear();
+  controller->StartScan();
+  RunToTheEnd();
+  EXPECT_EQ(view.statusLines, (std::vector<std::string>{"Checking the folder...",
+                                                        "Checking the folder: 1 object listed so far...",
+                                                        "Checking the folder: 2 objects listed so far...",
+                                                        "Checking the folder: 3 objects listed so far...",
+                                                        "4 files checked, 3 listed: 3 Ok, 0 Warning, 0 Error"}));
+  view.statusLines = {view.statusLines.front(), view.statusLines.back()};
 
   // A Check that starts nothing leaves the line as it is.
   TempFolder empty;
@@ -224,17 +270,21 @@ TEST_F(MainWindowTest, RowCommandsGoWhereTheyBelong) {
 TEST_F(MainWindowTest, ContextMenuNeedsASelectedRowAndAPoint) {
   using Answer = MainWindowController::ContextMenuAnswer;
   controller->Rows().Append(ObjectEntry{});
-  EXPECT_EQ(controller->OnContextMenu(true), Answer::Beep);
-  EXPECT_EQ(prompts.beeps, 1) << "no row selected: only a beep";
+  using Request = MainWindowController::ContextMenuRequest;
+  for (const Request request : {Request::AtPoint, Request::Outside, Request::Keyboard})
+    EXPECT_EQ(controller->OnContextMenu(request), Answer::Beep);
+  EXPECT_EQ(prompts.beeps, 3) << "no row selected: only a beep, however asked";
   view.selected = 0;
-  EXPECT_EQ(controller->OnContextMenu(false), Answer::NotHere) << "the keyboard's menu key shows no menu";
-  EXPECT_EQ(controller->OnContextMenu(true), Answer::Show);
-  EXPECT_EQ(prompts.beeps, 1);
+  EXPECT_EQ(controller->OnContextMenu(Request::Keyboard), Answer::ShowAtRow) << "the menu key shows it at the row";
+  EXPECT_EQ(controller->OnContextMenu(Request::Outside), Answer::NotHere);
+  EXPECT_EQ(controller->OnContextMenu(Request::AtPoint), Answer::Show);
+  EXPECT_EQ(prompts.beeps, 3);
 
   std::vector<std::string> texts;
-  for (const ContextMenuItem& item : kContextMenu) texts.push_back(item.text != nullptr ? item.text : "-");
+  for (const ContextMenuItem& item : kContextMenu)
+    texts.push_back(item.text == nullptr ? "-" : std::string(item.text) + (item.key ? std::string("\t") + item.key : ""));
   EXPECT_EQ(texts, (std::vector<std::string>{"View...", "Properties...", "&Remove", "-", "&Archive", "&Clone",
-                                             "Delete"}));
+                                             "Delete\tDel"}));
   EXPECT_EQ(kDefaultRowCommand, RowCommand::View);
 }
 
@@ -318,6 +368,7 @@ TEST_F(MainWindowTest, BrowseButtonAsksForTheObjDataFolder) {
   controller->OnBrowseFolder();
   EXPECT_EQ(view.path, "/games/RCT2/ObjData");
   EXPECT_EQ(prompts.folderTitles, std::vector<std::string>({"ObjData Folder Location", "ObjData Folder Location"}));
+  EXPECT_EQ(prompts.folderStarts, std::vector<std::string>({"/old", "/old"})) << "the picker opens at the path box's folder";
 }
 
 TEST_F(MainWindowTest, CloseStoresTheRectangleFreesTheRowsAndGivesTheExitCodeOnce) {
@@ -493,7 +544,7 @@ TEST_F(MainWindowTest, DroppedParksOpenTheParkObjectsDialog) {
     // follows that scan as it follows the Check.
     EXPECT_TRUE(controller->Scan().IsScanning());
     EXPECT_EQ(view.path, folder.Path().string());
-    EXPECT_EQ(view.statusLines, std::vector<std::string>{""});
+    EXPECT_EQ(view.statusLines, std::vector<std::string>{"Checking the folder..."});
     RunToTheEnd();
     EXPECT_EQ(view.statusLines.back(), "2 files checked, 2 listed: 2 Ok, 0 Warning, 0 Error");
     EXPECT_EQ(Statuses(flow), (std::vector<std::string>{"HERE Present", "CARRIED Present"}));
@@ -526,3 +577,245 @@ TEST_F(MainWindowTest, DroppedParksOpenTheParkObjectsDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> FileNames(ObjectRows& rows) {
+  std::vector<std::string> names;
+  for (int i = 0; i < rows.Count(); ++i) names.push_back(ObjectRows::FileText(rows.EntryAt(i)->path));
+  return names;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, AScanEndsSortedByTheColumnSortedLast) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 4);
+  Scan(folder.Path());
+  controller->SortObjectList(FileColumn);
+  controller->SortObjectList(FileColumn);  // descending
+  const std::vector<std::string> descending{"OBJ00003.DAT", "OBJ00002.DAT", "OBJ00001.DAT", "OBJ00000.DAT"};
+  ASSERT_EQ(FileNames(controller->Rows()), descending);
+  const int arrows = view.arrowUpdates;
+  // A new file and a new scan: the rows come in folder order and end in the arrow's order.
+  WriteFileBytes(folder / "OBJ00009.DAT", SmallObjectFile("OBJ00009", 9));
+  Scan(folder.Path());
+  std::vector<std::string> expected = descending;
+  expected.insert(expected.begin(), "OBJ00009.DAT");
+  EXPECT_EQ(FileNames(controller->Rows()), expected);
+  EXPECT_EQ(controller->Rows().ArrowOf(FileColumn), SortArrow::Down);
+  EXPECT_GT(view.arrowUpdates, arrows);
+}
+
+TEST_F(MainWindowTest, RowCommandsTellTheStatusLineWhatTheyDidAndCountTheRowsLeft) {
+  TempFolder folder, working;
+  WriteObjectFiles(folder.Path(), 5);
+  Scan(folder.Path());
+  controller->SortObjectList(FileColumn);
+  const fs::path before = fs::current_path();
+  fs::current_path(working.Path());
+  const std::string archive = (fs::current_path() / "Quarvel Archive.zip").string();
+
+  struct Case {
+    RowCommand command;
+    std::deque<bool> answers;  // to the questions asked
+    std::string file;          // the row's file, the first one
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {RowCommand::Remove, {}, "OBJ00000.DAT", "Removed OBJ00000.DAT from the list; the file stays."},
+      {RowCommand::Delete, {false}, "OBJ00001.DAT", ""},  // answered No: nothing done, nothing said
+      {RowCommand::Delete, {true}, "OBJ00001.DAT", "Deleted " + (folder.Path() / "OBJ00001.DAT").string() + "."},
+      {RowCommand::Archive, {}, "OBJ00002.DAT", "Archived OBJ00002.DAT into " + archive + "."},
+  };
+  int listed = 5;
+  for (const Case& c : cases) {
+    prompts = ScriptedPrompts(c.answers);
+    view.selected = 0;
+    ASSERT_EQ(ObjectRows::FileText(controller->Rows().EntryAt(0)->path), c.file);
+    view.statusLines.clear();
+    controller->RunCommand(c.command);
+    if (c.said.empty()) {
+      EXPECT_TRUE(view.statusLines.empty()) << c.file;
+      continue;
+    }
+    --listed;
+    EXPECT_EQ(view.selected, 0) << "the next row takes the place of the one that went";
+    ASSERT_EQ(view.statusLines.size(), 1u) << c.said;
+    EXPECT_EQ(view.statusLines[0], c.said + " 5 files checked, " + std::to_string(listed) + " listed: " +
+                                       std::to_string(listed) + " Ok, 0 Warning, 0 Error");
+  }
+  EXPECT_TRUE(fs::exists(folder / "OBJ00000.DAT"));
+  EXPECT_FALSE(fs::exists(folder / "OBJ00001.DAT"));
+  EXPECT_FALSE(fs::exists(folder / "OBJ00002.DAT"));
+  EXPECT_TRUE(fs::exists(archive));
+  // The last row taken away: the one before it is selected.
+  ASSERT_EQ(controller->Rows().Count(), 2);
+  view.selected = 1;
+  controller->RunCommand(RowCommand::Remove);
+  EXPECT_EQ(view.selected, 0);
+  fs::current_path(before);
+}
+
+TEST_F(MainWindowTest, ACloneIsSelectedOnceTheScanAfterItHasListedIt) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 5);
+  Scan(folder.Path());
+  view.selected = 0;
+  view.cloneAnswer = true;
+  view.cloneWrites = [&] {
+    const fs::path copy = folder / "AAAAAA.DAT";
+    WriteFileBytes(copy, SmallObjectFile("AAAAAA", 7));
+    return copy.string();
+  };
+  controller->SortObjectList(FileColumn);
+  controller->SortObjectList(FileColumn);  // descending: the copy comes last
+  view.selected = 0;
+  controller->RunCommand(RowCommand::Clone);
+  ASSERT_TRUE(controller->Scan().IsScanning());
+  RunToTheEnd();
+  ASSERT_EQ(controller->Rows().Count(), 6);
+  EXPECT_EQ(view.selected, 5);
+  EXPECT_EQ(ObjectRows::FileText(controller->Rows().EntryAt(view.selected)->path), "AAAAAA.DAT");
+}
+
+TEST_F(MainWindowTest, AFolderThatDoesNotExistIsToldFromAnEmptyOneAndFromAFile) {
+  TempFolder folder;
+  WriteFileBytes(folder / "notes.txt", std::vector<uint8_t>{'x'});
+  fs::create_directories(folder / "empty");
+  const struct {
+    fs::path path;
+    std::string said;
+  } cases[] = {
+      {folder.Path() / "missing", "The folder \"" + (folder.Path() / "missing").string() + "\" does not exist."},
+      {folder.Path() / "empty", "No object (*.DAT) files found."},
+      {folder.Path() / "notes.txt", "\"" + (folder.Path() / "notes.txt").string() + "\" is not a folder."},
+  };
+  for (const auto& c : cases) {
+    prompts.messages.clear();
+    view.path = c.path.string();
+    EXPECT_FALSE(controller->StartScan());
+    ASSERT_EQ(prompts.messages.size(), 1u) << c.path;
+    EXPECT_EQ(prompts.messages[0].text, c.said);
+    EXPECT_EQ(std::string(AppSettings.ObjDataPath), c.path.string()) << "remembered as the Check's folder";
+  }
+}
+
+TEST_F(MainWindowTest, OpenParkOffersParksAndShowsTheChosenOne) {
+  TempFolder folder;
+  const std::vector<uint8_t> here = KitObjectFile("HERE", 1);
+  WriteFileBytes(folder / "HERE.DAT", here);
+  SavedGameParts recipe;
+  recipe.listSlots[0] = EntryOfObjectFile(here);
+  const std::string park = folder / "Park.SV6";
+  WriteFileBytes(park, BuildSavedGame(recipe));
+  WriteFileBytes(folder / "notes.txt", std::vector<uint8_t>{'x', 'y'});
+  Scan(folder.Path());
+
+  controller->OpenPark();  // cancelled
+  EXPECT_EQ(view.parkDialogs, 0);
+  ASSERT_EQ(prompts.fileTitles, std::vector<std::string>{"Open Park"});
+  EXPECT_EQ(prompts.fileStarts[0], folder.Path().string()) << "it opens at the folder checked";
+  EXPECT_EQ(prompts.fileFilters[0].patterns, (std::vector<std::string>{"*.sv6", "*.sc6", "*.td6", "*.park"}));
+
+  std::vector<std::string> statuses;
+  view.whileParkDialog = [&](ParkObjectsFlow& flow) {
+    for (int row = 0; row < flow.RowCount(); ++row)
+      statuses.push_back(flow.RowAt(row)->cells[NeedNameColumn] + " " + flow.RowAt(row)->cells[NeedStatusColumn]);
+  };
+  prompts.fileAnswer = park;
+  controller->OpenPark();
+  EXPECT_EQ(view.parkDialogs, 1);
+  EXPECT_EQ(statuses, std::vector<std::string>{"HERE Present"});
+  EXPECT_TRUE(prompts.messages.empty());
+
+  // What is no park is told so, and never checked as an object file.
+  prompts.fileAnswer = (folder.Path() / "notes.txt").string();
+  controller->OpenPark();
+  prompts.fileAnswer = (folder.Path() / "HERE.DAT").string();
+  controller->OpenPark();
+  EXPECT_EQ(view.parkDialogs, 1);
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[0].text,
+            "\"" + (folder.Path() / "notes.txt").string() + "\" is not a saved game, scenario, track design or park.");
+  EXPECT_EQ(prompts.messages[1].text,
+            "\"" + (folder.Path() / "HERE.DAT").string() + "\" is not a saved game, scenario, track design or park.");
+  EXPECT_EQ(controller->Rows().Count(), 1);
+}
+
+TEST_F(MainWindowTest, AParkOnTheCommandLineOpensOverTheFolderCheckedLastAndIsNeverTheFolder) {
+  TempFolder folder;
+  const std::vector<uint8_t> here = KitObjectFile("HERE", 1);
+  WriteFileBytes(folder / "HERE.DAT", here);
+  SavedGameParts recipe;
+  recipe.listSlots[0] = EntryOfObjectFile(here);
+  const std::string park = folder / "jungle.sv6";
+  WriteFileBytes(park, BuildSavedGame(recipe));
+  std::snprintf(AppSettings.ObjDataPath, sizeof AppSettings.ObjDataPath, "%s", folder.Path().string().c_str());
+
+  const char* argv[] = {"quarvel", park.c_str()};
+  const StartArguments start = StartArgumentsOf(2, argv);
+  EXPECT_EQ(start.file, park);
+  EXPECT_EQ(start.folder, "");
+
+  std::vector<std::string> statuses;
+  bool scanning = true;
+  view.whileParkDialog = [&](ParkObjectsFlow& flow) {
+    scanning = controller->Scan().IsScanning();
+    for (int row = 0; row < flow.RowCount(); ++row)
+      statuses.push_back(flow.RowAt(row)->cells[NeedNameColumn] + " " + flow.RowAt(row)->cells[NeedStatusColumn]);
+  };
+  controller->Start(start);
+  EXPECT_EQ(view.path, folder.Path().string()) << "the folder checked last is checked first";
+  EXPECT_EQ(view.parkDialogs, 0) << "the dialog waits for the scan";
+  RunToTheEnd();
+  EXPECT_EQ(view.parkDialogs, 1);
+  EXPECT_FALSE(scanning);
+  EXPECT_EQ(statuses, std::vector<std::string>{"HERE Present"});
+  EXPECT_EQ(std::string(AppSettings.ObjDataPath), folder.Path().string()) << "the park is never the folder";
+
+  // With no folder checked before, the dialog opens at once.
+  std::memset(AppSettings.ObjDataPath, 0, sizeof AppSettings.ObjDataPath);
+  view.path.clear();
+  controller->Start(start);
+  EXPECT_EQ(view.parkDialogs, 2);
+  EXPECT_EQ(std::string(AppSettings.ObjDataPath), "");
+  EXPECT_EQ(view.path, "");
+
+  // A folder on the command line is checked as before.
+  const std::string folderText = folder.Path().string();
+  const char* folderArgv[] = {"quarvel", folderText.c_str()};
+  EXPECT_EQ(StartArgumentsOf(2, folderArgv).folder, folder.Path().string());
+  EXPECT_EQ(StartArgumentsOf(2, folderArgv).file, "");
+}
+
+TEST_F(MainWindowTest, TypeAheadGoesToTheNextFileBeginningWithWhatWasTyped) {
+  TempFolder folder;
+  for (const char* name : {"BENCH1", "apple", "BENCH2", "CAT", "Bird"})
+    WriteFileBytes(folder / (std::string(name) + ".DAT"), SmallObjectFile(name, 0));
+  Scan(folder.Path());
+  controller->SortObjectList(FileColumn);  // apple, BENCH1, BENCH2, Bird, CAT
+  ASSERT_EQ(FileNames(controller->Rows()),
+            (std::vector<std::string>{"apple.DAT", "BENCH1.DAT", "BENCH2.DAT", "Bird.DAT", "CAT.DAT"}));
+  const struct {
+    int selected;
+    std::string typed;
+    bool continued;
+    int found;
+  } cases[] = {
+      {-1, "b", false, 1},  // nothing selected: from the first row
+      {1, "b", false, 2},   // the same letter again: the next one
+      {3, "b", false, 1},   // past the last: round to the first
+      {1, "be", true, 1},   // a longer text stays where it matches
+      {1, "bi", true, 3},
+      {0, "C", false, 4},   // letter case ignored
+      {0, "A", false, 0},   // only itself: stays
+      {2, "x", false, -1},  // nothing: the selection stays
+      {2, "", false, -1},
+  };
+  for (const auto& c : cases) {
+    view.selected = c.selected;
+    EXPECT_EQ(controller->TypeAhead(c.typed, c.continued), c.found) << c.typed << " from " << c.selected;
+    EXPECT_EQ(view.selected, c.found >= 0 ? c.found : c.selected) << c.typed;
+  }
+}

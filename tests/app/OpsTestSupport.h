@@ -31,16 +31,27 @@ public:
   MessageAnswer ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon,
                             MessageButtons buttons) override;
   void Beep() override { ++beeps; }
-  std::optional<std::string> ChooseFolder(std::string_view title, std::string_view) override {
+  std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override {
     folderTitles.emplace_back(title);
+    folderStarts.emplace_back(start);
     return folderAnswer;
+  }
+  std::optional<std::string> ChooseFile(std::string_view title, const FileFilter& filter,
+                                        std::string_view start) override {
+    fileTitles.emplace_back(title);
+    fileFilters.push_back(filter);
+    fileStarts.emplace_back(start);
+    return fileAnswer;
   }
 
   std::vector<PromptRecord> questions;
   std::vector<PromptRecord> messages;
   int beeps = 0;
   std::optional<std::string> folderAnswer;  // what ChooseFolder returns
-  std::vector<std::string> folderTitles;
+  std::vector<std::string> folderTitles, folderStarts;
+  std::optional<std::string> fileAnswer;  // what ChooseFile returns
+  std::vector<std::string> fileTitles, fileStarts;
+  std::vector<FileFilter> fileFilters;
 
 private:
   std::deque<bool> answers_;

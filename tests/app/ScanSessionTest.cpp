@@ -191,11 +191,18 @@ TEST_F(ScanSessionTest, FolderWithoutObjectFilesKeepsTheRowsAndRemembersThePath)
   ASSERT_TRUE(session->StartScan(folder.Path().string(), VerifyOptions{}));
   ASSERT_TRUE(RunToTheEnd());
 
-  for (const fs::path& nothing : {empty.Path(), empty.Path() / "missing"}) {
+  // A folder without objects, and one that is not there: each says so.
+  const fs::path missing = empty.Path() / "missing";
+  const struct {
+    fs::path nothing;
+    std::string said;
+  } kCases[] = {{empty.Path(), "No object (*.DAT) files found."},
+                {missing, "The folder \"" + missing.string() + "\" does not exist."}};
+  for (const auto& [nothing, said] : kCases) {
     prompts.messages.clear();
     EXPECT_FALSE(session->StartScan(nothing.string(), VerifyOptions{}));
     ASSERT_EQ(prompts.messages.size(), 1u) << nothing;
-    EXPECT_EQ(prompts.messages[0].text, "No object (*.DAT) files found.");
+    EXPECT_EQ(prompts.messages[0].text, said);
     EXPECT_EQ(prompts.messages[0].caption, "Quarvel");
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(rows.Count(), 2);

@@ -248,6 +248,14 @@ TEST(CliScan, ExitCodesAndUsageErrors) {
     }
   }
 
+  // Every way of asking for the program's help, the Windows ones included, gets it.
+  for (const char* ask : {"help", "--help", "-h", "/?", "-?"}) {
+    const CliRun run = RunCli({ask});
+    EXPECT_EQ(run.exit, 0) << ask << "\n" << run.err;
+    EXPECT_EQ(run.out.rfind("Usage: quarvel-cli COMMAND", 0), 0u) << ask << "\n" << run.out;
+    EXPECT_EQ(run.err, "") << ask;
+  }
+
   const CliRun help = RunCli({"scan", "--help"});
   EXPECT_EQ(help.exit, 0);
   for (const char* option : {"--language", "--custom", "--noverify", "--all", "--format", "--help", "tsv", "json"})

@@ -37,10 +37,20 @@ MessageAnswer ScriptedPrompts::ShowMessage(std::string_view text, std::string_vi
   return answer;
 }
 
-std::optional<std::string> ScriptedPrompts::ChooseFolder(std::string_view title, std::string_view) {
+std::optional<std::string> ScriptedPrompts::ChooseFolder(std::string_view title, std::string_view start) {
   folderTitles.push_back(Text(title));
+  folderStarts.push_back(Text(start));
   if (!folderAnswer) return std::nullopt;
   return folderAnswer->toStdString();
+}
+
+std::optional<std::string> ScriptedPrompts::ChooseFile(std::string_view title, const FileFilter& filter,
+                                                       std::string_view start) {
+  fileTitles.push_back(Text(title));
+  fileFilters.push_back(filter);
+  fileStarts.push_back(Text(start));
+  if (!fileAnswer) return std::nullopt;
+  return fileAnswer->toStdString();
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -39,12 +39,17 @@ public:
                             MessageButtons buttons) override;
   void Beep() override { ++beeps; }
   std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override;
+  std::optional<std::string> ChooseFile(std::string_view title, const FileFilter& filter,
+                                        std::string_view start) override;
 
   std::vector<Message> messages;
   int beeps = 0;
   std::vector<MessageAnswer> answers;        // taken from the front, then Ok
   std::optional<QString> folderAnswer;       // what ChooseFolder returns
-  std::vector<QString> folderTitles;
+  std::vector<QString> folderTitles, folderStarts;
+  std::optional<QString> fileAnswer;         // what ChooseFile returns
+  std::vector<QString> fileTitles, fileStarts;
+  std::vector<FileFilter> fileFilters;
   // Runs inside ShowMessage (for example to look at the window while a box is "open").
   std::function<void()> whileShowing;
 };

@@ -17,6 +17,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QSizeGrip>
 #include <QTimer>
 #include <QTreeView>
@@ -28,6 +31,7 @@
 #include "kit/ListEntries.h"
 #include "kit/SettingsRects.h"
 #include "objfile/ObjectFile.h"
+#include "qt/Artwork.h"
 #include "qt/BrowseEdit.h"
 #include "qt/RestoreWindowRect.h"
 #include "kit/ObjectFileBuilder.h"
@@ -167,8 +171,24 @@ TEST_F(MainDlgTest, ContextMenuOffersTheRowCommandsWithViewAsDefault) {
   EXPECT_EQ(dialog->ContextMenu(), nullptr);
 
   ASSERT_TRUE(dialog->SelectObjectRow(1));
+  // The keyboard's menu key and Shift+F10 show the menu below the selected row's file name.
+  QTreeView* list = dialog->ObjectList();
+  const QRect file = list->visualRect(dialog->Model()->index(1, FileColumn));
+  const QRect row(list->viewport()->mapToGlobal(file.topLeft()), file.size());
+  const auto atTheRow = [&](QMenu* shown) {
+    return shown != nullptr && shown->pos().y() >= row.top() && shown->pos().y() <= row.bottom() + 1 &&
+           shown->pos().x() >= row.left() && shown->pos().x() < row.right();
+  };
   RightClick(QContextMenuEvent::Keyboard);
-  EXPECT_EQ(dialog->ContextMenu(), nullptr) << "the keyboard's menu key shows no menu";
+  EXPECT_TRUE(atTheRow(dialog->ContextMenu())) << "the menu key";
+  if (dialog->ContextMenu() != nullptr) dialog->ContextMenu()->close();
+  ASSERT_TRUE(WaitFor([&] { return dialog->ContextMenu() == nullptr; }));
+  QKeyEvent shiftF10(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+  QApplication::sendEvent(list, &shiftF10);
+  EXPECT_TRUE(atTheRow(dialog->ContextMenu())) << "Shift+F10";
+  if (dialog->ContextMenu() != nullptr) dialog->ContextMenu()->close();
+  ASSERT_TRUE(WaitFor([&] { return dialog->ContextMenu() == nullptr; }));
+  EXPECT_EQ(prompts.beeps, 1);
 
   RightClick();
   QMenu* menu = dialog->ContextMenu();
@@ -176,6 +196,9 @@ TEST_F(MainDlgTest, ContextMenuOffersTheRowCommandsWithViewAsDefault) {
   QStringList texts;
   for (QAction* action : menu->actions()) texts << (action->isSeparator() ? "-" : action->text());
   EXPECT_EQ(texts, QStringList({"View...", "Properties...", "&Remove", "-", "&Archive", "&Clone", "Delete"}));
+  // The menu shows the key of Delete beside it.
+  EXPECT_EQ(menu->actions()[6]->shortcut(), QKeySequence(Qt::Key_Delete));
+  EXPECT_TRUE(menu->actions()[6]->isShortcutVisibleInContextMenu());
   ASSERT_NE(menu->defaultAction(), nullptr);
   EXPECT_EQ(menu->defaultAction()->text(), "View...");
   for (QAction* action : menu->actions()) EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
@@ -339,6 +362,123 @@ TEST_F(MainDlgTest, BrowseButtonAsksForTheObjDataFolder) {
   emit dialog->PathBox()->browseRequested();
   EXPECT_EQ(dialog->PathBox()->text(), "/games/RCT2/ObjData");
   EXPECT_EQ(prompts.folderTitles, std::vector<QString>({"ObjData Folder Location", "ObjData Folder Location"}));
+  EXPECT_EQ(prompts.folderStarts, std::vector<QString>({"/old", "/old"})) << "it opens at the path box's folder";
+
+  // F4 and Alt+Down in the path box open it as the button does; Down alone and Alt+F4 do not.
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool opens;
+  } kKeys[] = {{Qt::Key_F4, Qt::NoModifier, true},
+               {Qt::Key_Down, Qt::AltModifier, true},
+               {Qt::Key_Down, Qt::NoModifier, false},
+               {Qt::Key_F4, Qt::AltModifier, false}};
+  for (const auto& k : kKeys) {
+    const size_t asked = prompts.folderTitles.size();
+    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+    QApplication::sendEvent(dialog->PathBox(), &press);
+    EXPECT_EQ(prompts.folderTitles.size(), asked + (k.opens ? 1 : 0)) << k.key << " " << k.modifiers.toInt();
+  }
+}
+
+TEST_F(MainDlgTest, TheListsKeysDeleteAndJumpToAFileByItsName) {
+  TempFolder folder;
+  for (const char* name : {"BENCH1", "APPLE", "BENCH2", "CAT"})
+    WriteFileBytes(folder / (std::string(name) + ".DAT"), SmallObjectFile(name));
+  Scan(folder.Path());
+  dialog->SortObjectList(FileColumn);
+  ASSERT_EQ(ListedNames(), (std::vector<std::string>{"APPLE.DAT", "BENCH1.DAT", "BENCH2.DAT", "CAT.DAT"}));
+  QTreeView* list = dialog->ObjectList();
+  const auto type = [&](const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(list, &press);
+  };
+  // The keyboard search interval made long: every letter below adds to the text before.
+  const int interval = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(600000);
+  type("b");
+  EXPECT_EQ(dialog->SelectedRow(), 1) << "a letter goes to the file beginning with it";
+  type("e");
+  type("n");
+  type("c");
+  type("h");
+  type("2");
+  EXPECT_EQ(dialog->SelectedRow(), 2) << "what is typed in a row adds up";
+  QApplication::setKeyboardInputInterval(interval);
+
+  // Delete asks first; No keeps the file, Yes deletes it and takes its row away.
+  prompts.answers = {MessageAnswer::No};
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(list, &del);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].caption, "Confirm File Deletion");
+  EXPECT_TRUE(fs::exists(folder / "BENCH2.DAT"));
+  prompts.answers = {MessageAnswer::Yes};
+  QApplication::sendEvent(list, &del);
+  EXPECT_FALSE(fs::exists(folder / "BENCH2.DAT"));
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"APPLE.DAT", "BENCH1.DAT", "CAT.DAT"}));
+  EXPECT_EQ(dialog->StatusLine()->currentMessage().toStdString(),
+            "Deleted " + (folder.Path() / "BENCH2.DAT").string() +
+                ". 4 files checked, 3 listed: 3 Ok, 0 Warning, 0 Error");
+}
+
+TEST_F(MainDlgTest, ASelectedRowShowsItsFlagUntinted) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  Scan(folder.Path());
+  QTreeView* list = dialog->ObjectList();
+  // The focus elsewhere: the style's focus frame over the current row is no part of this.
+  dialog->PathBox()->setFocus();
+  ASSERT_TRUE(dialog->SelectObjectRow(1));
+  QCoreApplication::processEvents();
+  const QImage shown = list->viewport()->grab().toImage();
+  // Row 0 (not selected) and row 1 (selected) both show the green flag: every pixel of
+  // row 0's cell in one of the flag's own colours is the same on row 1.
+  QSet<QRgb> flagColours;
+  const QImage flag = FlagIcon(Ok).toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < flag.height(); ++y)
+    for (int x = 0; x < flag.width(); ++x)
+      if (qAlpha(flag.pixel(x, y)) == 255) flagColours.insert(flag.pixel(x, y) | 0xFF000000);
+  const int scale = int(shown.devicePixelRatio());
+  const QRect plainCell = list->visualRect(dialog->Model()->index(0, StatusColumn));
+  const QRect selectedCell = list->visualRect(dialog->Model()->index(1, StatusColumn));
+  int compared = 0, same = 0;
+  for (int y = 0; y < plainCell.height(); ++y) {
+    for (int x = 0; x < plainCell.width(); ++x) {
+      const QRgb plain = shown.pixel((plainCell.topLeft() + QPoint(x, y)) * scale) | 0xFF000000;
+      if (!flagColours.contains(plain)) continue;
+      ++compared;
+      if ((shown.pixel((selectedCell.topLeft() + QPoint(x, y)) * scale) | 0xFF000000) == plain) ++same;
+    }
+  }
+  EXPECT_GT(compared, 100);
+  EXPECT_EQ(same, compared) << "a tinted flag changes colour";
+}
+
+TEST_F(MainDlgTest, OpenParkIsAButtonAndCtrlO) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 2);
+  Scan(folder.Path());
+  EXPECT_EQ(dialog->OpenParkButton()->text(), "Open &Park...");
+  EXPECT_TRUE(dialog->OpenParkButton()->isVisible());
+  dialog->OpenParkButton()->click();
+  ASSERT_EQ(prompts.fileTitles, std::vector<QString>{"Open Park"});
+  EXPECT_EQ(prompts.fileStarts[0].toStdString(), folder.Path().string());
+  EXPECT_EQ(prompts.fileFilters[0].patterns, (std::vector<std::string>{"*.sv6", "*.sc6", "*.td6", "*.park"}));
+  // Ctrl+O anywhere in the window.
+  QShortcut* ctrlO = nullptr;
+  for (QShortcut* shortcut : dialog->findChildren<QShortcut*>())
+    if (shortcut->key() == QKeySequence(Qt::ControlModifier | Qt::Key_O)) ctrlO = shortcut;
+  ASSERT_NE(ctrlO, nullptr);
+  EXPECT_EQ(ctrlO->context(), Qt::WindowShortcut);
+  emit ctrlO->activated();
+  EXPECT_EQ(prompts.fileTitles.size(), 2u) << "Ctrl+O";
+  // A file that is no park is told so.
+  prompts.fileAnswer = QString::fromStdString((folder.Path() / "OBJ00000.DAT").string());
+  dialog->OpenParkButton()->click();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text.toStdString(),
+            "\"" + (folder.Path() / "OBJ00000.DAT").string() + "\" is not a saved game, scenario, track design or park.");
 }
 
 TEST_F(MainDlgTest, PanicReportIsShownOnTheWindowThreadFromAnyThread) {

@@ -11,6 +11,12 @@
 //   quarvel-screenshot --object OUTDIR FILE
 // And the Park Objects dialog of a file dropped after a Check of a folder of objects as it is:
 //   quarvel-screenshot --park OUT.png FILE FOLDER   (FOLDER "-": no Check before the drop)
+// And the window as the keyboard and the status line show it, over a copy of the sample
+// folder in OUTDIR/work (the archive goes there too):
+//   quarvel-screenshot --keyboard OUTDIR
+// Checking.png during the Check, Checked.png after it (with the Open Park button),
+// KeyboardMenu.png with the menu that Shift+F10 shows at the selected row, Archived.png
+// and Deleted.png after those commands, CloneHint.png with a name Windows cannot hold.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,8 +24,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
 
@@ -30,6 +41,7 @@
 #include "qt/ImageViewDlg.h"
 #include "qt/PropertiesDlg.h"
 #include "kit/SampleFolder.h"
+#include "kit/SmallObjects.h"
 #include "qt/MainDlg.h"
 #include "qt/ObjectListModel.h"
 #include "qt/ScanEvents.h"
@@ -132,6 +144,115 @@ bool SaveDialogs(CMainDlg& dialog, const fs::path& out) {
   return ok;
 }
 
+// Answers every question Yes, tells nothing: the commands run as a user who agrees.
+class AgreeingPrompts final : public UserPrompts {
+public:
+  MessageAnswer ShowMessage(std::string_view text, std::string_view, MessageIcon, MessageButtons buttons) override {
+    if (buttons == MessageButtons::Ok) std::printf("told: %.*s\n", int(text.size()), text.data());
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+  }
+  void Beep() override {}
+  std::optional<std::string> ChooseFolder(std::string_view, std::string_view) override { return std::nullopt; }
+};
+
+// The window with its open context menu painted where it shows.
+bool SaveWithMenu(CMainDlg& dialog, QMenu& menu, const fs::path& file) {
+  QCoreApplication::processEvents();
+  QPixmap picture = dialog.grab();
+  const QPoint at = dialog.mapFromGlobal(menu.pos());
+  QPixmap whole(std::max(picture.width(), at.x() + menu.width()), std::max(picture.height(), at.y() + menu.height()));
+  whole.fill(Qt::darkGray);
+  QPainter painter(&whole);
+  painter.drawPixmap(0, 0, picture);
+  painter.drawPixmap(at, menu.grab());
+  painter.end();
+  if (whole.save(QString::fromStdString(file.string()))) return true;
+  std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+  return false;
+}
+
+// The row of the first custom object, the one Archive and Delete take without a second
+// question; -1 when there is none.
+int FirstCustomRow(CMainDlg& dialog) {
+  for (int row = 0; row < dialog.Model()->Count(); ++row)
+    if (dialog.Model()->EntryAt(row)->source == Custom && dialog.Model()->EntryAt(row)->status == Ok) return row;
+  return -1;
+}
+
+int KeyboardAndStatus(const fs::path& out) {
+  const fs::path work = out / "work";
+  fs::remove_all(work);
+  const fs::path folder = work / "ObjData";
+  WriteSampleFolder(folder);
+  fs::current_path(work);
+  ResetAppSettings();
+  AgreeingPrompts prompts;
+  CMainDlg dialog(&prompts);
+  dialog.resize(1100, 560);
+  CenterWindow(&dialog);
+  dialog.show();
+  bool ok = true;
+  // During the Check of a folder of many objects, once a good part of them is in.
+  const fs::path many = work / "Many";
+  fs::create_directories(many);
+  WriteObjectFiles(many, 20000);
+  dialog.PathBox()->setText(QString::fromStdString(many.string()));
+  dialog.StartScan();
+  QElapsedTimer clock;
+  clock.start();
+  // Until the status line has counted again after the first row.
+  const QString first = QString::fromStdString(ScanProgressText(1));
+  while (dialog.IsScanning() && (dialog.Model()->Count() < 1000 || dialog.StatusLine()->currentMessage() == first) &&
+         clock.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  std::printf("while checking: %s\n", dialog.StatusLine()->currentMessage().toUtf8().constData());
+  // Drawn as it stands: handing on events now would deliver the rest of the Check.
+  ok = dialog.grab().save(QString::fromStdString((out / "Checking.png").string())) && ok;
+  while ((dialog.IsScanning() || IsScanWorkerRunning()) && clock.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The sample folder, sorted by file name.
+  dialog.PathBox()->setText(QString::fromStdString(folder.string()));
+  dialog.SortObjectList(FileColumn);
+  if (!CheckFolder(dialog, folder)) ok = false;
+  dialog.SelectObjectRow(3);
+  dialog.ObjectList()->setFocus();
+  ok = Save(dialog, out / "Checked.png") && ok;
+
+  // Shift+F10 in the list.
+  QKeyEvent shiftF10(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+  QApplication::sendEvent(dialog.ObjectList(), &shiftF10);
+  QCoreApplication::processEvents();
+  if (QMenu* menu = dialog.ContextMenu()) {
+    ok = SaveWithMenu(dialog, *menu, out / "KeyboardMenu.png") && ok;
+    menu->close();
+  } else {
+    std::fprintf(stderr, "Shift+F10 showed no menu\n");
+    ok = false;
+  }
+  QCoreApplication::processEvents();
+
+  for (const auto& [command, picture] : {std::pair{RowCommand::Archive, "Archived.png"},
+                                         std::pair{RowCommand::Delete, "Deleted.png"}}) {
+    const int row = FirstCustomRow(dialog);
+    if (row < 0 || !dialog.SelectObjectRow(row)) {
+      std::fprintf(stderr, "no custom object to %s\n", picture);
+      ok = false;
+      continue;
+    }
+    dialog.Controller().RunCommand(command);
+    std::printf("%s: %s\n", picture, dialog.StatusLine()->currentMessage().toUtf8().constData());
+    ok = Save(dialog, out / picture) && ok;
+  }
+
+  if (dialog.Model()->Count() > 0) {
+    CCloneDlg clone(*dialog.Model()->EntryAt(0), prompts, &dialog);
+    clone.NewNameBox()->setText(QStringLiteral("NEW|ONE"));
+    ok = Save(clone, out / "CloneHint.png") && ok;
+  }
+  dialog.CloseDialog(kIdCancel);
+  return ok ? 0 : 1;
+}
+
 int FirstRun(const fs::path& out, const fs::path& folder) {
   ResetAppSettings();
   CMainDlg dialog;
@@ -177,6 +298,10 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--first-run") == 0) return FirstRun(argv[2], argv[3]);
   if (argc == 5 && std::strcmp(argv[1], "--park") == 0) return SaveParkObjects(argv[2], argv[3], argv[4]);
   if (argc == 4 && std::strcmp(argv[1], "--object") == 0) return SaveObject(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "--keyboard") == 0) {
+    fs::create_directories(argv[2]);
+    return KeyboardAndStatus(fs::absolute(argv[2]));
+  }
   const bool all = argc > 1 && std::strcmp(argv[1], "--all") == 0;
   const int first = all ? 2 : 1;
   if (argc <= first) {
@@ -184,7 +309,8 @@ int main(int argc, char** argv) {
                  "usage: quarvel-screenshot OUT.png [FOLDER]\n       quarvel-screenshot --all OUTDIR [FOLDER]\n"
                  "       quarvel-screenshot --first-run OUTDIR FOLDER\n"
                  "       quarvel-screenshot --park OUT.png FILE FOLDER\n"
-                 "       quarvel-screenshot --object OUTDIR FILE\n");
+                 "       quarvel-screenshot --object OUTDIR FILE\n"
+                 "       quarvel-screenshot --keyboard OUTDIR\n");
     return 2;
   }
   const fs::path out = argv[first];

@@ -2,13 +2,17 @@
 // closed by Escape giving the exit code, settings out after the loop.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 
 #include "GuiTestSupport.h"
+#include "kit/ObjectFileBuilder.h"
+#include "kit/ParkFileBuilder.h"
 #include "app/AppSettings.h"
 #include "qt/BrowseEdit.h"
 #include "app/SettingsStore.h"
@@ -89,6 +93,52 @@ TEST(WindowProgram, ChecksTheFolderNamedOnTheCommandLineAtOnce) {
   EXPECT_EQ(status, "3 files checked, 3 listed: 3 Ok, 0 Warning, 0 Error");
   EXPECT_TRUE(prompts.messages.empty());
   EXPECT_EQ(std::string(AppSettings.ObjDataPath), named) << "remembered as the folder last checked";
+  ResetAppSettings();
+}
+
+TEST(WindowProgram, AParkOnTheCommandLineOpensOverTheFolderCheckedLastAndIsNeverTheFolder) {
+  ASSERT_TRUE(WaitForNoWorker());
+  const QString settings = QString::fromLocal8Bit(CSettingsStore::DefaultPath("Quarvel"));
+  TempFolder folder, files;
+  WriteObjectFiles(folder.Path(), 3);
+  const std::string last = PathText(folder.Path());
+  {
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString("<QUARVEL><Options><ObjDataPath>" + last + "</ObjDataPath></Options></QUARVEL>"));
+  }
+  SavedGameParts recipe;
+  const std::string park = PathText(files.Path() / "jungle.SV6");
+  WriteFileBytes(park, BuildSavedGame(recipe));
+  ScriptedPrompts prompts;
+  const char* const argv[] = {"quarvel", park.c_str()};
+  QString shownPath, parkCaption;
+  bool scanning = false;
+  const int code = RunWindowProgram(int(std::size(argv)), argv, [&](CMainDlg& dialog) {
+    shownPath = dialog.PathBox()->text();
+    scanning = dialog.IsScanning();
+    // The Park Objects dialog opens once the scan has ended, modal; a timer, which runs in
+    // its loop, closes it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* shown = QApplication::activeModalWidget(); shown != nullptr && shown != &dialog) {
+        parkCaption = shown->windowTitle();
+        shown->close();
+      }
+    });
+    closer.start(10);
+    EXPECT_TRUE(WaitFor([&] { return !parkCaption.isEmpty(); }));
+    closer.stop();
+    dialog.CloseDialog(kIdOk);
+  }, &prompts);
+  EXPECT_EQ(code, kIdOk);
+  EXPECT_EQ(shownPath.toStdString(), last) << "the folder checked last is checked first";
+  EXPECT_TRUE(scanning);
+  EXPECT_EQ(parkCaption, "Park Objects");
+  EXPECT_EQ(std::string(AppSettings.ObjDataPath), last) << "the park is never the folder";
+  QFile saved(settings);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(saved.readAll().contains("jungle"));
   ResetAppSettings();
 }
 

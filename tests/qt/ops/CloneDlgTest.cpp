@@ -2,6 +2,8 @@
 // that OK writes the copy or keeps the dialog open with the message.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,17 +50,27 @@ TEST_F(CloneDlgTest, OkIsEnabledExactlyWhileTheTrimmedNameIsValid) {
     const char* text;
     bool enabled;
     const char* kept;
+    const char* hint;  // the line under the name while OK is disabled
   };
   const Case kCases[] = {
-      {"", false, ""},           {"ABCDEFGHI", false, "ABCDEFGHI"}, {"A?B", false, "A?B"},
-      {"NEW   \t", true, "NEW"}, {"A B|C", true, "A B|C"},          {"   ", false, ""},
-      {"ABCDEFGH  ", true, "ABCDEFGH"}, {"\xC3\xA9t\xC3\xA9", false, "\xE9t\xE9"},
+      {"", false, "", "Type the new name: 1 to 8 characters."},
+      {"ABCDEFGHI", false, "ABCDEFGHI", "An object's name has at most 8 characters; this one has 9."},
+      {"A?B", false, "A?B", "\"?\" is not allowed in an object's name (nor any of \\ / : * ? \" < > |)."},
+      {"NEW   \t", true, "NEW", ""},
+      {"A B|C", false, "A B|C", "Windows cannot hold \"|\" in a file name."},
+      {"   ", false, "", "Type the new name: 1 to 8 characters."},
+      {"ABCDEFGH  ", true, "ABCDEFGH", ""},
+      {"\xC3\xA9t\xC3\xA9", false, "\xE9t\xE9",
+       "\"\xC3\xA9\" is not allowed in an object's name: only the letters, digits and signs of ASCII are."},
   };
   CCloneDlg dialog(entry, prompts);
+  dialog.show();
   for (const Case& c : kCases) {
     dialog.NewNameBox()->setText(QString::fromUtf8(c.text));
     EXPECT_EQ(dialog.OkButton()->isEnabled(), c.enabled) << c.text;
     EXPECT_EQ(dialog.NewName(), c.kept) << c.text;
+    EXPECT_EQ(dialog.NameHint()->text().toStdString(), c.hint) << c.text;
+    EXPECT_EQ(dialog.NameHint()->isVisible(), !c.enabled) << c.text;
   }
 }
 

@@ -76,16 +76,26 @@ TEST_F(CloneDlgTest, OkIsEnabledExactlyWhileTheTrimmedNameIsValid) {
   struct Case {
     const char* text;
     bool enabled;
+    const char* hint;  // under the name, why OK is disabled
   };
   const Case kCases[] = {
-      {"", false},          {"ABCDEFGHI", false}, {"A?B", false},         {"NEW   \t", true},
-      {"A B|C", true},      {"   ", false},       {"ABCDEFGH  ", true},   {"\xC3\xA9t\xC3\xA9", false},
-      {"QV\xE2\x82\xAC", false},
+      {"", false, "Type the new name: 1 to 8 characters."},
+      {"ABCDEFGHI", false, "An object's name has at most 8 characters; this one has 9."},
+      {"A?B", false, "\"?\" is not allowed in an object's name (nor any of \\ / : * ? \" < > |)."},
+      {"NEW   \t", true, ""},
+      {"A B|C", false, "Windows cannot hold \"|\" in a file name."},
+      {"   ", false, "Type the new name: 1 to 8 characters."},
+      {"ABCDEFGH  ", true, ""},
+      {"\xC3\xA9t\xC3\xA9", false,
+       "\"\xC3\xA9\" is not allowed in an object's name: only the letters, digits and signs of ASCII are."},
+      {"QV\xE2\x82\xAC", false, "\"?\" is not allowed in an object's name (nor any of \\ / : * ? \" < > |)."},
+      {"aux", false, "Windows cannot hold a file named aux.DAT: aux names a device."},
   };
   ASSERT_TRUE(WhileModal([&] { RunCloneDialog(owner_.Get(), entry_, prompts_); }, [&](HWND dialog) {
     for (const Case& c : kCases) {
       TypeNewName(dialog, c.text);
       EXPECT_EQ(OkEnabled(dialog), c.enabled) << c.text;
+      EXPECT_EQ(ItemText(dialog, IDC_CLONE_NAME_HINT), c.hint) << c.text;
     }
     // Enter with OK disabled does nothing.
     SendMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -124,7 +134,8 @@ TEST_F(CloneDlgTest, AFailedCopyIsToldAndTheDialogStaysOpenUntilCancelled) {
     SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].caption, "Copy Failed");
-    EXPECT_EQ(prompts_.messages[0].text, "Could not create the new .DAT file.");
+    EXPECT_EQ(prompts_.messages[0].text, "Could not create the new .DAT file: \"QVTAKEN.DAT\" exists already in the "
+                                         "object's folder. Choose another name.");
     EXPECT_FALSE(IsWindowEnabled(owner_.Get())) << "the dialog stays open";
     SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
   }));

@@ -1,7 +1,7 @@
 // Shows each dialog on the screen and saves a picture of it, as the screen shows it:
 //   quarvel_win32_dialog_shots.exe FOLDER [SHARED]
 // writes FOLDER\viewer-opened.bmp (the viewer at its opening size), viewer-enlarged.bmp
-// (enlarged, with the grid), properties.bmp, clone.bmp and about.bmp. The object shown is
+// (enlarged, with the grid), properties.bmp, clone.bmp, clone-hint.bmp and about.bmp. The object shown is
 // a real one of SHARED\corpus where there is one, else one of the test kit. With SHARED,
 // also park-objects.bmp: Park Objects over a real OpenRCT2 park of SHARED\parks, dropped
 // onto the main window after a Check of SHARED\corpus\ffa, whose objects it needs.
@@ -18,6 +18,7 @@
 #include "inspect/ViewerGeometry.h"
 #include "kit/Corpus.h"
 #include "win32/AboutDlg.h"
+#include "res/win32/DialogIds.h"
 #include "win32/CloneDlg.h"
 #include "win32/DialogPlacement.h"
 #include "win32/DialogText.h"
@@ -173,6 +174,15 @@ int main(int argc, char** argv) {
   {
     CCloneDlg clone(entry, prompts);
     WhileModal([&] { clone.Run(owner.Get()); }, [&](HWND dialog) { save(dialog, "clone.bmp"); });
+  }
+  {
+    // A name Windows cannot hold: OK greyed, the line under the name says why.
+    CCloneDlg clone(entry, prompts);
+    WhileModal([&] { clone.Run(owner.Get()); }, [&](HWND dialog) {
+      SetDlgItemTextW(dialog, IDC_CLONE_NEW_NAME, L"NEW|ONE");
+      UpdateWindow(dialog);
+      save(dialog, "clone-hint.bmp");
+    });
   }
   {
     CAboutDlg about;

@@ -13,9 +13,12 @@
 #include "app/ObjectCommands.h"
 #include "app/ScanWorker.h"
 #include "res/win32/DialogIds.h"
+#include "res/win32/MainIds.h"
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
 #include "platform/InputFile.h"
+#include "platform/LocalText.h"
+#include "platform/PathCompare.h"
 #include "win32/DialogPlacement.h"
 #include "win32/DialogText.h"
 
@@ -210,11 +213,20 @@ TEST_F(MainDlgTest, ContextMenuOffersTheRowCommandsWithViewAsDefault) {
   EXPECT_EQ(menus.Shown(), 0);
 
   ASSERT_TRUE(dialog->SelectObjectRow(1));
+  // The keyboard's menu key and Shift+F10 (-1, -1) show the menu below the selected row's
+  // file name.
   SendMessageW(dialog->Window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog->ObjectList()), MAKELPARAM(-1, -1));
-  EXPECT_EQ(menus.Shown(), 0) << "the keyboard's menu key shows no menu";
+  EXPECT_EQ(menus.Shown(), 1) << "the keyboard's menu key shows the menu";
+  RECT file{};
+  ASSERT_TRUE(ListView_GetSubItemRect(dialog->ObjectList(), 1, FileColumn, LVIR_BOUNDS, &file));
+  MapWindowPoints(dialog->ObjectList(), nullptr, reinterpret_cast<POINT*>(&file), 2);
+  const POINT menuAt = dialog->ListView().MenuPointAtRow(1);
+  EXPECT_TRUE(menuAt.x >= file.left && menuAt.x < file.right && menuAt.y >= file.top && menuAt.y <= file.bottom)
+      << menuAt.x << "," << menuAt.y << " not at " << file;
+  EXPECT_EQ(prompts.beeps, 1);
 
   RightClick();
-  ASSERT_EQ(menus.Shown(), 1);
+  ASSERT_EQ(menus.Shown(), 2);
   std::vector<std::string> texts;
   for (const MenuWatcher::Item& item : menus.Items()) {
     texts.push_back(item.text.empty() ? "-" : Utf8FromWide(item.text));
@@ -223,8 +235,11 @@ TEST_F(MainDlgTest, ContextMenuOffersTheRowCommandsWithViewAsDefault) {
     }
   }
   std::vector<std::string> expected;
-  for (const ContextMenuItem& item : kContextMenu) expected.push_back(item.text != nullptr ? item.text : "-");
+  // The menu shows the key of a command after a tab.
+  for (const ContextMenuItem& item : kContextMenu)
+    expected.push_back(item.text == nullptr ? "-" : std::string(item.text) + (item.key ? std::string("\t") + item.key : ""));
   EXPECT_EQ(texts, expected);
+  EXPECT_EQ(texts.back(), "Delete\tDel");
   const UINT ids[] = {32779, 32774, 32784, 0, 32782, 32778, 32776};
   for (size_t i = 0; i < menus.Items().size(); ++i) EXPECT_EQ(menus.Items()[i].id, ids[i]) << i;
   EXPECT_EQ(menus.DefaultItem(), 32779u) << "View... is the bold default";
@@ -581,6 +596,126 @@ TEST_F(MainDlgTest, BrowseButtonAsksForTheObjDataFolder) {
   SendMessageW(dialog->Window(), UWM_BROWSEFOLDER, 0, reinterpret_cast<LPARAM>(buffer));
   EXPECT_EQ(WindowTextWide(dialog->PathBox()), L"D:\\Games\\RCT2\\ObjData");
   EXPECT_EQ(prompts.folderTitles, std::vector<std::string>(3, "ObjData Folder Location"));
+  EXPECT_EQ(prompts.folderStarts, std::vector<std::string>(3, "C:\\old")) << "it opens at the path box's folder";
+
+  // F4 and Alt+Down in the path box open the picker as the button does; Down alone does
+  // not. (Bit 29 of lParam: the Alt key.)
+  prompts.folderAnswer = std::nullopt;
+  const struct {
+    UINT message;
+    WPARAM key;
+    LPARAM alt;
+    bool opens;
+  } kKeys[] = {{WM_KEYDOWN, VK_F4, 0, true},
+               {WM_SYSKEYDOWN, VK_DOWN, LPARAM(1) << 29, true},
+               {WM_KEYDOWN, VK_DOWN, 0, false}};
+  for (const auto& k : kKeys) {
+    const size_t asked = prompts.folderTitles.size();
+    SendMessageW(dialog->PathBox(), k.message, k.key, k.alt | 1);
+    EXPECT_EQ(prompts.folderTitles.size(), asked + (k.opens ? 1 : 0)) << k.key;
+  }
+}
+
+TEST_F(MainDlgTest, TheWindowsKeysOpenAboutAndOpenPark) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 1);
+  Scan(folder.Path());
+  EXPECT_EQ(WindowTextWide(dialog->OpenParkButton()), L"Open &Park...");
+  EXPECT_TRUE(IsWindowVisible(dialog->OpenParkButton()));
+
+  // The button asks for a park, starting at the folder checked.
+  Command(GetDlgCtrlID(dialog->OpenParkButton()));
+  ASSERT_EQ(prompts.fileTitles, std::vector<std::string>{"Open Park"});
+  EXPECT_TRUE(SameFilePath(LocalTextFromUtf8(prompts.fileStarts[0]).c_str(), PathText(folder.Path()).c_str()))
+      << prompts.fileStarts[0];
+  EXPECT_EQ(prompts.fileFilters[0].patterns, (std::vector<std::string>{"*.sv6", "*.sc6", "*.td6", "*.park"}));
+
+  // F1 anywhere in the window opens About, as the message loop hands the key on.
+  MSG f1{dialog->ObjectList(), WM_KEYDOWN, VK_F1, 1, 0, {}};
+  std::string aboutButton;
+  EXPECT_TRUE(WhileModal([&] { EXPECT_TRUE(dialog->PreTranslateMessage(f1)); },
+                         [&](HWND window) { aboutButton = ItemText(window, IDOK); }));
+  EXPECT_EQ(aboutButton, "Cheers!") << "F1 opens the About box";
+
+  // Ctrl+O opens the picker.
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  const BYTE control = keys[VK_CONTROL];
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  MSG ctrlO{dialog->PathBox(), WM_KEYDOWN, 'O', 1, 0, {}};
+  EXPECT_TRUE(dialog->PreTranslateMessage(ctrlO));
+  Pump();
+  keys[VK_CONTROL] = control;
+  SetKeyboardState(keys);
+  EXPECT_EQ(prompts.fileTitles.size(), 2u) << "Ctrl+O";
+}
+
+TEST_F(MainDlgTest, TheListsKeysDeleteAndJumpToAFileByItsName) {
+  TempFolder folder;
+  for (const char* name : {"BENCH1", "APPLE", "BENCH2", "CAT"})
+    WriteFileBytes(folder / (std::string(name) + ".DAT"), SmallObjectFile(name));
+  Scan(folder.Path());
+  dialog->SortObjectList(FileColumn);
+  ASSERT_EQ(dialog->ListView().CellText(0, FileColumn), L"APPLE.DAT");
+  SetFocus(dialog->ObjectList());
+
+  // A letter goes to the next file that begins with it.
+  SendMessageW(dialog->ObjectList(), WM_CHAR, 'c', 1);
+  EXPECT_EQ(dialog->SelectedRow(), 3);
+  NMLVFINDITEMW find{};
+  find.hdr = {dialog->ObjectList(), UINT_PTR(IDC_OBJECTLIST), LVN_ODFINDITEMW};
+  find.iStart = 2;
+  find.lvfi.flags = LVFI_PARTIAL | LVFI_STRING | LVFI_WRAP;
+  find.lvfi.psz = L"bench";
+  EXPECT_EQ(SendMessageW(dialog->Window(), WM_NOTIFY, IDC_OBJECTLIST, reinterpret_cast<LPARAM>(&find)), 2);
+  find.iStart = 3;
+  EXPECT_EQ(SendMessageW(dialog->Window(), WM_NOTIFY, IDC_OBJECTLIST, reinterpret_cast<LPARAM>(&find)), 1)
+      << "round past the last row";
+  find.lvfi.psz = L"dog";
+  EXPECT_EQ(SendMessageW(dialog->Window(), WM_NOTIFY, IDC_OBJECTLIST, reinterpret_cast<LPARAM>(&find)), -1);
+
+  // Delete asks first; No keeps the file, Yes deletes it and takes its row away.
+  ASSERT_TRUE(dialog->SelectObjectRow(3));
+  prompts.answers = {MessageAnswer::No};
+  SendMessageW(dialog->ObjectList(), WM_KEYDOWN, VK_DELETE, 1);
+  Pump();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].caption, "Confirm File Deletion");
+  EXPECT_TRUE(fs::exists(folder / "CAT.DAT"));
+  prompts.answers = {MessageAnswer::Yes};
+  SendMessageW(dialog->ObjectList(), WM_KEYDOWN, VK_DELETE, 1);
+  Pump();
+  EXPECT_FALSE(fs::exists(folder / "CAT.DAT"));
+  EXPECT_EQ(RowCount(), 3);
+  EXPECT_EQ(Utf8FromWide(WindowTextWide(dialog->StatusLine())).substr(0, 8), "Deleted ");
+}
+
+TEST_F(MainDlgTest, ASelectedRowShowsItsFlagUnblended) {
+  TempFolder folder;
+  WriteObjectFiles(folder.Path(), 3);
+  Scan(folder.Path());
+  HWND list = dialog->ObjectList();
+  RECT icon{};
+  ASSERT_TRUE(ListView_GetItemRect(list, 1, &icon, LVIR_ICON));
+  const Pixels plain = PrintClient(list);
+  SetFocus(list);
+  ASSERT_TRUE(dialog->SelectObjectRow(1));
+  Pump();
+  const Pixels selected = PrintClient(list);
+  // Every pixel of the flag (not the row's background) is the same colour on the selected
+  // row as on the row unselected.
+  const uint32_t background = plain.At(icon.left, icon.top);
+  int flagPixels = 0, same = 0;
+  for (int y = icon.top; y < icon.bottom && y < plain.height; ++y) {
+    for (int x = icon.left; x < icon.right && x < plain.width; ++x) {
+      if (plain.At(x, y) == background) continue;
+      ++flagPixels;
+      if (selected.At(x, y) == plain.At(x, y)) ++same;
+    }
+  }
+  EXPECT_GT(flagPixels, 50);
+  EXPECT_EQ(same, flagPixels) << "a blended flag changes colour";
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(ScanAndListTest, CheckOfTheSampleFolderListsTheCoreRowsWithTheirTextsAndF
   EXPECT_GT(shown.checked, shown.listed) << "the sample holds files that are not listed";
   EXPECT_EQ(StatusText(), WideFromUtf8(ScanStatusText(shown)));
   StartScanOf(folder.Path());
-  EXPECT_EQ(StatusText(), L"") << "a new scan clears the status line";
+  EXPECT_EQ(StatusText(), WideFromUtf8(ScanProgressText(0))) << "a new scan says it is checking";
   ASSERT_TRUE(WaitForScanEnd());
   EXPECT_EQ(StatusText(), WideFromUtf8(ScanStatusText(shown)));
 

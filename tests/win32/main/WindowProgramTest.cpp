@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "app/StartUp.h"
 #include "kit/ObjectFileBuilder.h"
+#include "kit/ParkFileBuilder.h"
 #include "res/win32/MainIds.h"
 #include "win32/DialogPlacement.h"
 #include "win32/Win32Prompts.h"
@@ -113,6 +114,40 @@ TEST_F(WindowProgramTest, AFolderOnTheCommandLineIsPutInThePathBoxAndCheckedAtOn
       << "the folder is remembered as a checked one is";
 }
 
+TEST_F(WindowProgramTest, AParkOnTheCommandLineWaitsForTheFolderCheckedLastAndIsNeverTheFolder) {
+  TempFolder objects;
+  WriteObjectFiles(objects.Path(), 3);
+  const std::string last = PathText(objects.Path());
+  WriteFileBytes(settings_, [&] {
+    const std::string xml = "<QUARVEL><Options><ObjDataPath>" + last + "</ObjDataPath></Options></QUARVEL>";
+    return std::vector<uint8_t>(xml.begin(), xml.end());
+  }());
+  SavedGameParts recipe;
+  const fs::path park = folder_.Path() / "jungle.SV6";
+  WriteFileBytes(park, BuildSavedGame(recipe));
+  std::wstring path;
+  // The Park Objects dialog opens, modal, when that Check ends: a thread timer, which runs
+  // in its loop, closes it.
+  static bool parkShown;
+  parkShown = false;
+  const UINT_PTR closer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (HWND shown = FindWindowW(L"#32770", L"Park Objects"); shown != nullptr && IsWindowEnabled(shown)) {
+      parkShown = true;
+      PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+    }
+  });
+  Run((L"quarvel.exe \"" + park.wstring() + L"\"").c_str(), [&](CMainDlg& dialog) {
+    path = WindowTextWide(dialog.PathBox());
+    EXPECT_TRUE(PumpUntil(&dialog, [&] { return parkShown && !dialog.IsScanning(); }));
+  });
+  KillTimer(nullptr, closer);
+  EXPECT_EQ(Utf8FromWide(path), last) << "the folder checked last is checked first";
+  EXPECT_TRUE(parkShown) << "the park's dialog opened after the Check";
+  const std::string saved = ReadText(settings_);
+  EXPECT_NE(saved.find("<ObjDataPath>" + last + "</ObjDataPath>"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("jungle"), std::string::npos) << "the park is never the folder: " << saved;
+}
+
 TEST_F(WindowProgramTest, SettingsRoundTripAndTheWindowNeverCreeps) {
   TempFolder objects;
   WriteObjectFiles(objects.Path(), 2);
@@ -159,7 +194,11 @@ TEST(Win32Resources, MenuStringsAndPicturesAreThere) {
   for (int i = 0; i < GetMenuItemCount(popup); ++i) {
     wchar_t text[64] = {};
     GetMenuStringW(popup, UINT(i), text, 64, MF_BYPOSITION);
-    EXPECT_EQ(Utf8FromWide(text), kContextMenu[i].text != nullptr ? kContextMenu[i].text : "") << i;
+    // A command's key after a tab, as menus show it.
+    const ContextMenuItem& item = kContextMenu[i];
+    EXPECT_EQ(Utf8FromWide(text), item.text == nullptr ? std::string()
+                                  : std::string(item.text) + (item.key ? std::string("\t") + item.key : ""))
+        << i;
   }
   wchar_t top[32] = {};
   GetMenuStringW(menu, 0, top, 32, MF_BYPOSITION);

@@ -16,9 +16,18 @@ MessageAnswer ScriptedPrompts::ShowMessage(std::string_view text, std::string_vi
                                                                                      : MessageAnswer::Ok;
 }
 
-std::optional<std::string> ScriptedPrompts::ChooseFolder(std::string_view title, std::string_view) {
+std::optional<std::string> ScriptedPrompts::ChooseFolder(std::string_view title, std::string_view start) {
   folderTitles.emplace_back(title);
+  folderStarts.emplace_back(start);
   return folderAnswer;
+}
+
+std::optional<std::string> ScriptedPrompts::ChooseFile(std::string_view title, const FileFilter& filter,
+                                                       std::string_view start) {
+  fileTitles.emplace_back(title);
+  fileFilters.push_back(filter);
+  fileStarts.emplace_back(start);
+  return fileAnswer;
 }
 
 namespace {

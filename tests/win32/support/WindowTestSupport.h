@@ -30,12 +30,17 @@ public:
                             MessageButtons buttons) override;
   void Beep() override { ++beeps; }
   std::optional<std::string> ChooseFolder(std::string_view title, std::string_view start) override;
+  std::optional<std::string> ChooseFile(std::string_view title, const FileFilter& filter,
+                                        std::string_view start) override;
 
   std::vector<Message> messages;
   int beeps = 0;
   std::vector<MessageAnswer> answers;       // taken from the front
   std::optional<std::string> folderAnswer;  // what ChooseFolder returns
-  std::vector<std::string> folderTitles;
+  std::vector<std::string> folderTitles, folderStarts;
+  std::optional<std::string> fileAnswer;  // what ChooseFile returns
+  std::vector<std::string> fileTitles, fileStarts;
+  std::vector<FileFilter> fileFilters;
 };
 
 // Runs `open`, which runs a modal dialog or message box, and calls `drive` with it from
