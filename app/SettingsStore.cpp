@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/SettingsDocumentWriter.h"
 #include "platform/LocalText.h"
 #include "platform/NewFile.h"
 #include "platform/UserDataFolder.h"
@@ -25,29 +26,16 @@ constexpr char kSection[] = "Options";
 
 // Everything a settings file may hold is kept: the declaration, a document type,
 // comments and processing instructions. Text made only of white space is not kept, so
-// the indentation of a hand-written file never grows with each save. Line ends are kept
-// as they are: the writer puts a carriage return into text as it is, and a reader that
-// turned it into a line feed would read back another path than was written.
-constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_declaration |
-                                   pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
-constexpr unsigned kWriteOptions = pugi::format_raw | pugi::format_no_declaration;
+// the indentation of a hand-written file never grows with each save. Line ends are read
+// as XML reads them (a CR LF pair or a lone CR as a line feed); the writer gives a
+// carriage return in a text as a character reference, which reads back as it is.
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
 
 // The deepest nesting of elements a settings document may have; the store's own
 // elements go three deep. Anything deeper is no settings file and is not kept (nor
 // written out again, level by level, at every exit).
 constexpr int kMaxElementDepth = 256;
-
-class StringWriter final : public pugi::xml_writer {
-public:
-  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-  std::string text;
-};
-
-std::string SerializeDocument(const pugi::xml_document& document, int encoding) {
-  StringWriter writer;
-  document.save(writer, "", kWriteOptions, pugi::xml_encoding(encoding));
-  return writer.text;
-}
 
 // The next node of a walk through the tree under `top` in document order; null after the
 // last. `depth` follows the element nesting (top's children are at depth 1).
@@ -75,7 +63,7 @@ bool NestsTooDeep(const pugi::xml_document& document) {
 // Whether the document, written as Save writes it, reads again: a file that could not
 // would be lost on the next start.
 bool ReadsBack(const pugi::xml_document& document, int encoding) {
-  const std::string bytes = SerializeDocument(document, encoding);
+  const std::string bytes = WriteSettingsDocument(document, encoding);
   pugi::xml_document again;
   return bool(again.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::xml_encoding(encoding)));
 }
@@ -260,7 +248,7 @@ bool CSettingsStore::WriteString(const char* section, const char* key, const cha
 }
 
 std::string CSettingsStore::Serialize() const {
-  return document_ ? SerializeDocument(*document_, encoding_) : std::string();
+  return document_ ? WriteSettingsDocument(*document_, encoding_) : std::string();
 }
 
 bool CSettingsStore::Save() {

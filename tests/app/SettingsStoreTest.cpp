@@ -308,6 +308,59 @@ TEST_F(SettingsStoreTest, APathReadsBackUnchangedAfterASave) {
   }
 }
 
+// A path holding characters that XML does not read back as they are: written as
+// references, it reads back the same, in this store and in any XML reader.
+TEST_F(SettingsStoreTest, WritesCharactersXmlWouldChangeAsReferences) {
+  struct Case { const char* file; const char* path; const char* written; };
+  constexpr char kLatin1[] = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><QUARVEL/>";
+  const Case kCases[] = {
+      // XML reads a carriage return, alone or before a line feed, as a line feed.
+      {nullptr, "/a\rb", "/a&#xD;b"},
+      {nullptr, "C:\\Obj\r\nData\r", "C:\\Obj&#xD;\nData&#xD;"},
+      // Tabs and line feeds in a text read back as they are.
+      {nullptr, "/a\tb\nc", "/a\tb\nc"},
+      {nullptr, "/\x01\x02\x1B\x1F", "/&#x1;&#x2;&#x1B;&#x1F;"},
+      // White space alone is no text to a reader that drops indentation.
+      {nullptr, " ", "&#x20;"},
+      {nullptr, "\t\r\n ", "&#x9;&#xD;&#xA;&#x20;"},
+      {nullptr, " a ", " a "},
+      // Latin-1 holds no euro sign; UTF-8 holds it as it is.
+      {kLatin1, "/\xE2\x82\xAC\xC3\xA9", "/&#x20AC;\xE9"},
+      {nullptr, "/\xE2\x82\xAC", "/\xE2\x82\xAC"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.path)));
+    if (c.file != nullptr) WriteFile(c.file);
+    else fs::remove(path_);
+    const std::string path = LocalTextFromUtf8(c.path);
+    Run([&] { std::strcpy(AppSettings.ObjDataPath, path.c_str()); });
+    EXPECT_NE(ReadFile().find(std::string("<ObjDataPath>") + c.written + "</ObjDataPath>"), std::string::npos)
+        << ReadFile();
+
+    Load();
+    EXPECT_EQ(AppSettings.ObjDataPath, path);
+    // An XML reader keeping white space gives the same text.
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(path_.c_str(), pugi::parse_default | pugi::parse_ws_pcdata));
+    EXPECT_EQ(document.child("QUARVEL").child("Options").child("ObjDataPath").text().as_string(),
+              std::string(c.path));
+  }
+}
+
+// Attributes and CDATA of other content keep their characters too.
+TEST_F(SettingsStoreTest, KeepsCharactersOfOtherContentThroughASave) {
+  WriteFile("<QUARVEL note=\"a&#xD;&#x9;&#xA;b&quot;\"><Other><![CDATA[x]]>&#xD;<![CDATA[<y>]]></Other>"
+            "<Options/></QUARVEL>");
+  Run([] {});
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file(path_.c_str())) << ReadFile();
+  EXPECT_STREQ(document.child("QUARVEL").attribute("note").value(), "a\r\t\nb\"") << ReadFile();
+  EXPECT_STREQ(document.child("QUARVEL").child("Other").text().get(), "x") << ReadFile();
+  std::string other;
+  for (pugi::xml_node n : document.child("QUARVEL").child("Other").children()) other += n.value();
+  EXPECT_EQ(other, "x\r<y>") << ReadFile();
+}
+
 // A file nested deeper than 256 elements counts as broken.
 TEST_F(SettingsStoreTest, TreatsAFileNestedTooDeepAsBroken) {
   struct Case { int depth; bool kept; };
