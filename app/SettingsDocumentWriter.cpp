@@ -152,13 +152,24 @@ void EscapeValues(pugi::xml_node top, pugi::xml_encoding encoding) {
 }  // namespace
 
 std::string WriteSettingsDocument(const pugi::xml_document& document, int encoding) {
+  const auto write = [&](pugi::xml_encoding as) {
+    pugi::xml_document copy;
+    copy.reset(document);
+    EscapeValues(copy, as);
+    StringWriter writer;
+    copy.save(writer, "", kWriteOptions, as);
+    return writer.text;
+  };
   const auto xmlEncoding = pugi::xml_encoding(encoding);
-  pugi::xml_document copy;
-  copy.reset(document);
-  EscapeValues(copy, xmlEncoding);
-  StringWriter writer;
-  copy.save(writer, "", kWriteOptions, xmlEncoding);
-  return writer.text;
+  std::string bytes = write(xmlEncoding);
+  // A reader takes the encoding from the bytes and the declaration at their start, which
+  // may now name another one than the file was read in (when what stood before the
+  // declaration was not kept): the document is then written in the encoding read.
+  pugi::xml_document probe;
+  const pugi::xml_encoding read =
+      probe.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal, pugi::encoding_auto).encoding;
+  if (read != xmlEncoding) bytes = write(read);
+  return bytes;
 }
 
 }  // namespace quarvel
