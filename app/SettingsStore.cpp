@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/SettingsDocumentWriter.h"
+#include "platform/InputFile.h"
 #include "platform/LocalText.h"
 #include "platform/NewFile.h"
 #include "platform/UserDataFolder.h"
@@ -133,16 +134,21 @@ void CopyText(char* buffer, size_t size, const char* text, size_t length) {
   if (n > 0) std::memcpy(buffer, text, n);
 }
 
-// The whole file at `path`. False when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& content) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char block[16384];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) content.append(block, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
+// The largest settings file that is read: the store's own keys take a few hundred bytes.
+// A larger file is no settings document; it is left as it is.
+constexpr uint64_t kMaxFileSize = 1024 * 1024;
+
+// The whole regular file at `path`, opened without waiting (a named pipe or a device is
+// refused, not read). False when it cannot be read, is no regular file, or is larger
+// than kMaxFileSize.
+bool ReadSettingsFile(const std::string& path, std::string& content) {
+  InputFile file;
+  if (!file.Open(path.c_str()) || file.Size() > kMaxFileSize) return false;
+  if (file.Size() == 0) return true;
+  FileBuffer buffer;
+  if (!buffer.Read(file, kMaxFileSize)) return false;
+  content.assign(reinterpret_cast<const char*>(buffer.Bytes().data()), buffer.Bytes().size());
+  return true;
 }
 
 }  // namespace
@@ -178,7 +184,7 @@ bool CSettingsStore::Open(const char* rootName) {
   const fs::file_status status = fs::status(path_, error);
   if (fs::exists(status)) {
     std::string content;
-    if (!ReadWholeFile(path_, content)) return false;  // present but unreadable
+    if (!ReadSettingsFile(path_, content)) return false;  // present but not to be read
     const pugi::xml_parse_result result =
         document_->load_buffer(content.data(), content.size(), kParseOptions, pugi::encoding_auto);
     // Not well-formed, nested too deep, or not to be written so that it reads again:

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,11 +16,22 @@
 #include "kit/TestSystem.h"
 #include "platform/LocalText.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 using namespace quarvel;
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder))
+    if (!item.is_directory()) names.push_back(item.path().filename().string());
+  return names;
+}
 
 class SettingsStoreTest : public testing::Test {
 protected:
@@ -210,6 +222,45 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverWritten) {
   EXPECT_TRUE(fs::is_directory(path_));
 }
 
+// What is at the settings path and is no settings file to read is neither waited for
+// nor read whole, and is left as it is: a named pipe, a device, a file too large.
+TEST_F(SettingsStoreTest, ReadsOnlyARegularFileOfASettingsFileSize) {
+  struct Case { const char* what; std::function<bool(const fs::path&)> make; };
+  const Case kCases[] = {
+      {"a file of 2 MiB", [](const fs::path& p) {
+         WriteTextFile(p, "<QUARVEL><Options><ObjDataPath>big</ObjDataPath></Options></QUARVEL>");
+         fs::resize_file(p, 2 * 1024 * 1024);
+         return true;
+       }},
+#ifndef _WIN32
+      {"a named pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+      {"a link to /dev/zero", [](const fs::path& p) {
+         std::error_code error;
+         fs::create_symlink("/dev/zero", p, error);
+         return !error;
+       }},
+#endif
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path_);
+    ASSERT_TRUE(c.make(path_));
+    const fs::file_status before = fs::symlink_status(path_);
+    const uintmax_t size = fs::is_regular_file(before) ? fs::file_size(path_) : 0;
+    CSettingsStore store("Quarvel", path_);
+    EXPECT_FALSE(store.Open("QUARVEL"));
+    LoadSettings(store);
+    EXPECT_STREQ(AppSettings.ObjDataPath, DefaultObjDataPath());
+    AppSettings.WindowPos = Rect(1, 2, 3, 4);
+    SaveSettings(store);
+    EXPECT_EQ(fs::symlink_status(path_).type(), before.type());
+    if (size != 0) {
+      EXPECT_EQ(fs::file_size(path_), size);
+    }
+    EXPECT_EQ(FilesIn(folder_.Path()), std::vector<std::string>{"Quarvel.xml"});
+  }
+}
+
 TEST_F(SettingsStoreTest, CutsLongPathsAtACharacterBoundary) {
   struct Case { std::string stored; size_t expectedLength; };
   // What stays of 258 and of 257 letters followed by an e with acute accent.
@@ -249,13 +300,6 @@ TEST_F(SettingsStoreTest, ClosedStoreAndNullTextWriteNothing) {
   ASSERT_TRUE(store.Open("Root"));
   EXPECT_FALSE(store.WriteString("Options", "ObjDataPath", nullptr));
   EXPECT_FALSE(fs::exists(path_));
-}
-
-std::vector<std::string> FilesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& item : fs::directory_iterator(folder))
-    if (!item.is_directory()) names.push_back(item.path().filename().string());
-  return names;
 }
 
 TEST_F(SettingsStoreTest, SavesAtomicallyIntoAFolderItCreates) {
