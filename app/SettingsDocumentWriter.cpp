@@ -152,23 +152,30 @@ void EscapeValues(pugi::xml_node top, pugi::xml_encoding encoding) {
 }  // namespace
 
 std::string WriteSettingsDocument(const pugi::xml_document& document, int encoding) {
-  const auto write = [&](pugi::xml_encoding as) {
-    pugi::xml_document copy;
-    copy.reset(document);
-    EscapeValues(copy, as);
+  const auto xmlEncoding = pugi::xml_encoding(encoding);
+  pugi::xml_document copy;
+  copy.reset(document);
+  EscapeValues(copy, xmlEncoding);
+  const auto write = [&] {
     StringWriter writer;
-    copy.save(writer, "", kWriteOptions, as);
+    copy.save(writer, "", kWriteOptions, xmlEncoding);
     return writer.text;
   };
-  const auto xmlEncoding = pugi::xml_encoding(encoding);
-  std::string bytes = write(xmlEncoding);
-  // A reader takes the encoding from the bytes and the declaration at their start, which
-  // may now name another one than the file was read in (when what stood before the
-  // declaration was not kept): the document is then written in the encoding read.
+  std::string bytes = write();
+  // A reader takes the encoding from the bytes and the declaration at their start. A
+  // declaration that came after text, which was not kept, stands at the start now, and
+  // may name another encoding than the one the document was read, and is written, in:
+  // it then names the one it is written in.
   pugi::xml_document probe;
   const pugi::xml_encoding read =
       probe.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal, pugi::encoding_auto).encoding;
-  if (read != xmlEncoding) bytes = write(read);
+  pugi::xml_node declaration = copy.first_child();
+  if (read != xmlEncoding && xmlEncoding == pugi::encoding_utf8 && declaration.type() == pugi::node_declaration) {
+    pugi::xml_attribute name = declaration.attribute("encoding");
+    if (!name) name = declaration.append_attribute("encoding");
+    name.set_value("UTF-8");
+    bytes = write();
+  }
   return bytes;
 }
 

@@ -371,9 +371,9 @@ TEST_F(SettingsStoreTest, WritesCharactersXmlWouldChangeAsReferences) {
       // Latin-1 holds no euro sign; UTF-8 holds it as it is.
       {kLatin1, "/\xE2\x82\xAC\xC3\xA9", "/&#x20AC;\xE9"},
       {nullptr, "/\xE2\x82\xAC", "/\xE2\x82\xAC"},
-      // Read as UTF-8, the text before the declaration not kept: written as the
-      // declaration says, since that is how it is read next.
-      {"/<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><QUARVEL/>", "/\xE2\x82\xAC", "/&#x20AC;"},
+      // Read as UTF-8, the text before the declaration not kept: the declaration, at
+      // the start now, names the encoding the document is written in.
+      {"/<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><QUARVEL/>", "/\xE2\x82\xAC", "/\xE2\x82\xAC"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.path)));
