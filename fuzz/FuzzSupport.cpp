@@ -44,7 +44,11 @@ ScratchFile::ScratchFile(const char* extension) {
   std::filesystem::path folder = "/dev/shm";
   if (!std::filesystem::is_directory(folder, error)) folder = std::filesystem::temp_directory_path();
   RemoveStaleScratchFiles(folder);
-  path_ = folder / (kScratchPrefix + std::to_string(::getpid()) + extension);
+  // The process id at a fixed width: a run from a fixed seed takes the same path through
+  // the code whatever the id.
+  char id[16];
+  std::snprintf(id, sizeof id, "%010ld", long(::getpid()));
+  path_ = folder / (kScratchPrefix + std::string(id) + extension);
 }
 
 ScratchFile::~ScratchFile() {

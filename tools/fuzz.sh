@@ -78,7 +78,7 @@ run_target() {
     # A fresh corpus: what earlier runs found would change the run.
     work=$build/fuzz-corpus/fixed/$target
     rm -rf "$work"
-    options+=(-seed="$seed" -runs="${fixed_runs[$target]}")
+    options+=(-seed="$seed" -runs="${fixed_runs[$target]}" -reload=0)
   else
     options+=(-max_total_time="$seconds")
   fi
@@ -88,11 +88,19 @@ run_target() {
   [[ -d "$top/fuzz/regressions/$target" ]] && inputs+=("$top/fuzz/regressions/$target")
   local status=0
   rm -f "$log.status"
-  "$build/fuzz/fuzz-$target" "${options[@]}" "${inputs[@]}" >"$log" 2>&1 || status=$?
+  "${same_addresses[@]}" "$build/fuzz/fuzz-$target" "${options[@]}" "${inputs[@]}" >"$log" 2>&1 || status=$?
   echo "$status" >"$log.status"
 }
 
+# With --fixed the targets run at the same addresses every time: libFuzzer takes values
+# the code compares, addresses among them, into its mutations.
+same_addresses=()
 if (( fixed )); then
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    same_addresses=(setarch "$(uname -m)" -R)
+  else
+    echo "fuzz.sh: cannot turn address randomisation off (setarch -R): the runs may differ" >&2
+  fi
   for target in $targets; do
     [[ -n "${fixed_runs[$target]:-}" ]] || { echo "fuzz.sh: no fixed run count for $target" >&2; exit 2; }
   done
