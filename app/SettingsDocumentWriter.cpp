@@ -114,6 +114,30 @@ std::string Escaped(std::string_view text, Place place, pugi::xml_encoding encod
   return out;
 }
 
+bool IsUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const Utf8Character c = NextCharacter(text, at);
+    if (!c.valid) return false;
+    at += c.length;
+  }
+  return true;
+}
+
+// Whether every name and value in the document is UTF-8.
+bool AllUtf8(pugi::xml_document& document) {
+  struct Walker final : pugi::xml_tree_walker {
+    bool utf8 = true;
+    bool for_each(pugi::xml_node& node) override {
+      utf8 = IsUtf8(node.name()) && IsUtf8(node.value());
+      for (pugi::xml_attribute attribute : node.attributes())
+        utf8 = utf8 && IsUtf8(attribute.name()) && IsUtf8(attribute.value());
+      return utf8;
+    }
+  } walker;
+  document.traverse(walker);
+  return walker.utf8;
+}
+
 void EscapeAttributes(pugi::xml_node node, pugi::xml_encoding encoding) {
   for (pugi::xml_attribute attribute : node.attributes())
     attribute.set_value(Escaped(attribute.value(), Place::Attribute, encoding).c_str());
@@ -152,30 +176,27 @@ void EscapeValues(pugi::xml_node top, pugi::xml_encoding encoding) {
 }  // namespace
 
 std::string WriteSettingsDocument(const pugi::xml_document& document, int encoding) {
-  const auto xmlEncoding = pugi::xml_encoding(encoding);
   pugi::xml_document copy;
   copy.reset(document);
-  EscapeValues(copy, xmlEncoding);
-  const auto write = [&] {
+  auto as = pugi::xml_encoding(encoding);
+  // Bytes that are no UTF-8 (a folder name of the system's, say) no other encoding can
+  // carry: the document is then written in UTF-8.
+  if (as != pugi::encoding_utf8 && !AllUtf8(copy)) as = pugi::encoding_utf8;
+  EscapeValues(copy, as);
+  const auto write = [&](unsigned options) {
     StringWriter writer;
-    copy.save(writer, "", kWriteOptions, xmlEncoding);
+    copy.save(writer, "", kWriteOptions | options, as);
     return writer.text;
   };
-  std::string bytes = write();
-  // A reader takes the encoding from the bytes and the declaration at their start. A
-  // declaration that came after text, which was not kept, stands at the start now, and
-  // may name another encoding than the one the document was read, and is written, in:
-  // it then names the one it is written in.
+  std::string bytes = write(0);
+  // A reader takes the encoding from the bytes and the declaration at their start, which
+  // may name another encoding than the one written in: when what stood before it was
+  // not kept, or when the document is written in UTF-8 as above. A byte order mark then
+  // says which it is.
   pugi::xml_document probe;
   const pugi::xml_encoding read =
       probe.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal, pugi::encoding_auto).encoding;
-  pugi::xml_node declaration = copy.first_child();
-  if (read != xmlEncoding && xmlEncoding == pugi::encoding_utf8 && declaration.type() == pugi::node_declaration) {
-    pugi::xml_attribute name = declaration.attribute("encoding");
-    if (!name) name = declaration.append_attribute("encoding");
-    name.set_value("UTF-8");
-    bytes = write();
-  }
+  if (read != as) bytes = write(pugi::format_write_bom);
   return bytes;
 }
 
