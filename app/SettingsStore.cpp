@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/SettingsDocumentWriter.h"
+#include "platform/FileStatus.h"
 #include "platform/InputFile.h"
 #include "platform/LocalText.h"
 #include "platform/NewFile.h"
@@ -181,19 +182,29 @@ bool CSettingsStore::Open(const char* rootName) {
   document_ = std::make_unique<pugi::xml_document>();
   encoding_ = pugi::encoding_utf8;
   std::error_code error;
-  const fs::file_status status = fs::status(path_, error);
-  if (fs::exists(status)) {
+  const fs::file_status entry = fs::symlink_status(path_, error);
+  if (entry.type() != fs::file_type::not_found) {
+    if (entry.type() == fs::file_type::none || entry.type() == fs::file_type::unknown) return false;
+    // A link is followed to the file it names in the end; one that names nothing (or
+    // itself) is left as it is.
+    linked_ = fs::is_symlink(entry);
+    target_ = linked_ ? fs::canonical(path_, error).string() : path_;
+    if (error) return false;
     std::string content;
-    if (!ReadSettingsFile(path_, content)) return false;  // present but not to be read
+    if (!ReadSettingsFile(target_, content)) return false;  // present but not to be read
     const pugi::xml_parse_result result =
         document_->load_buffer(content.data(), content.size(), kParseOptions, pugi::encoding_auto);
     // Not well-formed, nested too deep, or not to be written so that it reads again:
-    // start from an empty document, which Save then writes anew.
+    // start from an empty document, which Save then writes anew. Not so for the file a
+    // link names: that is some other file, and stays as it is.
     if (result) encoding_ = result.encoding;
     if (!result || !document_->document_element() || NestsTooDeep(*document_) || !ReadsBack(*document_, encoding_)) {
       document_->reset();
       encoding_ = pugi::encoding_utf8;
+      if (linked_) return false;
     }
+    read_ = true;
+    content_ = std::move(content);
   }
   if (!Root()) document_->append_child(rootName != nullptr ? rootName : "");
   return true;
@@ -258,25 +269,47 @@ std::string CSettingsStore::Serialize() const {
 }
 
 bool CSettingsStore::Save() {
+  notice_.clear();
   if (!Root()) return false;
   std::error_code error;
-  // A link is followed: the new file replaces the one it names, not the link.
+  // Only what was read is replaced: through a link, the file it named then; else a
+  // regular file, or nothing (a file another run of the program saved meanwhile is
+  // replaced too). Whatever else is there now is left as it is.
+  const fs::file_status entry = fs::symlink_status(path_, error);
   fs::path target = path_;
-  if (fs::is_symlink(target, error)) {
-    target = fs::canonical(target, error);
-    if (error) return false;
+  if (linked_) {
+    if (!fs::is_symlink(entry)) return false;
+    const fs::path named = fs::canonical(path_, error);
+    if (error || named != fs::path(target_)) return false;
+    target = named;
+  } else if (entry.type() != fs::file_type::not_found && !fs::is_regular_file(entry)) {
+    return false;
   }
+  const fs::file_status present = fs::symlink_status(target, error);
+  const bool exists = present.type() != fs::file_type::not_found;
+  if (exists && !fs::is_regular_file(present)) return false;
+
+  const std::string file = target.string();
+  const std::string bytes = Serialize();
+  // A file the user made read-only stays as it is; that loses something only when this
+  // run changed what it would hold.
+  if (exists && IsReadOnlyFile(file.c_str())) {
+    if (read_ && bytes == content_) return true;
+    notice_ = "The settings file " + Utf8FromLocalText(path_) +
+              " is read-only, so Quarvel has left it as it is: the window places and the folder of this run "
+              "are not kept.";
+    return false;
+  }
+
   const fs::path folder = fs::absolute(target, error).parent_path();
   if (error) return false;
   fs::create_directories(folder, error);
   if (error) return false;
 
-  const std::string file = target.string();
   const std::string newFile = file + ".part";
   NewFile out;
   if (!NewFile::RemoveAbandoned(newFile.c_str()) || !out.Create(newFile.c_str())) return false;
-  if (fs::exists(target, error)) out.TakePermissionsOf(file.c_str());
-  const std::string bytes = Serialize();
+  if (exists) out.TakePermissionsOf(file.c_str());
   if (!out.Write(bytes.data(), bytes.size())) return false;
   return out.ReplaceInto(file.c_str()) != ReplaceResult::NotReplaced;
 }

@@ -238,4 +238,43 @@ TEST(StartUp, LoadsBeforeTheWindowAppliesTheOptionsAndSavesAfterIt) {
   ResetAppSettings();
 }
 
+// A settings file the user made read-only is left as it is; the run says so once, after
+// its save, and only when it changed something that is then not kept.
+TEST(StartUp, SaysOnceThatAReadOnlySettingsFileKeepsNothingOfTheRun) {
+  TempFolder folder;
+  const fs::path file = folder.Path() / "Quarvel.xml";
+  const char* const argv[] = {"quarvel"};
+  struct Case { const char* what; bool moved; size_t notices; };
+  const Case kCases[] = {{"a window moved", true, 1}, {"nothing changed", false, 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    {
+      CSettingsStore first("Quarvel", file.string());
+      LoadSettings(first);
+      SaveSettings(first);
+    }
+    const std::string before = ReadTextFile(file);
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    CSettingsStore store("Quarvel", file.string());
+    ScriptedPrompts prompts;
+    RunStartUpSequence(1, argv, prompts, store, [&](const std::string&) {
+      if (c.moved) AppSettings.WindowPos = Rect(1, 2, 3, 4);
+      return 2;
+    });
+    EXPECT_EQ(ReadTextFile(file), before);
+    ASSERT_EQ(prompts.messages.size(), c.notices);
+    if (c.notices == 1) {
+      EXPECT_EQ(prompts.messages[0].caption, kProgramCaption);
+      EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
+      EXPECT_EQ(prompts.messages[0].text, "The settings file " + file.string() +
+                                              " is read-only, so Quarvel has left it as it is: the window "
+                                              "places and the folder of this run are not kept.");
+    }
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(file);
+  }
+  ResetAppSettings();
+}
+
 }  // namespace

@@ -327,6 +327,95 @@ TEST_F(SettingsStoreTest, SaveThroughALinkReplacesTheFileItNames) {
   EXPECT_NE(ReadTextFile(real).find("<WindowPos>2 1 4 3</WindowPos>"), std::string::npos);
 }
 
+// A link at the settings path that names anything but a settings document is left as it
+// is, and so is what it names: a text of the user's, a device, nothing at all.
+TEST_F(SettingsStoreTest, SavesThroughALinkOnlyToASettingsDocument) {
+  if (!UsersMakeFolderLinks()) GTEST_SKIP() << "no symbolic links here";
+  struct Case { const char* what; const char* target; const char* content; };
+  const Case kCases[] = {
+      {"a text file", "notes.txt", "my own notes\n"},
+      {"an empty file", "empty.txt", ""},
+      {"nothing", "missing.xml", nullptr},
+      {"a folder", "folder", nullptr},
+      {"itself", "Quarvel.xml", nullptr},
+#ifndef _WIN32
+      {"a device", "/dev/null", nullptr},
+#endif
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const fs::path target = fs::path(c.target).is_absolute() ? fs::path(c.target) : folder_.Path() / c.target;
+    if (c.content != nullptr) WriteTextFile(target, c.content);
+    if (std::string(c.what) == "a folder") fs::create_directory(target);
+    fs::remove(path_);
+    fs::create_symlink(target, path_);
+    const fs::file_status before = fs::symlink_status(target);
+    Run([] {
+      EXPECT_STREQ(AppSettings.ObjDataPath, DefaultObjDataPath());
+      AppSettings.WindowPos = Rect(1, 2, 3, 4);
+    });
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(fs::read_symlink(path_), target);
+    EXPECT_EQ(fs::symlink_status(target).type(), before.type());
+    if (c.content != nullptr) {
+      EXPECT_EQ(ReadTextFile(target), c.content);
+    }
+  }
+  // Nothing was made beside them.
+  for (const auto& item : fs::directory_iterator(folder_.Path()))
+    EXPECT_EQ(item.path().filename().string().find(".part"), std::string::npos) << item.path();
+}
+
+// Save replaces only what was read: a link put in the place of the file, or a file in
+// the place of the link's target, while the program ran, is left as it is.
+TEST_F(SettingsStoreTest, LeavesWhatTookThePlaceOfTheFileReadAsItIs) {
+  if (!UsersMakeFolderLinks()) GTEST_SKIP() << "no symbolic links here";
+  const fs::path other = folder_.Path() / "other.xml";
+  const fs::path real = folder_.Path() / "real.xml";
+  struct Case { const char* what; bool linkAtFirst; };
+  for (const Case& c : {Case{"a file, then a link", false}, Case{"a link, then a link to another file", true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path_);
+    WriteTextFile(other, "<QUARVEL/>");
+    WriteTextFile(real, "<QUARVEL/>");
+    if (c.linkAtFirst) fs::create_symlink(real, path_);
+    else WriteFile("<QUARVEL/>");
+    CSettingsStore store("Quarvel", path_);
+    LoadSettings(store);
+    fs::remove(path_);
+    fs::create_symlink(other, path_);
+    AppSettings.WindowPos = Rect(1, 2, 3, 4);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(fs::read_symlink(path_), other);
+    EXPECT_EQ(ReadTextFile(other), "<QUARVEL/>");
+    EXPECT_EQ(ReadTextFile(real), "<QUARVEL/>");
+  }
+}
+
+// A read-only file is left as it is; the store says so when that loses something.
+TEST_F(SettingsStoreTest, LeavesAReadOnlyFileAsItIs) {
+  const fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  struct Case { const char* what; bool change; bool saved; bool notice; };
+  const Case kCases[] = {{"changed", true, false, true}, {"unchanged", false, true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Run([] {});
+    const std::string before = ReadFile();
+    fs::permissions(path_, kWrite, fs::perm_options::remove);
+    CSettingsStore store("Quarvel", path_);
+    LoadSettings(store);
+    if (c.change) AppSettings.WindowPos = Rect(1, 2, 3, 4);
+    SaveSettings(store);
+    EXPECT_EQ(ReadFile(), before);
+    EXPECT_EQ(store.Notice().empty(), !c.notice) << store.Notice();
+    EXPECT_EQ(store.Save(), c.saved);
+    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(FilesIn(folder_.Path()), std::vector<std::string>{"Quarvel.xml"});
+    fs::remove(path_);
+    ResetAppSettings();
+  }
+}
+
 // Each file was read, saved, and read again: the second read must give what the first
 // gave. The texts are those that made a fuzzed settings file read differently once saved.
 TEST_F(SettingsStoreTest, APathReadsBackUnchangedAfterASave) {
