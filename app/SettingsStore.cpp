@@ -9,13 +9,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/ConvertedTextCut.h"
 #include "app/SettingsDocumentWriter.h"
 #include "platform/FileStatus.h"
 #include "platform/InputFile.h"
 #include "platform/LocalText.h"
 #include "platform/NewFile.h"
 #include "platform/UserDataFolder.h"
-#include "platform/Utf8Text.h"
 #include "text/NumberText.h"
 
 namespace quarvel {
@@ -117,17 +117,7 @@ void ParseRect(const std::string& text, SettingsRect& rect) {
 // The program's 8-bit text of a document text, cut to at most `limit` bytes before a
 // character that would not fit whole.
 std::string LocalTextWithin(const std::string& utf8, size_t limit) {
-  std::string text = LocalTextFromUtf8(utf8);
-  if (text.size() <= limit) return text;
-  std::string shorter = utf8;
-  while (!shorter.empty()) {
-    size_t end = shorter.size() - 1;
-    while (end > 0 && IsUtf8ContinuationByte(shorter[end])) --end;
-    shorter.resize(end);
-    text = LocalTextFromUtf8(shorter);
-    if (text.size() <= limit) break;
-  }
-  return text.size() <= limit ? text : std::string();
+  return CutConvertedText(utf8, limit, [](std::string_view text) { return LocalTextFromUtf8(text); });
 }
 
 void CopyText(char* buffer, size_t size, const char* text, size_t length) {
