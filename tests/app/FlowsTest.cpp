@@ -180,6 +180,29 @@ TEST(WindowPlacement, UsesTheStoredRectangleOnlyWhenItMeetsAWorkArea) {
   EXPECT_FALSE(UsesStoredRect(Rect(100, 80, 400, 380), {})) << "no work area known";
 }
 
+// Edges far beyond every screen are brought within reach, so that no front end works out
+// a width, a height or a frame that overflows.
+TEST(WindowPlacement, BringsExtremeEdgesWithinReach) {
+  const std::vector<SettingsRect> areas = {Rect(0, 0, 1920, 1040)};
+  constexpr int32_t kMax = kMaxWindowCoordinate;
+  struct Case { const char* what; SettingsRect rect; std::optional<SettingsRect> placed; };
+  const Case kCases[] = {
+      {"an ordinary one", Rect(100, 80, 400, 380), Rect(100, 80, 400, 380)},
+      {"the whole 32-bit range", Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), Rect(-kMax, -kMax, kMax, kMax)},
+      {"far to the left", Rect(INT32_MIN, 10, 500, 300), Rect(-kMax, 10, 500, 300)},
+      {"far beyond on both sides of nothing", Rect(INT32_MAX - 1, 0, INT32_MAX, 300), std::nullopt},
+      {"empty once brought within reach", Rect(40000, 0, 50000, 300), std::nullopt},
+      {"never stored", Rect(0, 0, 0, 0), std::nullopt},
+  };
+  for (const Case& c : kCases) {
+    const std::optional<SettingsRect> placed = StoredRectToPlace(c.rect, areas);
+    EXPECT_EQ(placed, c.placed) << c.what;
+    if (placed) {
+      EXPECT_LE(int64_t(placed->right) - placed->left, 2 * int64_t(kMax)) << c.what;
+    }
+  }
+}
+
 TEST(WindowPlacement, CentresOverTheReferenceWithinTheWorkArea) {
   const SettingsRect area = Rect(0, 0, 1920, 1040);
   struct Case { const char* what; SettingsRect reference; int32_t x, y; };
