@@ -88,6 +88,9 @@ struct OpenRct2ParkSpec {
   std::optional<uint32_t> unknownKind;   // an entry of this kind at the end of the first list
 };
 std::vector<uint8_t> BuildOpenRct2Park(const OpenRct2ParkSpec& recipe);
+// `data` as one zstd frame at `level`, without a content size or checksum, as OpenRCT2
+// writes its payloads.
+std::vector<uint8_t> KitZstdFrame(std::span<const uint8_t> data, int level = 7);
 // The payload hash of OpenRCT2 parks, by the kit's own loop.
 uint64_t KitParkHash(std::span<const uint8_t> payload);
 
