@@ -70,7 +70,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 run_target() {
   local target=$1
-  local work=$build/fuzz-corpus/work/$target findings=$build/fuzz-findings/$target
+  local work=$build/fuzz-corpus/work/$target findings=$build/fuzz-findings/$target scratch=
   local log=$build/fuzz-logs/$target.log
   local options=(-max_len=131072 -timeout=25 -rss_limit_mb=2560 -print_final_stats=1
                  -artifact_prefix="$findings/")
@@ -79,6 +79,9 @@ run_target() {
     work=$build/fuzz-corpus/fixed/$target
     rm -rf "$work"
     options+=(-seed="$seed" -runs="${fixed_runs[$target]}" -reload=0)
+    # The scratch file at the same path in every run (see fuzz/FuzzSupport.h).
+    scratch=$scratch_root/$target
+    rm -rf "$scratch"
   else
     options+=(-max_total_time="$seconds")
   fi
@@ -88,13 +91,17 @@ run_target() {
   [[ -d "$top/fuzz/regressions/$target" ]] && inputs+=("$top/fuzz/regressions/$target")
   local status=0
   rm -f "$log.status"
-  "${same_addresses[@]}" "$build/fuzz/fuzz-$target" "${options[@]}" "${inputs[@]}" >"$log" 2>&1 || status=$?
+  QUARVEL_FUZZ_SCRATCH=$scratch "${same_addresses[@]}" "$build/fuzz/fuzz-$target" "${options[@]}" "${inputs[@]}" \
+    >"$log" 2>&1 || status=$?
+  [[ -z "$scratch" ]] || rm -rf "$scratch"
   echo "$status" >"$log.status"
 }
 
 # With --fixed the targets run at the same addresses every time: libFuzzer takes values
 # the code compares, addresses among them, into its mutations.
 same_addresses=()
+scratch_root=$build/fuzz-scratch
+[[ -d /dev/shm ]] && scratch_root=/dev/shm/quarvel-fuzz-$(printf '%s' "$build" | cksum | cut -d' ' -f1)
 if (( fixed )); then
   if setarch "$(uname -m)" -R true 2>/dev/null; then
     same_addresses=(setarch "$(uname -m)" -R)
