@@ -101,6 +101,9 @@ int RunParkCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     ParkReport report{file, std::move(read.park), {}};
     report.matches = MatchNeeds(report.park, objects);
+    // What is told of a packed object is its check: its bytes go with the file, so that
+    // many files named hold no more than one.
+    for (PackedObject& packed : report.park.packed) std::vector<uint8_t>().swap(packed.bytes);
     // A damaged file is a problem found, whatever its needs.
     allMet = allMet && AllNeedsMet(report.matches) && report.park.status != Error;
     reports.push_back(std::move(report));
