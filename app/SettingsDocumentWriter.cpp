@@ -188,15 +188,22 @@ std::string WriteSettingsDocument(const pugi::xml_document& document, int encodi
     copy.save(writer, "", kWriteOptions | options, as);
     return writer.text;
   };
+  const auto readAs = [](const std::string& bytes) {
+    pugi::xml_document probe;
+    return probe.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal, pugi::encoding_auto).encoding;
+  };
   std::string bytes = write(0);
   // A reader takes the encoding from the bytes and the declaration at their start, which
   // may name another encoding than the one written in: when what stood before it was
-  // not kept, or when the document is written in UTF-8 as above. A byte order mark then
-  // says which it is.
-  pugi::xml_document probe;
-  const pugi::xml_encoding read =
-      probe.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal, pugi::encoding_auto).encoding;
-  if (read != as) bytes = write(pugi::format_write_bom);
+  // not kept, when the declaration was read otherwise than it is written, or when the
+  // document is written in UTF-8 as above. It is then written in UTF-8 (its values
+  // escaped for the other encoding read the same in it), with a byte order mark that
+  // says so when the declaration still says otherwise.
+  if (readAs(bytes) != as) {
+    as = pugi::encoding_utf8;
+    bytes = write(0);
+    if (readAs(bytes) != as) bytes = write(pugi::format_write_bom);
+  }
   return bytes;
 }
 
