@@ -37,6 +37,10 @@ TEST(CutConvertedText, KeepsTheWholeCharactersThatFit) {
       {"ab" + e + euro + "cd", 4, true, "ab??"},
       {std::string(300, 'x') + e, 259, true, std::string(259, 'x')},
       {std::string(258, 'x') + e + "y", 259, true, std::string(258, 'x') + "?"},
+      // Bytes that start no character are characters of their own, never dropped whole.
+      {std::string(300, '\xAD'), 259, false, std::string(259, '\xAD')},
+      {"ab\xE2\x82" + std::string(300, 'c'), 4, false, "ab\xE2\x82"},
+      {"\xC3" + std::string(300, 'c'), 3, false, "\xC3" "cc"},
   };
   for (const Case& c : kCases) {
     const std::string got =
