@@ -62,12 +62,12 @@ bool NestsTooDeep(const pugi::xml_document& document) {
   return false;
 }
 
-// Whether the document, written as Save writes it, reads again: a file that could not
-// would be lost on the next start.
+// Whether the document, written as Save writes it, reads again as the next start reads
+// it: a file that could not would be lost then.
 bool ReadsBack(const pugi::xml_document& document, int encoding) {
   const std::string bytes = WriteSettingsDocument(document, encoding);
   pugi::xml_document again;
-  return bool(again.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::xml_encoding(encoding)));
+  return bool(again.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto));
 }
 
 // The element's name without its namespace prefix.
