@@ -9,10 +9,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/ConvertedTextCut.h"
+#include "app/SettingsDocumentWriter.h"
+#include "platform/FileStatus.h"
+#include "platform/InputFile.h"
 #include "platform/LocalText.h"
 #include "platform/NewFile.h"
 #include "platform/UserDataFolder.h"
-#include "platform/Utf8Text.h"
 #include "text/NumberText.h"
 
 namespace quarvel {
@@ -25,29 +28,16 @@ constexpr char kSection[] = "Options";
 
 // Everything a settings file may hold is kept: the declaration, a document type,
 // comments and processing instructions. Text made only of white space is not kept, so
-// the indentation of a hand-written file never grows with each save. Line ends are kept
-// as they are: the writer puts a carriage return into text as it is, and a reader that
-// turned it into a line feed would read back another path than was written.
-constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_declaration |
-                                   pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
-constexpr unsigned kWriteOptions = pugi::format_raw | pugi::format_no_declaration;
+// the indentation of a hand-written file never grows with each save. Line ends are read
+// as XML reads them (a CR LF pair or a lone CR as a line feed); the writer gives a
+// carriage return in a text as a character reference, which reads back as it is.
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
 
 // The deepest nesting of elements a settings document may have; the store's own
 // elements go three deep. Anything deeper is no settings file and is not kept (nor
 // written out again, level by level, at every exit).
 constexpr int kMaxElementDepth = 256;
-
-class StringWriter final : public pugi::xml_writer {
-public:
-  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-  std::string text;
-};
-
-std::string SerializeDocument(const pugi::xml_document& document, int encoding) {
-  StringWriter writer;
-  document.save(writer, "", kWriteOptions, pugi::xml_encoding(encoding));
-  return writer.text;
-}
 
 // The next node of a walk through the tree under `top` in document order; null after the
 // last. `depth` follows the element nesting (top's children are at depth 1).
@@ -72,12 +62,12 @@ bool NestsTooDeep(const pugi::xml_document& document) {
   return false;
 }
 
-// Whether the document, written as Save writes it, reads again: a file that could not
-// would be lost on the next start.
+// Whether the document, written as Save writes it, reads again as the next start reads
+// it: a file that could not would be lost then.
 bool ReadsBack(const pugi::xml_document& document, int encoding) {
-  const std::string bytes = SerializeDocument(document, encoding);
+  const std::string bytes = WriteSettingsDocument(document, encoding);
   pugi::xml_document again;
-  return bool(again.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::xml_encoding(encoding)));
+  return bool(again.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto));
 }
 
 // The element's name without its namespace prefix.
@@ -127,17 +117,7 @@ void ParseRect(const std::string& text, SettingsRect& rect) {
 // The program's 8-bit text of a document text, cut to at most `limit` bytes before a
 // character that would not fit whole.
 std::string LocalTextWithin(const std::string& utf8, size_t limit) {
-  std::string text = LocalTextFromUtf8(utf8);
-  if (text.size() <= limit) return text;
-  std::string shorter = utf8;
-  while (!shorter.empty()) {
-    size_t end = shorter.size() - 1;
-    while (end > 0 && IsUtf8ContinuationByte(shorter[end])) --end;
-    shorter.resize(end);
-    text = LocalTextFromUtf8(shorter);
-    if (text.size() <= limit) break;
-  }
-  return text.size() <= limit ? text : std::string();
+  return CutConvertedText(utf8, limit, [](std::string_view text) { return LocalTextFromUtf8(text); });
 }
 
 void CopyText(char* buffer, size_t size, const char* text, size_t length) {
@@ -145,16 +125,21 @@ void CopyText(char* buffer, size_t size, const char* text, size_t length) {
   if (n > 0) std::memcpy(buffer, text, n);
 }
 
-// The whole file at `path`. False when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& content) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char block[16384];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) content.append(block, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
+// The largest settings file that is read: the store's own keys take a few hundred bytes.
+// A larger file is no settings document; it is left as it is.
+constexpr uint64_t kMaxFileSize = 1024 * 1024;
+
+// The whole regular file at `path`, opened without waiting (a named pipe or a device is
+// refused, not read). False when it cannot be read, is no regular file, or is larger
+// than kMaxFileSize.
+bool ReadSettingsFile(const std::string& path, std::string& content) {
+  InputFile file;
+  if (!file.Open(path.c_str()) || file.Size() > kMaxFileSize) return false;
+  if (file.Size() == 0) return true;
+  FileBuffer buffer;
+  if (!buffer.Read(file, kMaxFileSize)) return false;
+  content.assign(reinterpret_cast<const char*>(buffer.Bytes().data()), buffer.Bytes().size());
+  return true;
 }
 
 }  // namespace
@@ -187,19 +172,29 @@ bool CSettingsStore::Open(const char* rootName) {
   document_ = std::make_unique<pugi::xml_document>();
   encoding_ = pugi::encoding_utf8;
   std::error_code error;
-  const fs::file_status status = fs::status(path_, error);
-  if (fs::exists(status)) {
+  const fs::file_status entry = fs::symlink_status(path_, error);
+  if (entry.type() != fs::file_type::not_found) {
+    if (entry.type() == fs::file_type::none || entry.type() == fs::file_type::unknown) return false;
+    // A link is followed to the file it names in the end; one that names nothing (or
+    // itself) is left as it is.
+    linked_ = fs::is_symlink(entry);
+    target_ = linked_ ? fs::canonical(path_, error).string() : path_;
+    if (error) return false;
     std::string content;
-    if (!ReadWholeFile(path_, content)) return false;  // present but unreadable
+    if (!ReadSettingsFile(target_, content)) return false;  // present but not to be read
     const pugi::xml_parse_result result =
         document_->load_buffer(content.data(), content.size(), kParseOptions, pugi::encoding_auto);
     // Not well-formed, nested too deep, or not to be written so that it reads again:
-    // start from an empty document, which Save then writes anew.
+    // start from an empty document, which Save then writes anew. Not so for the file a
+    // link names: that is some other file, and stays as it is.
     if (result) encoding_ = result.encoding;
     if (!result || !document_->document_element() || NestsTooDeep(*document_) || !ReadsBack(*document_, encoding_)) {
       document_->reset();
       encoding_ = pugi::encoding_utf8;
+      if (linked_) return false;
     }
+    read_ = true;
+    content_ = std::move(content);
   }
   if (!Root()) document_->append_child(rootName != nullptr ? rootName : "");
   return true;
@@ -260,30 +255,52 @@ bool CSettingsStore::WriteString(const char* section, const char* key, const cha
 }
 
 std::string CSettingsStore::Serialize() const {
-  return document_ ? SerializeDocument(*document_, encoding_) : std::string();
+  return document_ ? WriteSettingsDocument(*document_, encoding_) : std::string();
 }
 
 bool CSettingsStore::Save() {
+  notice_.clear();
   if (!Root()) return false;
   std::error_code error;
-  // A link is followed: the new file replaces the one it names, not the link.
+  // Only what was read is replaced: through a link, the file it named then; else a
+  // regular file, or nothing (a file another run of the program saved meanwhile is
+  // replaced too). Whatever else is there now is left as it is.
+  const fs::file_status entry = fs::symlink_status(path_, error);
   fs::path target = path_;
-  if (fs::is_symlink(target, error)) {
-    target = fs::canonical(target, error);
-    if (error) return false;
+  if (linked_) {
+    if (!fs::is_symlink(entry)) return false;
+    const fs::path named = fs::canonical(path_, error);
+    if (error || named != fs::path(target_)) return false;
+    target = named;
+  } else if (entry.type() != fs::file_type::not_found && !fs::is_regular_file(entry)) {
+    return false;
   }
+  const fs::file_status present = fs::symlink_status(target, error);
+  const bool exists = present.type() != fs::file_type::not_found;
+  if (exists && !fs::is_regular_file(present)) return false;
+
+  const std::string file = target.string();
+  const std::string bytes = Serialize();
+  // A file the user made read-only stays as it is; that loses something only when this
+  // run changed what it would hold.
+  if (exists && IsReadOnlyFile(file.c_str())) {
+    if (read_ && bytes == content_) return true;
+    notice_ = "The settings file " + Utf8FromLocalText(path_) +
+              " is read-only, so Quarvel has left it as it is: the window places and the folder of this run "
+              "are not kept.";
+    return false;
+  }
+
   const fs::path folder = fs::absolute(target, error).parent_path();
   if (error) return false;
   fs::create_directories(folder, error);
   if (error) return false;
 
-  const std::string file = target.string();
   // A new file of its own beside the settings file, whatever else is there: another
   // program saving at the same moment writes its own, and the last one put in place wins.
   NewFile out;
   if (!out.CreateBeside(file.c_str())) return false;
-  if (fs::exists(target, error)) out.TakePermissionsOf(file.c_str());
-  const std::string bytes = Serialize();
+  if (exists) out.TakePermissionsOf(file.c_str());
   if (!out.Write(bytes.data(), bytes.size())) return false;
   return out.ReplaceInto(file.c_str()) != ReplaceResult::NotReplaced;
 }

@@ -48,8 +48,12 @@ public:
   // not well-formed XML, one that nests elements more than 256 deep or one that would
   // not read again once written gives an empty document (replaced on Save). Creates the
   // root element `rootName` when the document has none. Returns false when the store was
-  // already open, or when an existing file cannot be read at all: the document then has
-  // no root, every read yields its default and Save writes nothing.
+  // already open, or when what is at the path is not to be read: no regular file (a
+  // folder, a named pipe, a device, a link to one or a link that names nothing), a file
+  // larger than 1 MiB, one that cannot be read, or a file that a link names that is no
+  // settings document. The document then has no root, every read yields its default and
+  // Save writes nothing: whatever is there stays as it is. Regular files are opened
+  // without waiting for anyone.
   bool Open(const char* rootName);
 
   // The first `key` under the first `section` under the root, creating and appending
@@ -72,12 +76,20 @@ public:
   bool WriteRect(const char* section, const char* key, const SettingsRect& rect);
   bool WriteString(const char* section, const char* key, const char* text);
 
-  // Writes the whole document to Path() (to the file a symbolic link there names),
-  // replacing the file atomically: the new content goes to a new file beside it, which
-  // is flushed and then put in the old one's place (NewFile::ReplaceInto), so an
-  // interrupted save leaves the previous file intact. Creates the folder when it is
-  // missing. False when there is no usable document or the write fails.
+  // Writes the whole document to Path(), replacing the file atomically: the new content
+  // goes to a new file beside it, which is flushed and then put in the old one's place
+  // (NewFile::ReplaceInto), so an interrupted save leaves the previous file intact.
+  // Creates the folder when it is missing. Replaces only what Open read: a regular file
+  // (or nothing, when there was none), or, when Path() was a symbolic link, the settings
+  // document it named then, through the link, which stays. False, and nothing written,
+  // when there is no usable document, when something else is there now, or when the
+  // write fails. A file that is read-only is left as it is: true when it holds what Save
+  // would write, else false with Notice() saying so.
   bool Save();
+
+  // What the last Save has to tell the user: why it left the file as it was, when that
+  // loses this run's values; empty otherwise.
+  const std::string& Notice() const { return notice_; }
 
   // The document as Save writes it: in the encoding the file was read in (UTF-8 for a new
   // one), with no indentation and no declaration added.
@@ -87,6 +99,11 @@ private:
   pugi::xml_node Root() const;
 
   std::string path_;
+  std::string target_;   // the file read: path_, or the one a link there named
+  bool linked_ = false;  // path_ was a symbolic link
+  bool read_ = false;    // a file was read, its bytes are content_
+  std::string content_;
+  std::string notice_;
   std::unique_ptr<pugi::xml_document> document_;
   int encoding_ = 0;  // pugi::xml_encoding of the file read
 };
@@ -97,7 +114,8 @@ private:
 void LoadSettings(CSettingsStore& store);
 // Shut-down: the rectangles, folder path and Subfolders choice of AppSettings written
 // and the file saved; the choice ("1" or "0") only once it is on or the file has it.
-// A failure loses this run's values without a message.
+// A failure loses this run's values; the store's Notice() tells the one the user should
+// know of.
 void SaveSettings(CSettingsStore& store);
 
 // The text a rectangle is stored as: "top left bottom right".

@@ -17,6 +17,8 @@ int RunStartUpSequence(int argc, const char* const* argv, UserPrompts& prompts, 
   const int exitCode = runMainWindow ? runMainWindow(StartArgumentsOf(argc, argv)) : 0;
   if (exitCode == kMainWindowNotCreated) return 0;
   SaveSettings(store);
+  // Once, after the one save of the run: why this run's settings were not kept.
+  if (!store.Notice().empty()) ShowNotice(prompts, store.Notice());
   return exitCode;
 }
 

@@ -24,7 +24,8 @@ constexpr int kMainWindowNotCreated = -1;
 // Runs the program: the warning when IsOldWindows (no caption of its own), LoadSettings
 // from `store`, the options of `argv` (argv[0] is the program), then `runMainWindow`,
 // which creates the main window and runs it until it closes and returns its closing
-// command; then SaveSettings. Returns that command: the process's exit code (0, and no
+// command; then SaveSettings, and the store's Notice, when it has one, as a notice.
+// Returns that command: the process's exit code (0, and no
 // settings saved, for kMainWindowNotCreated).
 //
 // `runMainWindow` is handed what the command line names (StartArgumentsOf), which the

@@ -1,5 +1,7 @@
 #include "app/WindowPlacement.h"
 
+#include <algorithm>
+
 namespace quarvel {
 
 namespace {
@@ -16,6 +18,13 @@ bool UsesStoredRect(const SettingsRect& rect, const std::vector<SettingsRect>& w
     if (!area.IsEmpty() && Meet(rect, area)) return true;
   }
   return false;
+}
+
+std::optional<SettingsRect> StoredRectToPlace(const SettingsRect& rect, const std::vector<SettingsRect>& workAreas) {
+  const auto clamp = [](int32_t edge) { return std::clamp(edge, -kMaxWindowCoordinate, kMaxWindowCoordinate); };
+  const SettingsRect placed{clamp(rect.left), clamp(rect.top), clamp(rect.right), clamp(rect.bottom)};
+  if (!UsesStoredRect(placed, workAreas)) return std::nullopt;
+  return placed;
 }
 
 WindowPoint CentredPoint(const SettingsRect& reference, int32_t width, int32_t height, const SettingsRect& workArea) {

@@ -6,6 +6,7 @@
 // draws round it (the client area of a Windows window, a Qt window's geometry), in every
 // front end: what a window leaves behind is what it takes back, so it never grows or
 // wanders from run to run, and the settings file means the same on every system.
+#include <optional>
 #include <vector>
 
 #include "app/AppSettings.h"
@@ -16,6 +17,15 @@ namespace quarvel {
 // least one of the work areas (a rectangle from a monitor no longer attached does not).
 // Otherwise the window is centred at its own size.
 bool UsesStoredRect(const SettingsRect& rect, const std::vector<SettingsRect>& workAreas);
+
+// The farthest a window's edge is placed from the origin: X11 keeps window coordinates in
+// 16 bits, and a width, a height or a frame worked out from such edges never overflows.
+constexpr int32_t kMaxWindowCoordinate = 32767;
+
+// Where a window with a remembered rectangle goes: the rectangle with each edge brought
+// within kMaxWindowCoordinate of the origin, when that is used (UsesStoredRect); nothing
+// when the window is to be centred. Both front ends place their windows by it.
+std::optional<SettingsRect> StoredRectToPlace(const SettingsRect& rect, const std::vector<SettingsRect>& workAreas);
 
 // The top-left corner of a window of `width` x `height` centred over `reference` (the
 // owner's frame when it is visible and not minimised, otherwise the work area), then

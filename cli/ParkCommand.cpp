@@ -63,8 +63,9 @@ const CommandText kParkText = {
     "The table shows control characters as \\xNN; tsv escapes them as scan does.\n"
     "\n"
     "Exit status: 0 when every need is present, packed or OpenRCT2's own; 1 when one is\n"
-    "missing or another version; 2 for a usage error, a FILE that cannot be read, a DIR\n"
-    "that cannot be read, or a result that cannot be written.\n"};
+    "missing or another version, or when a FILE is damaged (a problem with which the game\n"
+    "does not load it); 2 for a usage error, a FILE that cannot be read, a DIR that cannot\n"
+    "be read, or a result that cannot be written.\n"};
 
 }  // namespace
 
@@ -94,7 +95,7 @@ int RunParkCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
   std::vector<ParkReport> reports;
   std::vector<UnreadableFile> unreadable;
-  bool allMet = true;
+  bool allMet = true;  // and no file damaged
   for (const std::string& file : files) {
     ParkRead read = ReadParkFile(file.c_str());
     if (!read.Ok()) {
@@ -104,7 +105,11 @@ int RunParkCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     ParkReport report{file, std::move(read.park), {}};
     report.matches = MatchNeeds(report.park, objects);
-    allMet = allMet && AllNeedsMet(report.matches);
+    // What is told of a packed object is its check: its bytes go with the file, so that
+    // many files named hold no more than one.
+    for (PackedObject& packed : report.park.packed) std::vector<uint8_t>().swap(packed.bytes);
+    // A damaged file is a problem found, whatever its needs.
+    allMet = allMet && AllNeedsMet(report.matches) && report.park.status != Error;
     reports.push_back(std::move(report));
   }
 

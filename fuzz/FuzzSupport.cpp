@@ -41,6 +41,14 @@ void RemoveStaleScratchFiles(const std::filesystem::path& folder) {
 
 ScratchFile::ScratchFile(const char* extension) {
   std::error_code error;
+  // A folder of the run's own: the file's path, which the targets compare and libFuzzer
+  // takes values from, is then the same in every run.
+  const char* own = std::getenv("QUARVEL_FUZZ_SCRATCH");
+  if (own != nullptr && *own != '\0') {
+    std::filesystem::create_directories(own, error);
+    path_ = std::filesystem::path(own) / (std::string("scratch") + extension);
+    return;
+  }
   std::filesystem::path folder = "/dev/shm";
   if (!std::filesystem::is_directory(folder, error)) folder = std::filesystem::temp_directory_path();
   RemoveStaleScratchFiles(folder);

@@ -14,7 +14,8 @@ void FuzzCheck(bool condition, const char* what);
 // A file of this process that the target rewrites for every input, in /dev/shm when
 // there is one (so no disk is touched), else in the temporary folder. Named with the
 // process id and `extension`; removed when the process exits, or by the next target to
-// start when the process ended without removing it.
+// start when the process ended without removing it. With QUARVEL_FUZZ_SCRATCH set, the
+// file is `scratch<extension>` in that folder (made when missing), the same in every run.
 class ScratchFile {
 public:
   explicit ScratchFile(const char* extension);

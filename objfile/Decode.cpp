@@ -132,7 +132,7 @@ void DecodeRotate(const uint8_t* chunk, uint32_t length, uint8_t* out) {
 bool ChunkLengthDecodable(uint8_t encoding, uint32_t length) {
   if (length == 0) return false;
   switch (encoding) {
-    case Uncompressed: return true;
+    case Uncompressed: return length <= kLongestUncompressedChunk;
     case Rle:
     case RleRepeat: return length <= kLongestRunLengthChunk;
     case Rotate: return length < kDecodeLimit;

@@ -101,12 +101,17 @@ const char* ObjectSourceText(int32_t source);
 bool DecodeChunk(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::vector<uint8_t>& out);
 
 // False when a chunk of `length` bytes with `encoding` cannot decode whatever its bytes,
-// which DecodeChunk then refuses too: length 0, an unknown encoding, Rotate from
+// which DecodeChunk then refuses too: length 0, an unknown encoding, Uncompressed beyond
+// kLongestUncompressedChunk, Rotate from
 // kDecodeLimit bytes on, and the run-length encodings beyond 2 x kDecodeLimit - 2 bytes
 // (every code yields at least half as many bytes as it takes, and their output stays
 // below kDecodeLimit). So no more of a file than that need be read to decode it.
 bool ChunkLengthDecodable(uint8_t encoding, uint32_t length);
 constexpr uint64_t kLongestRunLengthChunk = 2 * uint64_t(kDecodeLimit) - 2;
+// The longest Uncompressed chunk that is checked: far beyond any object's (the game's own
+// hold well under 8 MiB), and read and hashed in about half a second. A longer one is
+// refused before it is read, so that no file holds a check up for long.
+constexpr uint32_t kLongestUncompressedChunk = 128u * 1024 * 1024;
 
 // The same decoding without the copy into a buffer of the caller's: `decoded` views the
 // result where it was made, in this thread's working area (valid until this thread's

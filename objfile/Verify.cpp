@@ -183,6 +183,8 @@ VerifyOutcome CheckOpenFile(const InputFile& file, ObjectEntry& entry, const Ver
   if (auto outcome = CheckHeaders(read ? buffer.Bytes() : std::span<const uint8_t>(), buffer.FileSize(), entry,
                                   options, h))
     return *outcome;
+  if (h.chunk.encoding == Uncompressed && h.chunk.length > kLongestUncompressedChunk)
+    return Refuse(entry, "Data chunk too large to check (over 128 MiB).");
   if (!ChunkLengthDecodable(h.chunk.encoding, h.chunk.length)) return Refuse(entry, "Decompression failed");
 
   if (h.needed > kWholeRead) {

@@ -70,8 +70,10 @@ DecompressResult InflateZstd(std::span<const uint8_t> in, uint64_t expected, con
     pending = ZSTD_decompressStream(stream.get(), &output, &input);
     if (ZSTD_isError(pending)) return DecompressResult::Corrupt;
     if (!Deliver(piece.data(), output.pos, expected, produced, sink)) return DecompressResult::TooLong;
-    // Done when all input is used and the decoder holds nothing more back.
-    if (input.pos == input.size && output.pos < output.size) break;
+    // Done when the frame ended with the input (asked again, the decoder would take the
+    // end of the input for a next frame cut short), or when all input is used and the
+    // decoder holds nothing more back.
+    if (input.pos == input.size && (pending == 0 || output.pos < output.size)) break;
   }
   if (pending != 0) return DecompressResult::Truncated;
   return produced == expected ? DecompressResult::Done : DecompressResult::TooShort;

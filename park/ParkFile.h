@@ -114,6 +114,21 @@ constexpr uint32_t kParkReaderVersion = 60;
 // No file larger than this is read.
 constexpr uint64_t kMaxParkFileSize = 256ull * 1024 * 1024;
 
+// What one file may make the reader hold, beyond the file itself, in limits no real file
+// meets; a file past one is refused (TooLarge) or, for the packed objects, read up to it
+// (a problem of level Error).
+// An OpenRCT2 park's object lists: real ones take tens of KB.
+constexpr uint64_t kMaxObjectsChunkSize = 16ull * 1024 * 1024;
+// An OpenRCT2 park's packed objects, as carried: its object files and their lengths.
+constexpr uint64_t kMaxPackedChunkSize = 128ull * 1024 * 1024;
+// The entries of one object type that OpenRCT2 takes; those past it it ignores, and so
+// does the reader (a warning).
+constexpr uint32_t kMaxObjectsOfAType = 2047;
+// The distinct objects a file may need, of every kind together.
+constexpr size_t kMaxNeeds = 65536;
+// The objects a file may carry.
+constexpr size_t kMaxPackedObjects = 65536;
+
 // Reads the file at `path` (opened without sharing). Packed .DAT objects are checked with
 // `options` (its `custom` flag aside: every packed object is checked).
 ParkRead ReadParkFile(const char* path, const VerifyOptions& options = {});

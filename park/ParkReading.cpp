@@ -10,6 +10,13 @@
 namespace quarvel {
 
 NeededObject& NeedsCollector::Find(const std::string& key, bool& added) {
+  // One past the limit is kept, so that the file can be told to need too many; the rest
+  // are not looked at.
+  if (park_.needs.size() > kMaxNeeds) {
+    added = false;
+    overflow_ = {};
+    return overflow_;
+  }
   const auto found = index_.try_emplace(key, park_.needs.size());
   added = found.second;
   if (added) park_.needs.emplace_back();

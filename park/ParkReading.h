@@ -11,7 +11,8 @@
 namespace quarvel {
 
 // Collects a park's needs as the readers meet them: one need per distinct entry or
-// identifier, its uses counted.
+// identifier, its uses counted. Past kMaxNeeds it collects one need more and then
+// nothing (ReadParkBytes refuses such a file).
 class NeedsCollector {
 public:
   explicit NeedsCollector(ParkFile& park) : park_(park) {}
@@ -25,6 +26,7 @@ private:
   NeededObject& Find(const std::string& key, bool& added);
   ParkFile& park_;
   std::map<std::string, size_t> index_;
+  NeededObject overflow_;
 };
 
 // Adds a problem and lowers the park's status to its level.

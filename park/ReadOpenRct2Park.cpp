@@ -4,6 +4,7 @@
 // chunk names what the park needs; the packed-objects chunk carries object files.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "park/Decompress.h"
@@ -117,8 +118,12 @@ const char* DamageText(DecompressResult result) {
 
 // The object lists. False with `damage` set when they cannot be read to their end;
 // `trailing` tells how many bytes follow them.
-bool ReadObjectsChunk(std::span<const uint8_t> chunk, NeedsCollector& needs, std::string& damage, size_t& trailing) {
+bool ReadObjectsChunk(std::span<const uint8_t> chunk, NeedsCollector& needs, std::string& damage, size_t& trailing,
+                      uint64_t& ignored) {
   ChunkReader reader(chunk);
+  // The entries of each type so far, empty slots included: an entry's place in its list
+  // is its index, and OpenRCT2 ignores those past its limit.
+  std::map<uint32_t, uint64_t> placed;
   auto fail = [&damage](std::string text) {
     damage = std::move(text);
     return false;
@@ -128,18 +133,21 @@ bool ReadObjectsChunk(std::span<const uint8_t> chunk, NeedsCollector& needs, std
   for (uint32_t l = 0; l < lists; ++l) {
     uint32_t type = 0, count = 0;
     if (!reader.U32(type) || type > 0xFFFF || !reader.U32(count)) return fail("its object lists are cut short");
-    for (uint32_t i = 0; i < count; ++i) {
+    uint64_t& place = placed[type];
+    for (uint32_t i = 0; i < count; ++i, ++place) {
       uint32_t kind = 0;
       if (!reader.U32(kind)) return fail("its object lists are cut short");
       if (kind == 0) continue;  // an empty slot
+      const bool taken = place < kMaxObjectsOfAType;
+      if (!taken) ++ignored;
       if (kind == 1) {
         std::span<const uint8_t> entry;
         if (!reader.Raw(kEntrySize, entry)) return fail("its object lists are cut short");
-        needs.AddEntry(entry.data(), true, type);
+        if (taken) needs.AddEntry(entry.data(), true, type);
       } else if (kind == 2) {
         std::string identifier, version;
         if (!reader.Text(identifier) || !reader.Text(version)) return fail("its object lists are cut short");
-        needs.AddIdentifier(type, std::move(identifier), std::move(version));
+        if (taken) needs.AddIdentifier(type, std::move(identifier), std::move(version));
       } else {
         return fail(Format("its object lists hold an unknown kind of entry (%u)", unsigned(kind)));
       }
@@ -160,6 +168,9 @@ bool ReadPackedChunk(std::span<const uint8_t> chunk, const VerifyOptions& option
   uint32_t count = 0;
   if (!reader.U32(count)) return fail("its packed objects cannot be read");
   for (uint32_t i = 0; i < count; ++i) {
+    if (park.packed.size() == kMaxPackedObjects)
+      return fail(Format("it carries %u objects, more than any park carries; the first %zu are read", unsigned(count),
+                         kMaxPackedObjects));
     uint32_t kind = 0, size = 0;
     PackedObject packed;
     std::span<const uint8_t> entry, file;
@@ -240,6 +251,17 @@ bool ReadOpenRct2Park(std::span<const uint8_t> bytes, const VerifyOptions& optio
   }
   if (!objects.present)
     return RefuseRead(out, ParkRefusal::Damaged, "The OpenRCT2 park is damaged: it has no list of objects.");
+  // Kept whole while the payload goes by: no real park's come near these.
+  if (objects.length > kMaxObjectsChunkSize)
+    return RefuseRead(out, ParkRefusal::TooLarge,
+                      Format("The OpenRCT2 park's object lists take %llu bytes, more than any park's (at most %llu).",
+                             static_cast<unsigned long long>(objects.length),
+                             static_cast<unsigned long long>(kMaxObjectsChunkSize)));
+  if (packedChunk.present && packedChunk.length > kMaxPackedChunkSize)
+    return RefuseRead(out, ParkRefusal::TooLarge,
+                      Format("The OpenRCT2 park's packed objects take %llu bytes, more than any park's (at most %llu).",
+                             static_cast<unsigned long long>(packedChunk.length),
+                             static_cast<unsigned long long>(kMaxPackedChunkSize)));
 
   // The payload goes by once: hashed, and the two chunks kept.
   PayloadHash hash;
@@ -275,9 +297,16 @@ bool ReadOpenRct2Park(std::span<const uint8_t> bytes, const VerifyOptions& optio
   NeedsCollector needs(park);
   std::string damage;
   size_t trailing = 0;
-  if (!ReadObjectsChunk(objects.bytes, needs, damage, trailing))
+  uint64_t ignored = 0;
+  if (!ReadObjectsChunk(objects.bytes, needs, damage, trailing, ignored))
     return RefuseRead(out, ParkRefusal::Damaged, Format("The OpenRCT2 park is damaged: %s.", damage.c_str()));
+  std::vector<uint8_t>().swap(objects.bytes);
   if (trailing > 0) AddParkProblem(park, Warning, Format("%zu bytes follow the park's object lists.", trailing));
+  if (ignored > 0)
+    AddParkProblem(park, Warning,
+                   Format("%llu entries of its object lists lie past the %u of a type that OpenRCT2 takes; OpenRCT2 "
+                          "ignores them, and they are not counted here.",
+                          static_cast<unsigned long long>(ignored), unsigned(kMaxObjectsOfAType)));
   if (packedChunk.present && !ReadPackedChunk(packedChunk.bytes, options, park, damage)) {
     park.packedDamage = Format("The OpenRCT2 park is damaged: %s.", damage.c_str());
     AddParkProblem(park, Error, park.packedDamage);

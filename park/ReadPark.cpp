@@ -57,8 +57,16 @@ ParkRead ReadParkBytes(std::span<const uint8_t> bytes, std::string_view fileName
   }
   // The strongest marks first: a magic number, a checksum that fits, then structure.
   if (ReadOpenRct2Park(bytes, options, out) || ReadTrackDesign(bytes, true, out) ||
-      ReadSavedGameOrScenario(bytes, options, out) || ReadTrackDesign(bytes, false, out))
+      ReadSavedGameOrScenario(bytes, options, out) || ReadTrackDesign(bytes, false, out)) {
+    if (out.Ok() && out.park.needs.size() > kMaxNeeds) {
+      const ParkKind kind = out.park.kind;
+      out = {};
+      out.park.kind = kind;
+      RefuseRead(out, ParkRefusal::TooLarge,
+                 Format("The file names more than %zu distinct objects, more than any park needs.", kMaxNeeds));
+    }
     return out;
+  }
   out = {};
   if (StartsWith(bytes, "version https://git-lfs"))
     RefuseRead(out, ParkRefusal::GitLfsPointer, "The file is a Git LFS pointer, not the file it stands for.");

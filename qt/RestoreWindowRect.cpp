@@ -1,5 +1,6 @@
 #include "qt/RestoreWindowRect.h"
 
+#include <optional>
 #include <vector>
 
 #include <QApplication>
@@ -57,11 +58,12 @@ void CenterWindow(QWidget* window) {
 
 void RestoreWindowRect(QWidget* window, const SettingsRect& rect) {
   if (window == nullptr) return;
-  if (!UsesStoredRect(rect, WorkAreas())) {
+  const std::optional<SettingsRect> placed = StoredRectToPlace(rect, WorkAreas());
+  if (!placed) {
     CenterWindow(window);
     return;
   }
-  window->setGeometry(ToQRect(rect));
+  window->setGeometry(ToQRect(*placed));
 }
 
 SettingsRect ClientWorkArea(const QWidget* window) {

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# and runs each of them for SECONDS (default 60):
-#   tools/fuzz.sh [SECONDS]
+# and runs each of them:
+#   tools/fuzz.sh [SECONDS]   random runs of SECONDS each (default 60), which keep what
+#                             they find for the next run
+#   tools/fuzz.sh --fixed     the runs of the test command: each target from the same
+#                             seed (FUZZ_SEED, default 1) for its own fixed number of
+#                             inputs (the table below, about 30 seconds each here), from
+#                             the seeds and the kept failures alone, so that the same tree
+#                             gives the same runs
 # BUILD_DIR (default build-fuzz) is the build folder. JOBS limits the compile jobs
 # (default: the number of processors) and the targets that run at once (default 4).
 # TARGETS (default: all) is a blank-separated list such as "decode-chunk verify-object".
@@ -12,11 +18,25 @@
 # BUILD_DIR/fuzz-corpus/seeds, and what the runs find that is new is kept in
 # BUILD_DIR/fuzz-corpus/work for the next run. A crash, leak, time-out or sanitizer report
 # ends the run with a non-zero status; the input that shows it is written to
-# BUILD_DIR/fuzz-findings/<target>/ and the target's log to BUILD_DIR/fuzz-logs/.
+# BUILD_DIR/fuzz-findings/<target>/ and the target's log to BUILD_DIR/fuzz-logs/. Every
+# input that once failed is kept, once its fault is mended, in fuzz/regressions/<target>/:
+# every run starts from them, and the test suite runs them (fuzz/CMakeLists.txt).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$top/build-fuzz}
+fixed=0
+if [[ "${1:-}" == --fixed ]]; then
+  fixed=1
+  shift
+fi
 seconds=${1:-60}
+seed=${FUZZ_SEED:-1}
+# The inputs each target runs with --fixed: about 30 seconds each on two cores with four
+# targets at once, as measured when a target's speed changes much.
+declare -A fixed_runs=(
+  [decode-chunk]=55000 [verify-object]=28000 [object-layout]=500000 [object-images]=175000
+  [render-image]=210000 [settings]=240000 [command-line]=630000 [park-file]=50000
+)
 jobs=${JOBS:-4}
 build_jobs=${JOBS:-$(nproc)}
 corpus_dir=${CORPUS_DIR:-$top/../shared/corpus}
@@ -56,19 +76,51 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 run_target() {
   local target=$1
-  local work=$build/fuzz-corpus/work/$target findings=$build/fuzz-findings/$target
+  local work=$build/fuzz-corpus/work/$target findings=$build/fuzz-findings/$target scratch=
   local log=$build/fuzz-logs/$target.log
+  local options=(-max_len=131072 -timeout=25 -rss_limit_mb=2560 -print_final_stats=1
+                 -artifact_prefix="$findings/")
+  if (( fixed )); then
+    # A fresh corpus: what earlier runs found would change the run.
+    work=$build/fuzz-corpus/fixed/$target
+    rm -rf "$work"
+    options+=(-seed="$seed" -runs="${fixed_runs[$target]}" -reload=0)
+    # The scratch file at the same path in every run (see fuzz/FuzzSupport.h).
+    scratch=$scratch_root/$target
+    rm -rf "$scratch"
+  else
+    options+=(-max_total_time="$seconds")
+  fi
   mkdir -p "$work" "$findings" "$build/fuzz-logs" "$seeds/$target"
-  local options=(-max_total_time="$seconds" -max_len=131072 -timeout=25 -rss_limit_mb=2560
-                 -print_final_stats=1 -artifact_prefix="$findings/")
   [[ -f "$top/fuzz/$target.dict" ]] && options+=(-dict="$top/fuzz/$target.dict")
+  local inputs=("$work" "$seeds/$target")
+  [[ -d "$top/fuzz/regressions/$target" ]] && inputs+=("$top/fuzz/regressions/$target")
   local status=0
   rm -f "$log.status"
-  "$build/fuzz/fuzz-$target" "${options[@]}" "$work" "$seeds/$target" >"$log" 2>&1 || status=$?
+  QUARVEL_FUZZ_SCRATCH=$scratch "${same_addresses[@]}" "$build/fuzz/fuzz-$target" "${options[@]}" "${inputs[@]}" \
+    >"$log" 2>&1 || status=$?
+  [[ -z "$scratch" ]] || rm -rf "$scratch"
   echo "$status" >"$log.status"
 }
 
-echo "== fuzzing for ${seconds}s each: $targets"
+# With --fixed the targets run at the same addresses every time: libFuzzer takes values
+# the code compares, addresses among them, into its mutations.
+same_addresses=()
+scratch_root=$build/fuzz-scratch
+[[ -d /dev/shm ]] && scratch_root=/dev/shm/quarvel-fuzz-$(printf '%s' "$build" | cksum | cut -d' ' -f1)
+if (( fixed )); then
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    same_addresses=(setarch "$(uname -m)" -R)
+  else
+    echo "fuzz.sh: cannot turn address randomisation off (setarch -R): the runs may differ" >&2
+  fi
+  for target in $targets; do
+    [[ -n "${fixed_runs[$target]:-}" ]] || { echo "fuzz.sh: no fixed run count for $target" >&2; exit 2; }
+  done
+  echo "== fuzzing from seed $seed, a fixed number of inputs each: $targets"
+else
+  echo "== fuzzing for ${seconds}s each: $targets"
+fi
 failed=()
 for target in $targets; do
   while (( $(jobs -rp | wc -l) >= jobs )); do wait -n || true; done

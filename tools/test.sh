@@ -4,7 +4,8 @@
 #   2. a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize) and the
 #      same tests again;
 #   3. the Windows cross build's tests and scan under Wine (tools/windows-test.sh);
-#   4. a short run of every fuzz target (tools/fuzz.sh, FUZZ_SECONDS each, default 30).
+#   4. a run of every fuzz target that is the same on every run of the same tree
+#      (tools/fuzz.sh --fixed: a fixed seed and number of inputs, about 30 seconds each).
 # Stops at the first failure with a non-zero exit status. JOBS limits the parallel jobs.
 # QUARVEL_TEST_QUICK=1 runs the first two steps only.
 set -euo pipefail
@@ -47,8 +48,8 @@ run_ctest "$sanitize"
 if [[ "${QUARVEL_TEST_QUICK:-0}" != 1 ]]; then
   echo "== Windows: cross build, tests and scan under Wine"
   BUILD_DIR=$build JOBS=$jobs "$top/tools/windows-test.sh"
-  echo "== fuzzing: every target for ${FUZZ_SECONDS:-30} seconds"
-  "$top/tools/fuzz.sh" "${FUZZ_SECONDS:-30}"
+  echo "== fuzzing: every target, from a fixed seed for a fixed number of inputs"
+  "$top/tools/fuzz.sh" --fixed
 fi
 
 echo "suite: $passed passed, 0 failed"

@@ -1,5 +1,6 @@
 #include "win32/DialogPlacement.h"
 
+#include <optional>
 #include <vector>
 
 #include "app/WindowPlacement.h"
@@ -94,13 +95,15 @@ void CenterWindow(HWND window, HWND reference) {
 
 void RestoreWindowRect(HWND window, const SettingsRect& rect) {
   if (window == nullptr) return;
-  if (!UsesStoredRect(rect, WorkAreas())) {
+  const std::optional<SettingsRect> placed = StoredRectToPlace(rect, WorkAreas());
+  if (!placed) {
     CenterWindow(window, GetWindow(window, GW_OWNER));
     return;
   }
   const RECT insets = FrameInsets(window);
-  SetWindowPos(window, nullptr, rect.left - insets.left, rect.top - insets.top,
-               (rect.right - rect.left) + insets.left + insets.right, (rect.bottom - rect.top) + insets.top + insets.bottom,
+  const SettingsRect& r = *placed;
+  SetWindowPos(window, nullptr, r.left - insets.left, r.top - insets.top,
+               (r.right - r.left) + insets.left + insets.right, (r.bottom - r.top) + insets.top + insets.bottom,
                SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
 }
 

@@ -13,9 +13,10 @@ namespace quarvel {
 // minimised or maximised window gives the place it has when restored.
 SettingsRect WindowRectOf(HWND window);
 
-// Places `window` so that its own area is `rect`, without changing its z-order, without
-// redrawing and without activating it, when `rect` is not empty and meets a monitor's
-// work area (UsesStoredRect); otherwise centres it at its own size over its owner.
+// Places `window` so that its own area is `rect` (its edges brought within reach,
+// StoredRectToPlace), without changing its z-order, without redrawing and without
+// activating it, when `rect` is not empty and meets a monitor's work area; otherwise
+// centres it at its own size over its owner.
 void RestoreWindowRect(HWND window, const SettingsRect& rect);
 
 // Centres `window`, frame and all, over `reference` when that is visible and not

@@ -195,6 +195,29 @@ TEST(WindowPlacement, UsesTheStoredRectangleOnlyWhenItMeetsAWorkArea) {
   EXPECT_FALSE(UsesStoredRect(Rect(100, 80, 400, 380), {})) << "no work area known";
 }
 
+// Edges far beyond every screen are brought within reach, so that no front end works out
+// a width, a height or a frame that overflows.
+TEST(WindowPlacement, BringsExtremeEdgesWithinReach) {
+  const std::vector<SettingsRect> areas = {Rect(0, 0, 1920, 1040)};
+  constexpr int32_t kMax = kMaxWindowCoordinate;
+  struct Case { const char* what; SettingsRect rect; std::optional<SettingsRect> placed; };
+  const Case kCases[] = {
+      {"an ordinary one", Rect(100, 80, 400, 380), Rect(100, 80, 400, 380)},
+      {"the whole 32-bit range", Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), Rect(-kMax, -kMax, kMax, kMax)},
+      {"far to the left", Rect(INT32_MIN, 10, 500, 300), Rect(-kMax, 10, 500, 300)},
+      {"far beyond on both sides of nothing", Rect(INT32_MAX - 1, 0, INT32_MAX, 300), std::nullopt},
+      {"empty once brought within reach", Rect(40000, 0, 50000, 300), std::nullopt},
+      {"never stored", Rect(0, 0, 0, 0), std::nullopt},
+  };
+  for (const Case& c : kCases) {
+    const std::optional<SettingsRect> placed = StoredRectToPlace(c.rect, areas);
+    EXPECT_EQ(placed, c.placed) << c.what;
+    if (placed) {
+      EXPECT_LE(int64_t(placed->right) - placed->left, 2 * int64_t(kMax)) << c.what;
+    }
+  }
+}
+
 TEST(WindowPlacement, CentresOverTheReferenceWithinTheWorkArea) {
   const SettingsRect area = Rect(0, 0, 1920, 1040);
   struct Case { const char* what; SettingsRect reference; int32_t x, y; };
@@ -251,6 +274,45 @@ TEST(StartUp, LoadsBeforeTheWindowAppliesTheOptionsAndSavesAfterIt) {
   CSettingsStore again("Quarvel", file.string());
   EXPECT_EQ(RunStartUpSequence(1, argv, prompts, again, [](const StartArguments&) { return kMainWindowNotCreated; }), 0);
   EXPECT_EQ(ReadTextFile(file), "<QUARVEL/>");
+  ResetAppSettings();
+}
+
+// A settings file the user made read-only is left as it is; the run says so once, after
+// its save, and only when it changed something that is then not kept.
+TEST(StartUp, SaysOnceThatAReadOnlySettingsFileKeepsNothingOfTheRun) {
+  TempFolder folder;
+  const fs::path file = folder.Path() / "Quarvel.xml";
+  const char* const argv[] = {"quarvel"};
+  struct Case { const char* what; bool moved; size_t notices; };
+  const Case kCases[] = {{"a window moved", true, 1}, {"nothing changed", false, 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    {
+      CSettingsStore first("Quarvel", file.string());
+      LoadSettings(first);
+      SaveSettings(first);
+    }
+    const std::string before = ReadTextFile(file);
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    CSettingsStore store("Quarvel", file.string());
+    ScriptedPrompts prompts;
+    RunStartUpSequence(1, argv, prompts, store, [&](const std::string&) {
+      if (c.moved) AppSettings.WindowPos = Rect(1, 2, 3, 4);
+      return 2;
+    });
+    EXPECT_EQ(ReadTextFile(file), before);
+    ASSERT_EQ(prompts.messages.size(), c.notices);
+    if (c.notices == 1) {
+      EXPECT_EQ(prompts.messages[0].caption, kProgramCaption);
+      EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
+      EXPECT_EQ(prompts.messages[0].text, "The settings file " + file.string() +
+                                              " is read-only, so Quarvel has left it as it is: the window "
+                                              "places and the folder of this run are not kept.");
+    }
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(file);
+  }
   ResetAppSettings();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,11 +16,22 @@
 #include "kit/TestSystem.h"
 #include "platform/LocalText.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 using namespace quarvel;
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder))
+    if (!item.is_directory()) names.push_back(item.path().filename().string());
+  return names;
+}
 
 class SettingsStoreTest : public testing::Test {
 protected:
@@ -243,6 +255,45 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverWritten) {
   EXPECT_TRUE(fs::is_directory(path_));
 }
 
+// What is at the settings path and is no settings file to read is neither waited for
+// nor read whole, and is left as it is: a named pipe, a device, a file too large.
+TEST_F(SettingsStoreTest, ReadsOnlyARegularFileOfASettingsFileSize) {
+  struct Case { const char* what; std::function<bool(const fs::path&)> make; };
+  const Case kCases[] = {
+      {"a file of 2 MiB", [](const fs::path& p) {
+         WriteTextFile(p, "<QUARVEL><Options><ObjDataPath>big</ObjDataPath></Options></QUARVEL>");
+         fs::resize_file(p, 2 * 1024 * 1024);
+         return true;
+       }},
+#ifndef _WIN32
+      {"a named pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+      {"a link to /dev/zero", [](const fs::path& p) {
+         std::error_code error;
+         fs::create_symlink("/dev/zero", p, error);
+         return !error;
+       }},
+#endif
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path_);
+    ASSERT_TRUE(c.make(path_));
+    const fs::file_status before = fs::symlink_status(path_);
+    const uintmax_t size = fs::is_regular_file(before) ? fs::file_size(path_) : 0;
+    CSettingsStore store("Quarvel", path_);
+    EXPECT_FALSE(store.Open("QUARVEL"));
+    LoadSettings(store);
+    EXPECT_STREQ(AppSettings.ObjDataPath, DefaultObjDataPath());
+    AppSettings.WindowPos = Rect(1, 2, 3, 4);
+    SaveSettings(store);
+    EXPECT_EQ(fs::symlink_status(path_).type(), before.type());
+    if (size != 0) {
+      EXPECT_EQ(fs::file_size(path_), size);
+    }
+    EXPECT_EQ(FilesIn(folder_.Path()), std::vector<std::string>{"Quarvel.xml"});
+  }
+}
+
 TEST_F(SettingsStoreTest, CutsLongPathsAtACharacterBoundary) {
   struct Case { std::string stored; size_t expectedLength; };
   // What stays of 258 and of 257 letters followed by an e with acute accent.
@@ -284,13 +335,6 @@ TEST_F(SettingsStoreTest, ClosedStoreAndNullTextWriteNothing) {
   EXPECT_FALSE(fs::exists(path_));
 }
 
-std::vector<std::string> FilesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& item : fs::directory_iterator(folder))
-    if (!item.is_directory()) names.push_back(item.path().filename().string());
-  return names;
-}
-
 TEST_F(SettingsStoreTest, SavesAtomicallyIntoAFolderItCreates) {
   path_ = (folder_.Path() / "new" / "deeper" / "Quarvel.xml").string();
   Run([] { AppSettings.WindowPos = Rect(1, 2, 3, 4); });
@@ -316,6 +360,95 @@ TEST_F(SettingsStoreTest, SaveThroughALinkReplacesTheFileItNames) {
   EXPECT_NE(ReadTextFile(real).find("<WindowPos>2 1 4 3</WindowPos>"), std::string::npos);
 }
 
+// A link at the settings path that names anything but a settings document is left as it
+// is, and so is what it names: a text of the user's, a device, nothing at all.
+TEST_F(SettingsStoreTest, SavesThroughALinkOnlyToASettingsDocument) {
+  if (!UsersMakeFolderLinks()) GTEST_SKIP() << "no symbolic links here";
+  struct Case { const char* what; const char* target; const char* content; };
+  const Case kCases[] = {
+      {"a text file", "notes.txt", "my own notes\n"},
+      {"an empty file", "empty.txt", ""},
+      {"nothing", "missing.xml", nullptr},
+      {"a folder", "folder", nullptr},
+      {"itself", "Quarvel.xml", nullptr},
+#ifndef _WIN32
+      {"a device", "/dev/null", nullptr},
+#endif
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const fs::path target = fs::path(c.target).is_absolute() ? fs::path(c.target) : folder_.Path() / c.target;
+    if (c.content != nullptr) WriteTextFile(target, c.content);
+    if (std::string(c.what) == "a folder") fs::create_directory(target);
+    fs::remove(path_);
+    fs::create_symlink(target, path_);
+    const fs::file_status before = fs::symlink_status(target);
+    Run([] {
+      EXPECT_STREQ(AppSettings.ObjDataPath, DefaultObjDataPath());
+      AppSettings.WindowPos = Rect(1, 2, 3, 4);
+    });
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(fs::read_symlink(path_), target);
+    EXPECT_EQ(fs::symlink_status(target).type(), before.type());
+    if (c.content != nullptr) {
+      EXPECT_EQ(ReadTextFile(target), c.content);
+    }
+  }
+  // Nothing was made beside them.
+  for (const auto& item : fs::directory_iterator(folder_.Path()))
+    EXPECT_EQ(item.path().filename().string().find(".part"), std::string::npos) << item.path();
+}
+
+// Save replaces only what was read: a link put in the place of the file, or a file in
+// the place of the link's target, while the program ran, is left as it is.
+TEST_F(SettingsStoreTest, LeavesWhatTookThePlaceOfTheFileReadAsItIs) {
+  if (!UsersMakeFolderLinks()) GTEST_SKIP() << "no symbolic links here";
+  const fs::path other = folder_.Path() / "other.xml";
+  const fs::path real = folder_.Path() / "real.xml";
+  struct Case { const char* what; bool linkAtFirst; };
+  for (const Case& c : {Case{"a file, then a link", false}, Case{"a link, then a link to another file", true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path_);
+    WriteTextFile(other, "<QUARVEL/>");
+    WriteTextFile(real, "<QUARVEL/>");
+    if (c.linkAtFirst) fs::create_symlink(real, path_);
+    else WriteFile("<QUARVEL/>");
+    CSettingsStore store("Quarvel", path_);
+    LoadSettings(store);
+    fs::remove(path_);
+    fs::create_symlink(other, path_);
+    AppSettings.WindowPos = Rect(1, 2, 3, 4);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(fs::read_symlink(path_), other);
+    EXPECT_EQ(ReadTextFile(other), "<QUARVEL/>");
+    EXPECT_EQ(ReadTextFile(real), "<QUARVEL/>");
+  }
+}
+
+// A read-only file is left as it is; the store says so when that loses something.
+TEST_F(SettingsStoreTest, LeavesAReadOnlyFileAsItIs) {
+  const fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  struct Case { const char* what; bool change; bool saved; bool notice; };
+  const Case kCases[] = {{"changed", true, false, true}, {"unchanged", false, true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Run([] {});
+    const std::string before = ReadFile();
+    fs::permissions(path_, kWrite, fs::perm_options::remove);
+    CSettingsStore store("Quarvel", path_);
+    LoadSettings(store);
+    if (c.change) AppSettings.WindowPos = Rect(1, 2, 3, 4);
+    SaveSettings(store);
+    EXPECT_EQ(ReadFile(), before);
+    EXPECT_EQ(store.Notice().empty(), !c.notice) << store.Notice();
+    EXPECT_EQ(store.Save(), c.saved);
+    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(FilesIn(folder_.Path()), std::vector<std::string>{"Quarvel.xml"});
+    fs::remove(path_);
+    ResetAppSettings();
+  }
+}
+
 // Each file was read, saved, and read again: the second read must give what the first
 // gave. The texts are those that made a fuzzed settings file read differently once saved.
 TEST_F(SettingsStoreTest, APathReadsBackUnchangedAfterASave) {
@@ -339,6 +472,62 @@ TEST_F(SettingsStoreTest, APathReadsBackUnchangedAfterASave) {
     Load();
     EXPECT_EQ(AppSettings.ObjDataPath, expected) << "after the save: " << c.file;
   }
+}
+
+// A path holding characters that XML does not read back as they are: written as
+// references, it reads back the same, in this store and in any XML reader.
+TEST_F(SettingsStoreTest, WritesCharactersXmlWouldChangeAsReferences) {
+  struct Case { const char* file; const char* path; const char* written; };
+  constexpr char kLatin1[] = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><QUARVEL/>";
+  const Case kCases[] = {
+      // XML reads a carriage return, alone or before a line feed, as a line feed.
+      {nullptr, "/a\rb", "/a&#xD;b"},
+      {nullptr, "C:\\Obj\r\nData\r", "C:\\Obj&#xD;\nData&#xD;"},
+      // Tabs and line feeds in a text read back as they are.
+      {nullptr, "/a\tb\nc", "/a\tb\nc"},
+      {nullptr, "/\x01\x02\x1B\x1F", "/&#x1;&#x2;&#x1B;&#x1F;"},
+      // White space alone is no text to a reader that drops indentation.
+      {nullptr, " ", "&#x20;"},
+      {nullptr, "\t\r\n ", "&#x9;&#xD;&#xA;&#x20;"},
+      {nullptr, " a ", " a "},
+      // Latin-1 holds no euro sign; UTF-8 holds it as it is.
+      {kLatin1, "/\xE2\x82\xAC\xC3\xA9", "/&#x20AC;\xE9"},
+      {nullptr, "/\xE2\x82\xAC", "/\xE2\x82\xAC"},
+      // Read as UTF-8, the text before the declaration not kept: the declaration, at
+      // the start now, names the encoding the document is written in.
+      {"/<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><QUARVEL/>", "/\xE2\x82\xAC", "/\xE2\x82\xAC"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.path)));
+    if (c.file != nullptr) WriteFile(c.file);
+    else fs::remove(path_);
+    const std::string path = LocalTextFromUtf8(c.path);
+    Run([&] { std::strcpy(AppSettings.ObjDataPath, path.c_str()); });
+    EXPECT_NE(ReadFile().find(std::string("<ObjDataPath>") + c.written + "</ObjDataPath>"), std::string::npos)
+        << ReadFile();
+
+    Load();
+    EXPECT_EQ(AppSettings.ObjDataPath, path);
+    // An XML reader keeping white space gives the same text.
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(path_.c_str(), pugi::parse_default | pugi::parse_ws_pcdata));
+    EXPECT_EQ(document.child("QUARVEL").child("Options").child("ObjDataPath").text().as_string(),
+              std::string(c.path));
+  }
+}
+
+// Attributes and CDATA of other content keep their characters too.
+TEST_F(SettingsStoreTest, KeepsCharactersOfOtherContentThroughASave) {
+  WriteFile("<QUARVEL note=\"a&#xD;&#x9;&#xA;b&quot;\"><Other><![CDATA[x]]>&#xD;<![CDATA[<y>]]></Other>"
+            "<Options/></QUARVEL>");
+  Run([] {});
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file(path_.c_str())) << ReadFile();
+  EXPECT_STREQ(document.child("QUARVEL").attribute("note").value(), "a\r\t\nb\"") << ReadFile();
+  EXPECT_STREQ(document.child("QUARVEL").child("Other").text().get(), "x") << ReadFile();
+  std::string other;
+  for (pugi::xml_node n : document.child("QUARVEL").child("Other").children()) other += n.value();
+  EXPECT_EQ(other, "x\r<y>") << ReadFile();
 }
 
 // A file nested deeper than 256 elements counts as broken.

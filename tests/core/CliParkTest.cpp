@@ -186,6 +186,39 @@ TEST_F(CliParkTest, EveryStatusWithItsJsonFields) {
   EXPECT_EQ(Cli({"park", "--folder", folder.Path().string(), playable}).exit, 0);
 }
 
+// A file the game does not load as it is, a damaged one, is a problem found, also when
+// every need it names is met; one it loads with a warning is not.
+TEST_F(CliParkTest, ADamagedFileIsAProblemFoundWhateverItsNeeds) {
+  TempFolder folder{"quarvel-cli-damaged-"};
+  const fs::path files = folder.Path();
+  OpenRct2ParkSpec park;
+  park.lists = {{15, {{KitParkItem::Json, {}, "rct2.footpath_surface.ash", "1.0.0"}}}};
+  OpenRct2ParkSpec wrongHash = park;
+  wrongHash.hash = 99;
+  SavedGameParts game;
+  SavedGameParts undecodable = game;
+  undecodable.stateEncoding = 1;
+  undecodable.lastChunk = Bytes{0x7F, 1, 2};
+  SavedGameParts wrongChecksum = game;
+  wrongChecksum.checksum = 1;
+  struct Case { const char* what; const char* name; Bytes bytes; int exit; };
+  const Case kCases[] = {
+      {"a sound park", "sound.park", BuildOpenRct2Park(park), 0},
+      {"a park whose data does not match its hash", "hash.park", BuildOpenRct2Park(wrongHash), 1},
+      {"a saved game with a chunk that does not decode", "chunk.sv6", BuildSavedGame(undecodable), 1},
+      {"a saved game with a wrong checksum, which the game loads", "sum.sv6", BuildSavedGame(wrongChecksum), 0},
+  };
+  for (const Case& c : kCases) {
+    const std::string path = (files / c.name).string();
+    WriteFileBytes(path, c.bytes);
+    int exit = -1;
+    const json document = ParkJson({path}, &exit);
+    EXPECT_EQ(exit, c.exit) << c.what << ": " << document.dump();
+  }
+  // Named with sound files, it still makes the status 1.
+  EXPECT_EQ(Cli({"park", (files / "sound.park").string(), (files / "hash.park").string()}).exit, 1);
+}
+
 // A real OpenRCT2 park against a copy of the shared objects it comes with.
 TEST_F(CliParkTest, RealOpenRct2ParkSaysWhatOpenRct2Does) {
   const fs::path& parks = SharedFolderCopy(QUARVEL_SHARED_DIR, "parks");

@@ -261,7 +261,9 @@ TEST(ChunkLength, AgreesWithTheDecoderAtItsBounds) {
   pairs.insert(pairs.end(), {0x00, 0x41});
   EXPECT_FALSE(DecodeChunk(Rle, pairs.data(), uint32_t(pairs.size()), out)) << "two bytes more: too long";
   EXPECT_FALSE(ChunkLengthDecodable(Uncompressed, 0));
-  EXPECT_TRUE(ChunkLengthDecodable(Uncompressed, 0xFFFFFFFFu));
+  EXPECT_TRUE(ChunkLengthDecodable(Uncompressed, kLongestUncompressedChunk));
+  EXPECT_FALSE(ChunkLengthDecodable(Uncompressed, kLongestUncompressedChunk + 1));
+  EXPECT_FALSE(ChunkLengthDecodable(Uncompressed, 0xFFFFFFFFu));
   EXPECT_TRUE(ChunkLengthDecodable(Rotate, kDecodeLimit - 1));
   EXPECT_FALSE(ChunkLengthDecodable(Rotate, kDecodeLimit));
   EXPECT_FALSE(ChunkLengthDecodable(4, 10));

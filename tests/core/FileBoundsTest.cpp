@@ -86,6 +86,26 @@ TEST_F(FileBounds, CheckNeverReadsAChunkThatCannotDecode) {
   EXPECT_LE(reads.Bytes(), 256u * 1024) << "only the first bytes";
 }
 
+// An Uncompressed chunk longer than any object's is refused without being read: reading
+// and hashing gigabytes held a check up for many seconds.
+TEST_F(FileBounds, CheckNeverReadsAnUncompressedChunkLongerThanAnyObjects) {
+  for (const uint64_t length : {uint64_t(kLongestUncompressedChunk) + 1, uint64_t(UINT32_MAX)}) {
+    const fs::path path = temp_.Path() / ("U" + std::to_string(length) + ".DAT");
+    WriteZeroObject(path, FlagsByte(3, kSourceCodeCustom), 1);
+    std::vector<uint8_t> head = ReadFileBytes(path);
+    head.resize(kFileHeaderSize);
+    for (int i = 0; i < 4; ++i) head[17 + size_t(i)] = uint8_t(length >> (8 * i));
+    WriteFileBytes(path, head);
+    fs::resize_file(path, kFileHeaderSize + length);
+    ObjectEntry entry;
+    LargestRead reads;
+    EXPECT_EQ(VerifyObjectPath(path.string().c_str(), entry, {}), VerifyOutcome::Refused) << length;
+    EXPECT_STREQ(entry.details, "Data chunk too large to check (over 128 MiB).") << length;
+    EXPECT_LE(reads.Bytes(), 256u * 1024) << "only the first bytes";
+    fs::remove(path);
+  }
+}
+
 // The image viewer keeps at most kDecodeLimit bytes of an object's data, as much as any
 // compressed chunk decodes to; an Uncompressed object with more is refused.
 TEST_F(FileBounds, ImageLoadKeepsAtMostTheDecodeLimit) {

@@ -53,10 +53,19 @@ Bytes Gzip(const Bytes& data) {
   return out;
 }
 
+Bytes Zstd(const Bytes& data) { return KitZstdFrame(data); }
+
+void PutText(Bytes& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+}
+
+}  // namespace
+
 // One frame without a content size or checksum, as OpenRCT2 writes it.
-Bytes Zstd(const Bytes& data) {
+std::vector<uint8_t> KitZstdFrame(std::span<const uint8_t> data, int level) {
   ZSTD_CCtx* context = ZSTD_createCCtx();
-  ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 7);
+  ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, level);
   ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 0);
   ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 0);
   Bytes out(ZSTD_compressBound(data.size()));
@@ -68,13 +77,6 @@ Bytes Zstd(const Bytes& data) {
   out.resize(output.pos);
   return out;
 }
-
-void PutText(Bytes& out, const std::string& text) {
-  out.insert(out.end(), text.begin(), text.end());
-  out.push_back(0);
-}
-
-}  // namespace
 
 KitEntry MakeKitEntry(uint32_t flags, const std::string& name, uint32_t checksum) {
   Bytes bytes;

@@ -93,6 +93,10 @@ std::vector<uint8_t> BuildOpenRct2Park(const OpenRct2ParkSpec& recipe);
 // rct2.footpath_surface.ash (version 1.0.0), which OpenRCT2 brings itself, and a custom
 // "NOWHERE" that nothing provides: where OpenRCT2 gets each object from, as a window shows it.
 std::vector<uint8_t> BuildKitOpenRct2Park(std::span<const uint8_t> present);
+
+// `data` as one zstd frame at `level`, without a content size or checksum, as OpenRCT2
+// writes its payloads.
+std::vector<uint8_t> KitZstdFrame(std::span<const uint8_t> data, int level = 7);
 // The payload hash of OpenRCT2 parks, by the kit's own loop.
 uint64_t KitParkHash(std::span<const uint8_t> payload);
 

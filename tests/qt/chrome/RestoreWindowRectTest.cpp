@@ -5,9 +5,11 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <climits>
 #include <optional>
 
 #include "ChromeTestSupport.h"
+#include "app/WindowPlacement.h"
 #include "qt/RestoreWindowRect.h"
 
 using namespace quarvel;
@@ -41,6 +43,9 @@ TEST(RestoreWindowRect, PlacesOrCentresOverTheWorkArea) {
       {"only top and left stored", Rect(2, 1, 0, 0), std::nullopt},
       {"right equal to left", Rect(100, 100, 100, 400), std::nullopt},
       {"wholly outside", Rect(area.right() + 1000, 0, area.right() + 1300, 300), std::nullopt},
+      // Edges beyond reach are brought within it, with no overflow on the way.
+      {"the whole 32-bit range", Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX),
+       QRect(-kMaxWindowCoordinate, -kMaxWindowCoordinate, 2 * kMaxWindowCoordinate, 2 * kMaxWindowCoordinate)},
   };
   for (const auto& c : kCases) {
     QWidget window;
