@@ -82,7 +82,7 @@ void BatchPool::Shrink(uint8_t* run, size_t bytes, size_t keep) {
     std::lock_guard lock(mutex_);
     FreeLocked(size_t(run - area_.get()) / kScanPoolPage + kept, pages - kept);
   }
-  given_.notify_all();
+  if (Wanted()) given_.notify_all();
 }
 
 void BatchPool::Give(uint8_t* run, size_t bytes) {
@@ -91,7 +91,7 @@ void BatchPool::Give(uint8_t* run, size_t bytes) {
     std::lock_guard lock(mutex_);
     FreeLocked(size_t(run - area_.get()) / kScanPoolPage, PagesFor(bytes));
   }
-  given_.notify_all();
+  if (Wanted()) given_.notify_all();
 }
 
 size_t BatchPool::PagesTouched() const {

@@ -41,6 +41,7 @@ PendingChecks::~PendingChecks() {
 CheckBatch::~CheckBatch() {
   GiveRun(data_);
   GiveRun(chunk_);
+  if (earlier_.bytes > 0) GiveRun(earlier_);
 }
 
 void CheckBatch::GiveRun(Run& run) {
@@ -83,18 +84,25 @@ uint8_t* CheckBatch::ChunkRoom(size_t bytes, size_t likely) {
 }
 
 uint8_t* CheckBatch::Room(size_t least, size_t most, size_t& given) {
-  // A second room for the same file gives up the first.
-  GiveRun(data_);
+  // A second room for the same file: the first stays until the file is done, since the
+  // decoder copies what it made there.
+  if (data_.at) {
+    GiveRun(earlier_);
+    earlier_ = data_;
+    data_ = Run{};
+  }
   own_ = false;
-  if (chunk_.at && !dataInChunk_ && least + kDecodeSlack <= front_) {
+  if (chunk_.at && !dataInChunk_ && earlier_.at == nullptr && least + kDecodeSlack <= front_) {
     dataInChunk_ = true;
     given = std::min(most, front_ - kDecodeSlack);
     return chunk_.at;
   }
+  const bool holding = chunk_.at != nullptr || earlier_.at != nullptr;
+  if (dataInChunk_) earlier_ = Run{chunk_.at, 0};  // the first room, given back with the chunk
   dataInChunk_ = false;
   given = least;
-  // The thread may wait only when it holds nothing: not the file's bytes either.
-  data_.at = TakeRun(least + kDecodeSlack, chunk_.at == nullptr);
+  // The thread may wait only when it holds nothing of this file.
+  data_.at = TakeRun(least + kDecodeSlack, !holding);
   if (data_.at) {
     data_.bytes = least + kDecodeSlack;
     return data_.at;
@@ -108,11 +116,9 @@ bool CheckBatch::Empty() {
   return pending_.files_.empty();
 }
 
-bool CheckBatch::Due() {
-  std::lock_guard lock(pending_.mutex_);
+bool CheckBatch::DueLocked() const {
   if (pending_.files_.empty()) return false;
-  return pending_.files_.size() >= kScanBatchFiles || pending_.held_ >= due_ ||
-         pool_.Wanted() ||
+  return pending_.files_.size() >= kScanBatchFiles || pending_.held_ >= due_ || pool_.Wanted() ||
          std::chrono::steady_clock::now() - pending_.opened_ >= kScanBatchWait;
 }
 
@@ -139,6 +145,8 @@ void CheckBatch::Keep(CheckedFile& file, DigestToCome& rest) {
   }
   GiveRun(chunk_);
   GiveRun(data_);
+  if (earlier_.bytes > 0) GiveRun(earlier_);
+  earlier_ = Run{};
   dataInChunk_ = false;
   own_ = false;
   file.storedHeader = rest.stored;
@@ -150,6 +158,7 @@ void CheckBatch::Keep(CheckedFile& file, DigestToCome& rest) {
     pending_.runs_.push_back(kept);
     pending_.held_ += rest.data.size();
   }
+  due_now_ = DueLocked();
 }
 
 void CheckBatch::Add(CheckedFile& file) {
@@ -159,6 +168,7 @@ void CheckBatch::Add(CheckedFile& file) {
 }
 
 void CheckBatch::Finish() {
+  due_now_ = false;
   {
     std::lock_guard lock(pending_.mutex_);
     if (pending_.files_.empty()) return;

@@ -70,8 +70,8 @@ public:
   bool Empty();
   // The batch holds kScanBatchFiles files or its `due` bytes, has been open for
   // kScanBatchWait (files that come slowly, from a slow disk, say, are not held back for
-  // long), or another thread waits for the pool.
-  bool Due();
+  // long), or another thread waits for the pool: as it stood when the last file was added.
+  bool Due() const { return due_now_; }
 
   // BatchTarget: runs of the pool, taken once the files before are finished when the
   // pool has none free.
@@ -88,6 +88,7 @@ private:
   uint8_t* OwnRoom(size_t bytes);
   // The file that was just checked: its data kept in the batch, or hashed at once.
   void Keep(CheckedFile& file, DigestToCome& rest);
+  bool DueLocked() const;  // with pending_'s lock held
 
   BatchPool& pool_;
   const VerifyOptions options_;
@@ -100,9 +101,12 @@ private:
   std::vector<Run> runs_;
   Run data_;               // the current file's decoded data, in a run of its own
   Run chunk_;              // the current file's bytes, after `front_` bytes for its data
+  Run earlier_;            // the current file's first room, when it asked for a second
+                           // (no bytes of its own when it was the front of chunk_)
   size_t front_ = 0;
   bool dataInChunk_ = false;  // the current file's data is in the front of chunk_
   bool own_ = false;          // the current file's data is in the thread's own area
+  bool due_now_ = false;      // Due() as the last Add left it
   // Md5Many's lists, kept to spare allocations.
   std::vector<std::span<const uint8_t>> messages_;
   std::vector<Md5Digest> digests_;

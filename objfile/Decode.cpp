@@ -46,21 +46,26 @@ inline void Copy16(uint8_t* dst, const uint8_t* src) {
 
 enum class RleResult { Done, Failed, OutOfRoom };
 
-// Run-length decoding into `work` (`room` bytes and the slack; room < kDecodeLimit). The
-// output stays below kDecodeLimit: a literal or run that would bring it to kDecodeLimit
-// fails; one that would take it past `room` (below that) stops with OutOfRoom.
-RleResult DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t room, size_t& produced) {
+// Run-length decoding into `work` (`room` bytes and the slack; room < kDecodeLimit), from
+// chunk byte `in` and output byte `out` on (0 and 0 for a whole chunk). The output stays
+// below kDecodeLimit: a literal or run that would bring it to kDecodeLimit fails; one
+// that would take it past `room` (below that) stops with OutOfRoom, `in` and `out` then
+// telling where the decoding can go on.
+RleResult DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t room, size_t& in, size_t& out) {
   // One comparison per code: past `stop` the output either fails or leaves the room.
   const size_t stop = std::min<size_t>(room + 1, kDecodeLimit);
-  const auto Past = [](size_t end) { return end >= kDecodeLimit ? RleResult::Failed : RleResult::OutOfRoom; };
-  size_t in = 0, out = 0;
   while (in < length) {
+    const size_t at = in;
     const uint8_t code = chunk[in++];
     if (code < 0x80) {
       const size_t count = size_t(code) + 1;
       const size_t left = length - in;
       if (left < count) return RleResult::Failed;
-      if (out + count >= stop) return Past(out + count);
+      if (out + count >= stop) {
+        if (out + count >= kDecodeLimit) return RleResult::Failed;
+        in = at;
+        return RleResult::OutOfRoom;
+      }
       if (count <= 32 && left >= 32) {
         // Two blocks whatever the count up to 32: one branch that rarely changes its way.
         Copy16(work + out, chunk + in);
@@ -76,7 +81,11 @@ RleResult DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t
     } else if (code >= 0x82) {
       if (in >= length) return RleResult::Failed;
       const size_t count = 257 - size_t(code);
-      if (out + count >= stop) return Past(out + count);
+      if (out + count >= stop) {
+        if (out + count >= kDecodeLimit) return RleResult::Failed;
+        in = at;
+        return RleResult::OutOfRoom;
+      }
       const uint64_t fill = uint64_t(chunk[in++]) * 0x0101010101010101ull;
       uint8_t* dst = work + out;
       Store64(dst, fill);
@@ -93,8 +102,38 @@ RleResult DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t
       return RleResult::Failed;  // 0x80 and 0x81 are not run codes
     }
   }
-  produced = out;
   return RleResult::Done;
+}
+
+RleResult DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t room, size_t& produced) {
+  size_t in = 0, out = 0;
+  const RleResult result = DecodeRle(chunk, length, work, room, in, out);
+  if (result == RleResult::Done) produced = out;
+  return result;
+}
+
+// How many bytes the codes from chunk byte `in` on make, `out` bytes having been made
+// before them, without writing them; false where decoding them fails as DecodeRle fails.
+bool RleOutputSize(const uint8_t* chunk, uint32_t length, size_t in, size_t out, size_t& total) {
+  while (in < length) {
+    const uint8_t code = chunk[in++];
+    size_t count;
+    if (code < 0x80) {
+      count = size_t(code) + 1;
+      if (length - in < count) return false;
+      in += count;
+    } else if (code >= 0x82) {
+      if (in >= length) return false;
+      count = 257 - size_t(code);
+      ++in;
+    } else {
+      return false;
+    }
+    if (out + count >= kDecodeLimit) return false;
+    out += count;
+  }
+  total = out;
+  return true;
 }
 
 // The thread's working areas as the room for a result: the repeat pass's for RleRepeat
@@ -117,7 +156,8 @@ static_assert(kAreaSlack >= kDecodeSlack);
 // block stores write at most 128 bytes past the current end, within kDecodeSlack.
 size_t RleOutputBound(uint32_t length) { return std::min<uint64_t>(uint64_t(length) * 64, kDecodeLimit - 1); }
 // What the run-length pass of image data likely makes of `length` chunk bytes: at most
-// twice as many (sprites decode to a little more than their codes).
+// twice as many (sprites decode to a little more than their codes; six in seven of the
+// real objects' chunks to less than twice).
 size_t RleOutputGuess(uint32_t length) { return std::min<uint64_t>(uint64_t(length) * 2 + 64, RleOutputBound(length)); }
 // The most that the repeat pass can make of `codeSize` code bytes: a repeat code gives at
 // most 8, a literal code and its byte 1; and at most kDecodeLimit. It writes at most
@@ -178,14 +218,20 @@ bool DecodeChunkInto(uint8_t encoding, const uint8_t* chunk, uint32_t length, De
       const size_t most = RleOutputBound(length);
       size_t given = 0;
       uint8_t* out = target.Room(RleOutputGuess(length), most, given);
-      size_t size = 0;
-      RleResult result = DecodeRle(chunk, length, out, given, size);
-      if (result == RleResult::OutOfRoom && given < most) {
-        out = target.Room(most, most, given);
-        result = DecodeRle(chunk, length, out, given, size);
+      size_t in = 0, made = 0;
+      RleResult result = DecodeRle(chunk, length, out, given, in, made);
+      if (result == RleResult::OutOfRoom) {
+        // Longer than its room: the rest of the codes tell how long, the decoded part
+        // moves to a room of that size, and the decoding goes on there.
+        size_t total = 0;
+        if (!RleOutputSize(chunk, length, in, made, total)) return false;
+        uint8_t* larger = target.Room(total, total, given);
+        std::memcpy(larger, out, made);
+        out = larger;
+        result = DecodeRle(chunk, length, out, total, in, made);
       }
       if (result != RleResult::Done) return false;
-      decoded = {out, size};
+      decoded = {out, made};
       return true;
     }
     case RleRepeat: {

@@ -113,7 +113,8 @@ public:
   // bytes after them, which the decoder may overwrite as scratch; `given` tells how many
   // (least <= given <= most). Never asked for more than kLongestRunLengthChunk bytes. A
   // second call for the same chunk (when the data did not fit the first room) asks for
-  // `most` and gives up the first room.
+  // exactly the data's length; the first room must stay as it is until the decoding is
+  // over, since the decoder copies the part it made there.
   virtual uint8_t* Room(size_t least, size_t most, size_t& given) = 0;
 
 protected:
@@ -127,8 +128,8 @@ constexpr size_t kDecodeSlack = 256;
 // decode at all as far as its length tells (ChunkLengthDecodable); Rle and Rotate ask
 // before decoding, RleRepeat after its run-length pass (in this thread's working area).
 // Rle asks first for room for twice its chunk (image data seldom decodes to more), and
-// only when its data turns out longer a second time, for the most it can take, and
-// decodes again there.
+// only when its data turns out longer a second time, for the data's exact length (found
+// from the rest of its codes), copies what it made there and goes on.
 // How many bytes the data of a chunk likely decodes to, as DecodeChunkInto first asks
 // for them: 0 when that is known only after a first pass (RleRepeat).
 size_t LikelyDecodedSize(uint8_t encoding, uint32_t length);

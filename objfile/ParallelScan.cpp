@@ -37,7 +37,7 @@ bool NextInto(const NextScanPath& next, CheckedFile& slot) {
 // that waits.
 class OrderedChecks {
 public:
-  OrderedChecks(size_t jobs, const VerifyOptions& options)
+  explicit OrderedChecks(const VerifyOptions& options)
       : options_(options), due_(kScanPoolBytes / 2), slots_(kScanSlots), done_(slots_.size(), false) {}
 
   ~OrderedChecks() {
@@ -84,6 +84,7 @@ public:
       if (taken_ == filled_) return;  // everything given has been handed over
 
       const size_t at = taken_ % slots_.size();
+      size_t ready = 0;  // done slots from `taken` on, handed over without the lock
       {
         std::unique_lock lock(mutex_);
         if (!done_[at]) {
@@ -95,14 +96,16 @@ public:
           finished_.wait(lock, [&] { return bool(done_[at]); });
           callerWaits_ = false;
         }
-        done_[at] = false;
+        while (taken_ + ready < filled_ && done_[(taken_ + ready) % slots_.size()]) {
+          done_[(taken_ + ready) % slots_.size()] = false;
+          ++ready;
+        }
       }
-      const bool goOn = take(slots_[at]);
-      {
-        std::lock_guard lock(mutex_);
-        ++taken_;
+      for (; ready > 0; --ready) {
+        const bool goOn = take(slots_[taken_ % slots_.size()]);
+        ++taken_;  // the caller's alone: the threads never read it
+        if (!goOn) return;  // the destructor lets the threads finish the file they hold
       }
-      if (!goOn) return;  // the destructor lets the threads finish the file they hold
     }
   }
 
@@ -150,7 +153,7 @@ private:
   std::condition_variable finished_;  // a slot is done
   size_t filled_ = 0;   // written by the caller under the lock
   size_t claimed_ = 0;  // guarded by mutex_
-  size_t taken_ = 0;    // written by the caller under the lock
+  size_t taken_ = 0;    // the caller's only
   bool stopping_ = false;
   bool callerWaits_ = false;  // for the slot at `taken`; guarded by mutex_
   std::vector<std::thread> threads_;
@@ -180,7 +183,7 @@ void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScan
                        const TakeCheckedFile& take) {
   jobs = std::min(jobs, DefaultScanJobs());
   if (jobs > 1) {
-    OrderedChecks checks(jobs, options);
+    OrderedChecks checks(options);
     if (checks.Start(jobs)) {
       checks.Run(next, take);
       return;
