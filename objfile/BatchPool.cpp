@@ -18,11 +18,17 @@ BatchPool& BatchPool::Shared() {
 
 BatchPool::BatchPool() : area_(new uint8_t[kScanPoolBytes]) {}
 
-uint8_t* BatchPool::TakeLocked(size_t pages) {
+uint8_t* BatchPool::TakeLocked(size_t pages, size_t home) {
   if (pages > kPages) return nullptr;
-  // First fit from the lowest page.
+  home = home % kPages / 64 * 64;
+  if (uint8_t* run = TakeInLocked(pages, home, kPages)) return run;
+  return home == 0 ? nullptr : TakeInLocked(pages, 0, kPages);
+}
+
+uint8_t* BatchPool::TakeInLocked(size_t pages, size_t from, size_t to) {
+  // First fit from `from` (a multiple of 64) on.
   size_t run = 0;
-  for (size_t page = 0; page < kPages; ++page) {
+  for (size_t page = from; page < to; ++page) {
     const uint64_t word = used_[page / 64];
     if (word == ~uint64_t(0) && page % 64 == 0) {
       run = 0;
@@ -46,31 +52,31 @@ void BatchPool::FreeLocked(size_t first, size_t pages) {
   for (size_t p = first; p < first + pages; ++p) used_[p / 64] &= ~(uint64_t(1) << (p % 64));
 }
 
-uint8_t* BatchPool::TryTake(size_t bytes) {
+uint8_t* BatchPool::TryTake(size_t bytes, size_t home) {
   std::lock_guard lock(mutex_);
-  return TakeLocked(PagesFor(bytes));
+  return TakeLocked(PagesFor(bytes), home);
 }
 
-uint8_t* BatchPool::Take(size_t bytes) {
+uint8_t* BatchPool::Take(size_t bytes, size_t home) {
   const size_t pages = PagesFor(bytes);
   if (pages > kPages) return nullptr;
   std::unique_lock lock(mutex_);
-  uint8_t* run = TakeLocked(pages);
+  uint8_t* run = TakeLocked(pages, home);
   if (run) return run;
   ++waiting_;
-  given_.wait(lock, [&] { return (run = TakeLocked(pages)) != nullptr; });
+  given_.wait(lock, [&] { return (run = TakeLocked(pages, home)) != nullptr; });
   --waiting_;
   return run;
 }
 
-uint8_t* BatchPool::TakeWithin(size_t bytes, std::chrono::microseconds wait) {
+uint8_t* BatchPool::TakeWithin(size_t bytes, std::chrono::microseconds wait, size_t home) {
   const size_t pages = PagesFor(bytes);
   if (pages > kPages) return nullptr;
   std::unique_lock lock(mutex_);
-  uint8_t* run = TakeLocked(pages);
+  uint8_t* run = TakeLocked(pages, home);
   if (run) return run;
   ++waiting_;
-  given_.wait_for(lock, wait, [&] { return (run = TakeLocked(pages)) != nullptr; });
+  given_.wait_for(lock, wait, [&] { return (run = TakeLocked(pages, home)) != nullptr; });
   --waiting_;
   return run;
 }

@@ -25,13 +25,17 @@ public:
   static BatchPool& Shared();
 
   // A run of at least `bytes` bytes (at most kScanPoolBytes), or null when no free run is
-  // that long now.
-  uint8_t* TryTake(size_t bytes);
+  // that long now. The first free run from page `home` on, else from the first page: a
+  // thread that keeps to a home of its own takes back the pages it wrote last, still in
+  // its core's cache.
+  uint8_t* TryTake(size_t bytes, size_t home = 0);
   // The same, waiting until other threads give enough back. Only a thread that holds no
   // run may wait: every run is then held by a thread that gives it back without waiting.
-  uint8_t* Take(size_t bytes);
+  uint8_t* Take(size_t bytes, size_t home = 0);
   // The same, waiting at most `wait`; null when no run came in that time.
-  uint8_t* TakeWithin(size_t bytes, std::chrono::microseconds wait);
+  uint8_t* TakeWithin(size_t bytes, std::chrono::microseconds wait, size_t home = 0);
+
+  static constexpr size_t kPages = kScanPoolBytes / kScanPoolPage;
   // Gives back the end of a run taken for `bytes`, keeping its first `keep` bytes.
   void Shrink(uint8_t* run, size_t bytes, size_t keep);
   void Give(uint8_t* run, size_t bytes);
@@ -43,11 +47,11 @@ public:
   size_t PagesTouched() const;
 
 private:
-  static constexpr size_t kPages = kScanPoolBytes / kScanPoolPage;
   static constexpr size_t kWords = kPages / 64;
 
   BatchPool();
-  uint8_t* TakeLocked(size_t pages);
+  uint8_t* TakeLocked(size_t pages, size_t home);
+  uint8_t* TakeInLocked(size_t pages, size_t from, size_t to);
   void FreeLocked(size_t first, size_t pages);
 
   std::unique_ptr<uint8_t[]> area_;  // uninitialised: pages are written before they are read

@@ -18,14 +18,23 @@ struct OwnArea {
 };
 
 constexpr std::chrono::microseconds kPoolWait{2000};
+// The step between the offsets of files' data in their runs: 5 cache lines, so that 64
+// files in a row start on 64 different lines of a page.
+constexpr size_t kStagger = 5 * 64;
 
 static_assert(kScanPoolBytes >= kLongestRunLengthChunk + kFileHeaderSize + kDecodeSlack,
               "any file's bytes fit the pool");
 
 }  // namespace
 
-CheckBatch::CheckBatch(const VerifyOptions& options, PendingChecks& pending, Finished finished, size_t due)
-    : pool_(BatchPool::Shared()), options_(options), pending_(pending), finished_(std::move(finished)), due_(due) {
+CheckBatch::CheckBatch(const VerifyOptions& options, PendingChecks& pending, Finished finished, size_t due,
+                       size_t home)
+    : pool_(BatchPool::Shared()),
+      home_(home),
+      options_(options),
+      pending_(pending),
+      finished_(std::move(finished)),
+      due_(due) {
   files_.reserve(kScanBatchFiles);
   rests_.reserve(kScanBatchFiles);
   runs_.reserve(kScanBatchFiles);
@@ -50,17 +59,17 @@ void CheckBatch::GiveRun(Run& run) {
 }
 
 uint8_t* CheckBatch::TakeRun(size_t bytes, bool mayWait) {
-  if (uint8_t* at = pool_.TryTake(bytes)) return at;
+  if (uint8_t* at = pool_.TryTake(bytes, home_)) return at;
   if (!mayWait) {
     Finish();
-    return pool_.TryTake(bytes);
+    return pool_.TryTake(bytes, home_);
   }
   // Other threads finishing their batches give runs back soon: a short wait for them
   // spares hashing a batch of a few files here, which would fill few of the lanes.
-  if (uint8_t* at = pool_.TakeWithin(bytes, kPoolWait)) return at;
+  if (uint8_t* at = pool_.TakeWithin(bytes, kPoolWait, home_)) return at;
   // The batch's runs go back, and nothing more of this thread's is held: it may wait.
   Finish();
-  return pool_.Take(bytes);
+  return pool_.Take(bytes, home_);
 }
 
 uint8_t* CheckBatch::OwnRoom(size_t bytes) {
@@ -76,7 +85,7 @@ uint8_t* CheckBatch::ChunkRoom(size_t bytes, size_t likely) {
   GiveRun(chunk_);
   // One run for the file's bytes and, in front of them, its likely data: a thread that
   // holds the bytes need not wait for room for the data.
-  front_ = likely == 0 ? 0 : (likely + kDecodeSlack + kScanPoolPage - 1) / kScanPoolPage * kScanPoolPage;
+  front_ = likely == 0 ? 0 : (offset_ + likely + kDecodeSlack + kScanPoolPage - 1) / kScanPoolPage * kScanPoolPage;
   dataInChunk_ = false;
   chunk_.bytes = front_ + bytes;
   chunk_.at = TakeRun(chunk_.bytes, data_.at == nullptr);
@@ -92,20 +101,20 @@ uint8_t* CheckBatch::Room(size_t least, size_t most, size_t& given) {
     data_ = Run{};
   }
   own_ = false;
-  if (chunk_.at && !dataInChunk_ && earlier_.at == nullptr && least + kDecodeSlack <= front_) {
+  if (chunk_.at && !dataInChunk_ && earlier_.at == nullptr && offset_ + least + kDecodeSlack <= front_) {
     dataInChunk_ = true;
-    given = std::min(most, front_ - kDecodeSlack);
-    return chunk_.at;
+    given = std::min(most, front_ - kDecodeSlack - offset_);
+    return chunk_.at + offset_;
   }
   const bool holding = chunk_.at != nullptr || earlier_.at != nullptr;
   if (dataInChunk_) earlier_ = Run{chunk_.at, 0};  // the first room, given back with the chunk
   dataInChunk_ = false;
   given = least;
   // The thread may wait only when it holds nothing of this file.
-  data_.at = TakeRun(least + kDecodeSlack, !holding);
+  data_.at = TakeRun(offset_ + least + kDecodeSlack, !holding);
   if (data_.at) {
-    data_.bytes = least + kDecodeSlack;
-    return data_.at;
+    data_.bytes = offset_ + least + kDecodeSlack;
+    return data_.at + offset_;
   }
   given = most;
   return OwnRoom(most);
@@ -128,8 +137,8 @@ void CheckBatch::Keep(CheckedFile& file, DigestToCome& rest) {
   Run kept;
   // The run that holds the data stays until the batch is finished, but for its end.
   const auto KeepData = [&](Run& run) {
-    pool_.Shrink(run.at, run.bytes, rest.data.size());
-    kept = {run.at, std::max<size_t>(rest.data.size(), 1)};
+    pool_.Shrink(run.at, run.bytes, offset_ + rest.data.size());
+    kept = {run.at, offset_ + rest.data.size()};
     run = Run{};
   };
   if (waits && own_) {
@@ -162,6 +171,9 @@ void CheckBatch::Keep(CheckedFile& file, DigestToCome& rest) {
 }
 
 void CheckBatch::Add(CheckedFile& file) {
+  // Each file's data starts at another offset within its run's first 4 KiB: the lanes of
+  // the MD5 kernel then read at addresses that do not all fall into the same cache sets.
+  offset_ = (offset_ + kStagger) % 4096;
   DigestToCome rest;
   file.outcome = CheckPathUntilDigest(file.path.c_str(), file.entry, options_, *this, rest);
   Keep(file, rest);

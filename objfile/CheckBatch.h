@@ -53,8 +53,10 @@ public:
   // added.
   using Finished = std::function<void(std::span<CheckedFile* const> files)>;
 
-  // `due`: the decoded bytes after which the batch is due.
-  CheckBatch(const VerifyOptions& options, PendingChecks& pending, Finished finished, size_t due);
+  // `due`: the decoded bytes after which the batch is due. `home`: where its runs are
+  // looked for first in the pool (BatchPool::TryTake).
+  CheckBatch(const VerifyOptions& options, PendingChecks& pending, Finished finished, size_t due,
+             size_t home = 0);
   ~CheckBatch();
   CheckBatch(const CheckBatch&) = delete;
   CheckBatch& operator=(const CheckBatch&) = delete;
@@ -91,6 +93,7 @@ private:
   bool DueLocked() const;  // with pending_'s lock held
 
   BatchPool& pool_;
+  const size_t home_;
   const VerifyOptions options_;
   PendingChecks& pending_;
   const Finished finished_;
@@ -104,6 +107,7 @@ private:
   Run earlier_;            // the current file's first room, when it asked for a second
                            // (no bytes of its own when it was the front of chunk_)
   size_t front_ = 0;
+  size_t offset_ = 0;  // where the current file's data starts in its run
   bool dataInChunk_ = false;  // the current file's data is in the front of chunk_
   bool own_ = false;          // the current file's data is in the thread's own area
   bool due_now_ = false;      // Due() as the last Add left it

@@ -53,7 +53,7 @@ public:
   bool Start(size_t jobs) {
     for (size_t i = 0; i < jobs; ++i) {
       try {
-        threads_.emplace_back([this] { Work(); });
+        threads_.emplace_back([this, i, jobs] { Work(i * BatchPool::kPages / jobs); });
       } catch (const std::system_error&) {
         break;  // fewer threads: the ring still works, only slower
       }
@@ -92,6 +92,7 @@ public:
           if (more && filled_ - taken_ < slots_.size()) continue;
           // The head may wait in the batch: a thread that has nothing to claim finishes it.
           callerWaits_ = true;
+          waitingFor_ = at;
           work_.notify_all();
           finished_.wait(lock, [&] { return bool(done_[at]); });
           callerWaits_ = false;
@@ -113,8 +114,10 @@ private:
   // Paths given to the threads at once.
   static constexpr size_t kFillStep = 32;
 
-  void Work() {
-    CheckBatch batch(options_, pending_, [this](std::span<CheckedFile* const> files) { MarkDone(files); }, due_);
+  // `home`: the thread's first page in the pool.
+  void Work(size_t home) {
+    CheckBatch batch(options_, pending_, [this](std::span<CheckedFile* const> files) { MarkDone(files); }, due_,
+                     home);
     for (;;) {
       size_t sequence;
       {
@@ -136,11 +139,14 @@ private:
   }
 
   void MarkDone(std::span<CheckedFile* const> files) {
+    bool wake;
     {
       std::lock_guard lock(mutex_);
       for (const CheckedFile* file : files) done_[size_t(file - slots_.data())] = true;
+      // Only the slot the caller waits for wakes it.
+      wake = callerWaits_ && done_[waitingFor_];
     }
-    finished_.notify_one();
+    if (wake) finished_.notify_one();
   }
 
   const VerifyOptions options_;
@@ -155,7 +161,8 @@ private:
   size_t claimed_ = 0;  // guarded by mutex_
   size_t taken_ = 0;    // the caller's only
   bool stopping_ = false;
-  bool callerWaits_ = false;  // for the slot at `taken`; guarded by mutex_
+  bool callerWaits_ = false;  // for the slot at `waitingFor_`; both guarded by mutex_
+  size_t waitingFor_ = 0;
   std::vector<std::thread> threads_;
 };
 
