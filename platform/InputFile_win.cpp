@@ -32,9 +32,9 @@ bool InputFile::Open(const char* path) {
     return false;
   }
   // One question for the kind and the length: FILE_STANDARD_INFO. (GetFileInformationByHandle
-  // also asks the volume for its serial number, which costs a round trip to the device
-  // service under Wine for every file.) The length cannot change while the file is open
-  // here, since no writer may open it, so it is told once.
+  // also asks the volume for its serial number, which under Wine takes longer than opening
+  // the file.) The length cannot change while the file is open here, since no writer may
+  // open it, so it is told once.
   FILE_STANDARD_INFO info;
   if (GetFileType(file) != FILE_TYPE_DISK ||
       !GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) || info.Directory ||
