@@ -1,6 +1,8 @@
 #include "cli/ScanCommand.h"
 
 #include <iostream>
+#include <sstream>
+#include <string>
 
 #include "cli/CommandOutput.h"
 #include "cli/ProgressLine.h"
@@ -37,14 +39,17 @@ int RunScanCommand(const std::vector<std::string>& args, std::ostream& out, std:
   WarnOfNameClashes(results, folders.trees);
 
   const ScanSummary summary = SummarizeScan(results);
+  // The result is put together first and written in one piece: a stream over the
+  // Windows C library writes each small piece by itself, a system call each.
+  std::ostringstream text;
   switch (options.format) {
-    case ScanFormat::Table: WriteScanTable(out, results, options.all, folders.trees); break;
-    case ScanFormat::Tsv:
-      WriteScanTsv(out, results, options.all);
-      err << ScanSummaryText(summary) << '\n';
-      break;
-    case ScanFormat::Json: WriteScanJson(out, results, options.all); break;
+    case ScanFormat::Table: WriteScanTable(text, results, options.all, folders.trees); break;
+    case ScanFormat::Tsv: WriteScanTsv(text, results, options.all); break;
+    case ScanFormat::Json: WriteScanJson(text, results, options.all); break;
   }
+  results = {};  // the rows' memory goes back before the text is written
+  out.write(text.view().data(), std::streamsize(text.view().size()));
+  if (options.format == ScanFormat::Tsv) err << ScanSummaryText(summary) << '\n';
   if (!OutputWritten(out, err, "scan", "the result")) return 2;
   return summary.ProblemsFound() ? 1 : 0;
 }

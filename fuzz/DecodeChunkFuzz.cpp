@@ -89,14 +89,17 @@ std::optional<Bytes> PlainDecode(uint8_t encoding, std::span<const uint8_t> chun
   }
 }
 
-// Room of exactly the size asked for, fresh on the heap.
+// Room of exactly the size given, fresh on the heap: the least asked for the first time,
+// the most the second time.
 class ExactRoom final : public DecodeTarget {
 public:
-  uint8_t* Room(size_t most) override {
-    FuzzCheck(bytes_.empty(), "the room is asked for once");
-    FuzzCheck(most <= kLongestRunLengthChunk, "the room asked for is bounded");
-    bytes_.resize(most + kDecodeSlack);
-    most_ = most;
+  uint8_t* Room(size_t least, size_t most, size_t& given) override {
+    FuzzCheck(++asked_ <= 2, "the room is asked for twice at most");
+    FuzzCheck(least <= most && most <= kLongestRunLengthChunk, "the room asked for is bounded");
+    given = asked_ == 1 ? least : most;
+    FuzzCheck(asked_ == 1 || least == most, "a second room is the most");
+    bytes_.assign(given + kDecodeSlack, 0);
+    most_ = given;
     return bytes_.data();
   }
   const Bytes& Held() const { return bytes_; }
@@ -105,6 +108,7 @@ public:
 private:
   Bytes bytes_;
   size_t most_ = 0;
+  int asked_ = 0;
 };
 
 }  // namespace

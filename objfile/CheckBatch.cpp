@@ -1,72 +1,199 @@
 #include "objfile/CheckBatch.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "objfile/BatchPool.h"
 #include "platform/ThreadStorage.h"
 
 namespace quarvel {
 
 namespace {
 
-// The area of the thread's last batch, kept for its next one (a thread that scans again,
-// the window's worker or a test, takes no new pages). A batch borrows it while it lives,
-// so that two at once on one thread never share it.
-struct KeptArea {
+// The thread's own room for a file's data when the pool has none free while the thread
+// holds the file's bytes there (it may not wait then): made on first use, touched only as
+// far as such data goes, kept for the thread's life.
+struct OwnArea {
   std::unique_ptr<uint8_t[]> bytes;
 };
 
-// Each file's data starts on a cache line of its own.
-constexpr size_t kLine = 64;
-constexpr size_t RoundUp(size_t size) { return (size + kLine - 1) / kLine * kLine; }
+constexpr std::chrono::microseconds kPoolWait{2000};
+// The step between the offsets of files' data in their runs: 5 cache lines, so that 64
+// files in a row start on 64 different lines of a page.
+constexpr size_t kStagger = 5 * 64;
 
-static_assert(kScanBatchBytes >= kLongestRunLengthChunk, "any file's data fits an empty area");
+static_assert(kScanPoolBytes >= kLongestRunLengthChunk + kFileHeaderSize + kDecodeSlack,
+              "any file's bytes fit the pool");
 
 }  // namespace
 
-CheckBatch::CheckBatch(const VerifyOptions& options, Finished finished, OtherFormatCheck other)
-    : options_(options), finished_(std::move(finished)), other_(other), area_(std::move(ThreadOwned<KeptArea>().bytes)) {
+CheckBatch::CheckBatch(const VerifyOptions& options, PendingChecks& pending, Finished finished, size_t due,
+                       size_t home, OtherFormatCheck other)
+    : pool_(BatchPool::Shared()),
+      home_(home),
+      options_(options),
+      pending_(pending),
+      finished_(std::move(finished)),
+      due_(due),
+      other_(other) {
   files_.reserve(kScanBatchFiles);
   rests_.reserve(kScanBatchFiles);
+  runs_.reserve(kScanBatchFiles);
   messages_.reserve(kScanBatchFiles);
   digests_.reserve(kScanBatchFiles);
 }
 
+PendingChecks::~PendingChecks() {
+  // A batch that was never finished (its scan stopped) gives its runs back all the same.
+  for (const Run& run : runs_) BatchPool::Shared().Give(run.at, run.bytes);
+}
+
 CheckBatch::~CheckBatch() {
-  KeptArea& kept = ThreadOwned<KeptArea>();
-  if (!kept.bytes) kept.bytes = std::move(area_);
+  GiveRun(data_);
+  GiveRun(chunk_);
+  if (earlier_.bytes > 0) GiveRun(earlier_);
 }
 
-uint8_t* CheckBatch::Room(size_t most) {
-  if (used_ + most > kScanBatchBytes) Finish();
+void CheckBatch::GiveRun(Run& run) {
+  pool_.Give(run.at, run.bytes);
+  run = Run{};
+}
+
+uint8_t* CheckBatch::TakeRun(size_t bytes, bool mayWait) {
+  if (uint8_t* at = pool_.TryTake(bytes, home_)) return at;
+  if (!mayWait) {
+    Finish();
+    return pool_.TryTake(bytes, home_);
+  }
+  // Other threads finishing their batches give runs back soon: a short wait for them
+  // spares hashing a batch of a few files here, which would fill few of the lanes.
+  if (uint8_t* at = pool_.TakeWithin(bytes, kPoolWait, home_)) return at;
+  // The batch's runs go back, and nothing more of this thread's is held: it may wait.
+  Finish();
+  return pool_.Take(bytes, home_);
+}
+
+uint8_t* CheckBatch::OwnRoom(size_t bytes) {
+  OwnArea& own = ThreadOwned<OwnArea>();
   // Left uninitialised on purpose: the pages are written before they are read.
-  if (!area_) area_.reset(new uint8_t[kScanBatchBytes + kDecodeSlack]);
-  return area_.get() + used_;
+  if (!own.bytes) own.bytes.reset(new uint8_t[kLongestRunLengthChunk + kDecodeSlack]);
+  (void)bytes;
+  own_ = true;
+  return own.bytes.get();
 }
 
-bool CheckBatch::Due() const {
-  return files_.size() >= kScanBatchFiles ||
-         (!files_.empty() && std::chrono::steady_clock::now() - opened_ >= kScanBatchWait);
+uint8_t* CheckBatch::ChunkRoom(size_t bytes, size_t likely) {
+  GiveRun(chunk_);
+  // One run for the file's bytes and, in front of them, its likely data: a thread that
+  // holds the bytes need not wait for room for the data.
+  front_ = likely == 0 ? 0 : (offset_ + likely + kDecodeSlack + kScanPoolPage - 1) / kScanPoolPage * kScanPoolPage;
+  dataInChunk_ = false;
+  chunk_.bytes = front_ + bytes;
+  chunk_.at = TakeRun(chunk_.bytes, data_.at == nullptr);
+  return chunk_.at + front_;  // never null: the thread held no run of this file, so it could wait
+}
+
+uint8_t* CheckBatch::Room(size_t least, size_t most, size_t& given) {
+  // A second room for the same file: the first stays until the file is done, since the
+  // decoder copies what it made there.
+  if (data_.at) {
+    GiveRun(earlier_);
+    earlier_ = data_;
+    data_ = Run{};
+  }
+  own_ = false;
+  if (chunk_.at && !dataInChunk_ && earlier_.at == nullptr && offset_ + least + kDecodeSlack <= front_) {
+    dataInChunk_ = true;
+    given = std::min(most, front_ - kDecodeSlack - offset_);
+    return chunk_.at + offset_;
+  }
+  const bool holding = chunk_.at != nullptr || earlier_.at != nullptr;
+  if (dataInChunk_) earlier_ = Run{chunk_.at, 0};  // the first room, given back with the chunk
+  dataInChunk_ = false;
+  given = least;
+  // The thread may wait only when it holds nothing of this file.
+  data_.at = TakeRun(offset_ + least + kDecodeSlack, !holding);
+  if (data_.at) {
+    data_.bytes = offset_ + least + kDecodeSlack;
+    return data_.at + offset_;
+  }
+  given = most;
+  return OwnRoom(most);
+}
+
+bool CheckBatch::Empty() {
+  std::lock_guard lock(pending_.mutex_);
+  return pending_.files_.empty();
+}
+
+bool CheckBatch::DueLocked() const {
+  if (pending_.files_.empty()) return false;
+  return pending_.files_.size() >= kScanBatchFiles || pending_.held_ >= due_ || pool_.Wanted() ||
+         std::chrono::steady_clock::now() - pending_.opened_ >= kScanBatchWait;
+}
+
+void CheckBatch::Keep(CheckedFile& file, DigestToCome& rest) {
+  const bool waits = file.outcome == VerifyOutcome::Listed && !rest.complete;
+  // The run that holds the data stays until the batch is finished, but for its end.
+  Run kept;
+  // The run that holds the data stays until the batch is finished, but for its end.
+  const auto KeepData = [&](Run& run) {
+    pool_.Shrink(run.at, run.bytes, offset_ + rest.data.size());
+    kept = {run.at, offset_ + rest.data.size()};
+    run = Run{};
+  };
+  if (waits && own_) {
+    // Data outside the pool is hashed now: the area is the next such file's.
+    FinishCheck(file.entry, Md5Of(rest.data.data(), rest.data.size()), rest.compare);
+    rest.complete = true;
+  } else if (waits && dataInChunk_) {
+    KeepData(chunk_);
+  } else if (waits) {
+    KeepData(data_);
+  } else {
+    rest.complete = true;
+  }
+  GiveRun(chunk_);
+  GiveRun(data_);
+  if (earlier_.bytes > 0) GiveRun(earlier_);
+  earlier_ = Run{};
+  dataInChunk_ = false;
+  own_ = false;
+  file.storedHeader = rest.stored;
+  std::lock_guard lock(pending_.mutex_);
+  if (pending_.files_.empty()) pending_.opened_ = std::chrono::steady_clock::now();
+  pending_.files_.push_back(&file);
+  pending_.rests_.push_back(rest);
+  if (kept.at) {
+    pending_.runs_.push_back(kept);
+    pending_.held_ += rest.data.size();
+  }
+  due_now_ = DueLocked();
 }
 
 void CheckBatch::Add(CheckedFile& file) {
+  // Each file's data starts at another offset within its run's first 4 KiB: the lanes of
+  // the MD5 kernel then read at addresses that do not all fall into the same cache sets.
+  offset_ = (offset_ + kStagger) % 4096;
   DigestToCome rest;
   if (other_ != nullptr && other_(file, options_)) {
     rest.complete = true;  // another format's check: nothing waits for the batch's digests
   } else {
     file.outcome = CheckPathUntilDigest(file.path.c_str(), file.entry, options_, *this, rest);
   }
-  if (file.outcome == VerifyOutcome::Listed && !rest.complete) {
-    // The data stays where it was decoded until the batch is finished.
-    used_ = RoundUp(size_t(rest.data.data() + rest.data.size() - area_.get()));
-  } else {
-    rest.complete = true;
-  }
-  if (files_.empty()) opened_ = std::chrono::steady_clock::now();
-  files_.push_back(&file);
-  rests_.push_back(rest);
+  Keep(file, rest);
 }
 
 void CheckBatch::Finish() {
+  due_now_ = false;
+  {
+    std::lock_guard lock(pending_.mutex_);
+    if (pending_.files_.empty()) return;
+    files_.swap(pending_.files_);
+    rests_.swap(pending_.rests_);
+    runs_.swap(pending_.runs_);
+    pending_.held_ = 0;
+  }
   messages_.clear();
   for (const DigestToCome& rest : rests_)
     if (!rest.complete) messages_.push_back(rest.data);
@@ -75,10 +202,13 @@ void CheckBatch::Finish() {
   size_t next = 0;
   for (size_t i = 0; i < files_.size(); ++i)
     if (!rests_[i].complete) FinishCheck(files_[i]->entry, digests_[next++], rests_[i].compare);
-  if (!files_.empty()) finished_(files_);
+  // The runs go back before the files are handed on: a thread that waits for the pool
+  // goes on meanwhile.
+  for (Run& run : runs_) GiveRun(run);
+  runs_.clear();
+  finished_(files_);
   files_.clear();
   rests_.clear();
-  used_ = 0;
 }
 
 }  // namespace quarvel

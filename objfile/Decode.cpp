@@ -44,17 +44,28 @@ inline void Copy16(uint8_t* dst, const uint8_t* src) {
   std::memcpy(dst, block, 16);
 }
 
-// Run-length decoding into `work` (kDecodeLimit bytes and the slack). The output stays
-// below kDecodeLimit: a literal or run that would bring it to kDecodeLimit fails.
-bool DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t& produced) {
-  size_t in = 0, out = 0;
+enum class RleResult { Done, Failed, OutOfRoom };
+
+// Run-length decoding into `work` (`room` bytes and the slack; room < kDecodeLimit), from
+// chunk byte `in` and output byte `out` on (0 and 0 for a whole chunk). The output stays
+// below kDecodeLimit: a literal or run that would bring it to kDecodeLimit fails; one
+// that would take it past `room` (below that) stops with OutOfRoom, `in` and `out` then
+// telling where the decoding can go on.
+RleResult DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t room, size_t& in, size_t& out) {
+  // One comparison per code: past `stop` the output either fails or leaves the room.
+  const size_t stop = std::min<size_t>(room + 1, kDecodeLimit);
   while (in < length) {
+    const size_t at = in;
     const uint8_t code = chunk[in++];
     if (code < 0x80) {
       const size_t count = size_t(code) + 1;
       const size_t left = length - in;
-      if (left < count) return false;
-      if (out + count >= kDecodeLimit) return false;
+      if (left < count) return RleResult::Failed;
+      if (out + count >= stop) {
+        if (out + count >= kDecodeLimit) return RleResult::Failed;
+        in = at;
+        return RleResult::OutOfRoom;
+      }
       if (count <= 32 && left >= 32) {
         // Two blocks whatever the count up to 32: one branch that rarely changes its way.
         Copy16(work + out, chunk + in);
@@ -68,9 +79,13 @@ bool DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t& pro
       in += count;
       out += count;
     } else if (code >= 0x82) {
-      if (in >= length) return false;
+      if (in >= length) return RleResult::Failed;
       const size_t count = 257 - size_t(code);
-      if (out + count >= kDecodeLimit) return false;
+      if (out + count >= stop) {
+        if (out + count >= kDecodeLimit) return RleResult::Failed;
+        in = at;
+        return RleResult::OutOfRoom;
+      }
       const uint64_t fill = uint64_t(chunk[in++]) * 0x0101010101010101ull;
       uint8_t* dst = work + out;
       Store64(dst, fill);
@@ -84,10 +99,40 @@ bool DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t& pro
       }
       out += count;
     } else {
-      return false;  // 0x80 and 0x81 are not run codes
+      return RleResult::Failed;  // 0x80 and 0x81 are not run codes
     }
   }
-  produced = out;
+  return RleResult::Done;
+}
+
+RleResult DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t room, size_t& produced) {
+  size_t in = 0, out = 0;
+  const RleResult result = DecodeRle(chunk, length, work, room, in, out);
+  if (result == RleResult::Done) produced = out;
+  return result;
+}
+
+// How many bytes the codes from chunk byte `in` on make, `out` bytes having been made
+// before them, without writing them; false where decoding them fails as DecodeRle fails.
+bool RleOutputSize(const uint8_t* chunk, uint32_t length, size_t in, size_t out, size_t& total) {
+  while (in < length) {
+    const uint8_t code = chunk[in++];
+    size_t count;
+    if (code < 0x80) {
+      count = size_t(code) + 1;
+      if (length - in < count) return false;
+      in += count;
+    } else if (code >= 0x82) {
+      if (in >= length) return false;
+      count = 257 - size_t(code);
+      ++in;
+    } else {
+      return false;
+    }
+    if (out + count >= kDecodeLimit) return false;
+    out += count;
+  }
+  total = out;
   return true;
 }
 
@@ -96,7 +141,10 @@ bool DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t& pro
 class WorkAreaRoom final : public DecodeTarget {
 public:
   explicit WorkAreaRoom(uint8_t encoding) : encoding_(encoding) {}
-  uint8_t* Room(size_t) override { return encoding_ == RleRepeat ? ThreadAreas().repeat.Get() : ThreadAreas().rle.Get(); }
+  uint8_t* Room(size_t, size_t most, size_t& given) override {
+    given = most;
+    return encoding_ == RleRepeat ? ThreadAreas().repeat.Get() : ThreadAreas().rle.Get();
+  }
 
 private:
   uint8_t encoding_;
@@ -107,6 +155,10 @@ static_assert(kAreaSlack >= kDecodeSlack);
 // byte give 127 bytes, a literal fewer than it takes; and less than kDecodeLimit. Its
 // block stores write at most 128 bytes past the current end, within kDecodeSlack.
 size_t RleOutputBound(uint32_t length) { return std::min<uint64_t>(uint64_t(length) * 64, kDecodeLimit - 1); }
+// What the run-length pass of image data likely makes of `length` chunk bytes: at most
+// twice as many (sprites decode to a little more than their codes; six in seven of the
+// real objects' chunks to less than twice).
+size_t RleOutputGuess(uint32_t length) { return std::min<uint64_t>(uint64_t(length) * 2 + 64, RleOutputBound(length)); }
 // The most that the repeat pass can make of `codeSize` code bytes: a repeat code gives at
 // most 8, a literal code and its byte 1; and at most kDecodeLimit. It writes at most
 // kRepeatPassSlack bytes past the current end.
@@ -140,6 +192,15 @@ bool ChunkLengthDecodable(uint8_t encoding, uint32_t length) {
   }
 }
 
+size_t LikelyDecodedSize(uint8_t encoding, uint32_t length) {
+  switch (encoding) {
+    case Uncompressed:
+    case Rotate: return length;
+    case Rle: return RleOutputGuess(length);
+    default: return 0;
+  }
+}
+
 bool DecodeChunkInto(uint8_t encoding, const uint8_t* chunk, uint32_t length, DecodeTarget& target,
                      std::span<const uint8_t>& decoded) {
   decoded = {};
@@ -147,30 +208,47 @@ bool DecodeChunkInto(uint8_t encoding, const uint8_t* chunk, uint32_t length, De
   switch (encoding) {
     case Uncompressed: {
       if (length > kLongestRunLengthChunk) return false;  // such a chunk is read in pieces, never held
-      uint8_t* out = target.Room(length);
+      size_t given = 0;
+      uint8_t* out = target.Room(length, length, given);
       std::memcpy(out, chunk, length);
       decoded = {out, length};
       return true;
     }
     case Rle: {
-      uint8_t* out = target.Room(RleOutputBound(length));
-      size_t size = 0;
-      if (!DecodeRle(chunk, length, out, size)) return false;
-      decoded = {out, size};
+      const size_t most = RleOutputBound(length);
+      size_t given = 0;
+      uint8_t* out = target.Room(RleOutputGuess(length), most, given);
+      size_t in = 0, made = 0;
+      RleResult result = DecodeRle(chunk, length, out, given, in, made);
+      if (result == RleResult::OutOfRoom) {
+        // Longer than its room: the rest of the codes tell how long, the decoded part
+        // moves to a room of that size, and the decoding goes on there.
+        size_t total = 0;
+        if (!RleOutputSize(chunk, length, in, made, total)) return false;
+        uint8_t* larger = target.Room(total, total, given);
+        std::memcpy(larger, out, made);
+        out = larger;
+        result = DecodeRle(chunk, length, out, total, in, made);
+      }
+      if (result != RleResult::Done) return false;
+      decoded = {out, made};
       return true;
     }
     case RleRepeat: {
       uint8_t* codes = ThreadAreas().rle.Get();
       size_t codeSize = 0;
-      if (!DecodeRle(chunk, length, codes, codeSize)) return false;
-      uint8_t* out = target.Room(RepeatOutputBound(codeSize));
+      if (DecodeRle(chunk, length, codes, kDecodeLimit - 1, codeSize) != RleResult::Done) return false;
+      const size_t most = RepeatOutputBound(codeSize);
+      size_t given = 0;
+      uint8_t* out = target.Room(most, most, given);
       size_t size = 0;
       if (!DecodeRepeatPass(codes, codeSize, out, size)) return false;
       decoded = {out, size};
       return true;
     }
     case Rotate: {
-      uint8_t* out = target.Room(length);
+      size_t given = 0;
+      uint8_t* out = target.Room(length, length, given);
       DecodeRotate(chunk, length, out);
       decoded = {out, length};
       return true;

@@ -119,13 +119,17 @@ constexpr uint32_t kLongestUncompressedChunk = 128u * 1024 * 1024;
 bool DecodeChunkView(uint8_t encoding, const uint8_t* chunk, uint32_t length, std::span<const uint8_t>& decoded);
 
 // Storage of the caller's for decoded data that is to outlive the next decode (a scan
-// that hashes several files' data together keeps them in one area). The decoder asks
-// for it once it knows the most that the result can take.
+// that hashes several files' data together keeps them in one pool). The decoder asks
+// for it once it knows the most that the result can take, and how much it likely takes.
 class DecodeTarget {
 public:
-  // Room for `most` bytes and kDecodeSlack bytes after them, which the decoder may
-  // overwrite as scratch. Never asked for more than kLongestRunLengthChunk bytes.
-  virtual uint8_t* Room(size_t most) = 0;
+  // Room for at least `least` and at most `most` bytes (least <= most), and kDecodeSlack
+  // bytes after them, which the decoder may overwrite as scratch; `given` tells how many
+  // (least <= given <= most). Never asked for more than kLongestRunLengthChunk bytes. A
+  // second call for the same chunk (when the data did not fit the first room) asks for
+  // exactly the data's length; the first room must stay as it is until the decoding is
+  // over, since the decoder copies the part it made there.
+  virtual uint8_t* Room(size_t least, size_t most, size_t& given) = 0;
 
 protected:
   ~DecodeTarget() = default;
@@ -134,10 +138,15 @@ constexpr size_t kDecodeSlack = 256;
 
 // The same decoding as DecodeChunkView, the result written into `target`'s room (an
 // Uncompressed chunk copied there) and `decoded` viewing it there. Empty on failure,
-// when the room may hold scratch. The room is asked for once at most, and not before the
-// chunk is known to decode at all as far as its length tells (ChunkLengthDecodable);
-// Rle and Rotate ask before decoding, RleRepeat after its run-length pass (in this
-// thread's working area).
+// when the room may hold scratch. The room is not asked for before the chunk is known to
+// decode at all as far as its length tells (ChunkLengthDecodable); Rle and Rotate ask
+// before decoding, RleRepeat after its run-length pass (in this thread's working area).
+// Rle asks first for room for twice its chunk (image data seldom decodes to more), and
+// only when its data turns out longer a second time, for the data's exact length (found
+// from the rest of its codes), copies what it made there and goes on.
+// How many bytes the data of a chunk likely decodes to, as DecodeChunkInto first asks
+// for them: 0 when that is known only after a first pass (RleRepeat).
+size_t LikelyDecodedSize(uint8_t encoding, uint32_t length);
 bool DecodeChunkInto(uint8_t encoding, const uint8_t* chunk, uint32_t length, DecodeTarget& target,
                      std::span<const uint8_t>& decoded);
 

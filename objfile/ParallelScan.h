@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+#include <optional>
+
+#include "objfile/BatchPool.h"
+#include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
 
 namespace quarvel {
@@ -15,6 +19,9 @@ struct CheckedFile {
   std::string path;       // the full path, whatever its length
   ObjectEntry entry;      // as VerifyObjectPath left it: path set when it fits
   VerifyOutcome outcome;  // VerifyObjectPath's answer
+  // The object header the check read (once it read one): what a later look at the file's
+  // stored header would find, without opening the file again.
+  std::optional<ObjectHeader> storedHeader;
   bool Listed() const { return outcome == VerifyOutcome::Listed; }
 };
 
@@ -40,33 +47,38 @@ using OtherFormatCheck = bool (*)(CheckedFile& file, const VerifyOptions& option
 // `other` for a file it takes. With
 // one job everything runs on the caller's thread and no thread is started.
 //
-// Each thread checks its files in batches: it reads a file, decodes it into the batch's
-// area, walks and sums the data while it is in the cache, and goes on with the next one;
-// once the batch holds kScanBatchFiles files, or the area cannot take the next file's
-// data, or no file waits to be claimed, or the batch has been open for kScanBatchWait
-// (so that results keep coming when files are read slowly), the MD5 digests of all the
-// batch's data are computed at once (Md5Many, several messages side by side in vector
-// lanes), the catalogue is asked where it must be, and the batch's results are ready
-// together.
+// Each thread reads a file, decodes it into a run of the shared pool, walks and sums the
+// data while it is in the cache, and puts it into the scan's one batch of files that wait
+// for their MD5 digests; once the batch holds kScanBatchFiles files or half the pool's
+// bytes, or a thread waits for the pool (or found no run free for its next file's data),
+// or the caller waits for a file that may be in it, or it has been open for kScanBatchWait
+// (so that results keep coming when files are read slowly), a thread takes every file of
+// it, whichever thread checked it, computes their digests at once (Md5Many, several
+// messages side by side in vector lanes), asks the catalogue where it must, and the
+// results are ready together.
 //
-// Memory: per thread, at most
-//   kScanBatchBytes (32 MiB)      the batch's decoded data,
-//   16 MiB                        the file being read (a chunk is read whole up to the
-//                                 longest a run-length encoding can decode; only an
-//                                 Uncompressed chunk can be longer, and it is read 1 MiB
-//                                 at a time and hashed on its own),
-//   8 MiB                         the run-length pass of a RleRepeat chunk,
-//   kScanSlotsPerJob results      in flight or waiting for their turn (a slot is one
-//                                 CheckedFile, about 1 KB with its path: 1 MiB),
-// about 57 MiB in all, whatever the files (the decoder's second working area, which the
-// check of a single file uses, is never taken by a scan); and the threads never
-// outnumber the processors, whatever `jobs` says. The slots let the other threads run on past a large
-// file or a batch at the head of the line. Returns once the last result is taken (or
-// `take` said stop) and every started thread has ended.
+// Memory: whatever `jobs` says,
+//   kScanPoolBytes (32 MiB)       one pool for every thread of every scan, set aside at
+//                                 the first scan and kept: the decoded data of the files
+//                                 waiting for their batch's digests, and the bytes of a
+//                                 file longer than kFirstFileRead until it is decoded (a
+//                                 chunk is read whole up to the longest a run-length
+//                                 encoding can decode; only an Uncompressed chunk can be
+//                                 longer, and it is read 1 MiB at a time and hashed on
+//                                 its own); a thread that finds no room waits for it,
+//   kScanSlots results            in flight or waiting for their turn (a slot is one
+//                                 CheckedFile, about 1.4 KB with its path: 2.8 MiB),
+// and per checking thread, whatever the files, its first read of a file (kFirstFileRead,
+// 256 KiB) and its stack. Two things a scan of RCT2's own image data never needs take
+// more, per thread and touched only as far as they are written: the run-length pass of a
+// RleRepeat chunk (up to 8 MiB), and a file's data when the pool is full while the thread
+// holds that file's bytes in it (up to 16 MiB; the data is then hashed at once). The
+// threads never outnumber the processors, whatever `jobs` says. The slots let the other
+// threads run on past a large file or a batch at the head of the line. Returns once the
+// last result is taken (or `take` said stop) and every started thread has ended.
 constexpr size_t kScanBatchFiles = 512;
 constexpr std::chrono::milliseconds kScanBatchWait{100};
-constexpr size_t kScanBatchBytes = size_t(32) << 20;
-constexpr size_t kScanSlotsPerJob = 2 * kScanBatchFiles;
+constexpr size_t kScanSlots = 2048;
 void CheckFilesInOrder(size_t jobs, const VerifyOptions& options, const NextScanPath& next,
                        const TakeCheckedFile& take, OtherFormatCheck other = nullptr);
 

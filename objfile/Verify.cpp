@@ -25,7 +25,7 @@ namespace {
 // run-length encodings that can decode (ChunkLengthDecodable); only an Uncompressed chunk
 // can be longer, and it is read a piece at a time (FilePieces). So no file makes a check
 // hold more than kWholeRead bytes of it, besides the decoder's working areas.
-constexpr uint64_t kFirstRead = 256 * 1024;
+constexpr uint64_t kFirstRead = kFirstFileRead;
 constexpr uint64_t kWholeRead = kFileHeaderSize + kLongestRunLengthChunk;
 struct CheckBytes {
   FileBuffer buffer;
@@ -175,7 +175,7 @@ VerifyOutcome CheckChunk(const Headers& h, const uint8_t* chunk, ObjectEntry& en
 // The check of an open file; `target` and `later` as for CheckChunk (both given or
 // neither).
 VerifyOutcome CheckOpenFile(const InputFile& file, ObjectEntry& entry, const VerifyOptions& options,
-                            DecodeTarget* target = nullptr, DigestToCome* later = nullptr) {
+                            BatchTarget* target = nullptr, DigestToCome* later = nullptr) {
   FileBuffer& buffer = ThreadFileBytes();
   Headers h;
   // An empty or unreadable file has no first bytes: "File mapping error.".
@@ -185,6 +185,7 @@ VerifyOutcome CheckOpenFile(const InputFile& file, ObjectEntry& entry, const Ver
     return *outcome;
   if (h.chunk.encoding == Uncompressed && h.chunk.length > kLongestUncompressedChunk)
     return Refuse(entry, "Data chunk too large to check (over 128 MiB).");
+  if (later) later->stored = h.object;
   if (!ChunkLengthDecodable(h.chunk.encoding, h.chunk.length)) return Refuse(entry, "Decompression failed");
 
   if (h.needed > kWholeRead) {
@@ -193,6 +194,21 @@ VerifyOutcome CheckOpenFile(const InputFile& file, ObjectEntry& entry, const Ver
     FilePieces data(file, kFileHeaderSize, h.chunk.length);
     if (later) later->complete = true;
     return CheckDecoded(h, data, entry, options, nullptr);
+  }
+  if (target && buffer.Bytes().size() < h.needed) {
+    // A scan keeps the thread's buffer at the first read's size: the rest goes to the
+    // batch's room, after the bytes already read.
+    const std::span<const uint8_t> head = buffer.Bytes();
+    uint8_t* room = target->ChunkRoom(size_t(h.needed), LikelyDecodedSize(h.chunk.encoding, h.chunk.length));
+    std::memcpy(room, head.data(), head.size());
+    size_t have = head.size();
+    while (have < h.needed) {
+      const int64_t n = file.ReadAt(have, room + have, size_t(h.needed - have));
+      if (n < 0) return Refuse(entry, "File mapping error.");
+      if (n == 0) return Refuse(entry, "File size too small.");  // shortened since its length was told
+      have += size_t(n);
+    }
+    return CheckChunk(h, room + kFileHeaderSize, entry, options, target, later);
   }
   if (buffer.Bytes().size() < h.needed && !buffer.Extend(file, h.needed)) return Refuse(entry, "File mapping error.");
   // Shortened since its length was told.
@@ -253,7 +269,7 @@ VerifyOutcome VerifyObjectPath(const char* path, ObjectEntry& entry, const Verif
 }
 
 VerifyOutcome CheckPathUntilDigest(const char* path, ObjectEntry& entry, const VerifyOptions& options,
-                                   DecodeTarget& target, DigestToCome& rest) {
+                                   BatchTarget& target, DigestToCome& rest) {
   rest = DigestToCome{};
   InputFile file;
   if (auto outcome = OpenForCheck(path, entry, file)) return *outcome;

@@ -48,7 +48,8 @@ public:
   // Whether the last Open failed because a writer holds the file.
   bool OpenFailedLocked() const { return failure_ == Failure::Locked; }
 
-  // The file's current length in bytes; 0 when it cannot be told.
+  // The file's current length in bytes; 0 when it cannot be told. (Windows: as told when
+  // it was opened, which no writer can change while it is open here.)
   uint64_t Size() const;
 
   // Reads up to `count` bytes at `offset` into `out`, whatever the handle's position. The
@@ -65,6 +66,7 @@ private:
   int64_t ReadAtOnce(uint64_t offset, uint8_t* out, size_t count) const;
 
   intptr_t handle_ = -1;
+  uint64_t size_ = 0;  // Windows: the length told at Open
   Failure failure_ = Failure::None;
   uint32_t openError_ = 0;
 };

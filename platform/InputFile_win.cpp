@@ -49,9 +49,14 @@ bool InputFile::OpenWith(const char* path, bool forDeletion) {
     Fail(error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? Failure::Locked : Failure::System, error);
     return false;
   }
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  // One question for the kind and the length: FILE_STANDARD_INFO. (GetFileInformationByHandle
+  // also asks the volume for its serial number, which under Wine takes longer than opening
+  // the file.) The length cannot change while the file is open here, since no writer may
+  // open it, so it is told once.
+  FILE_STANDARD_INFO info;
+  if (GetFileType(file) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) || info.Directory ||
+      info.EndOfFile.QuadPart < 0) {
     const DWORD error = GetLastError();
     CloseHandle(file);
     Fail(Failure::NotRegularFile, error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);
@@ -59,6 +64,7 @@ bool InputFile::OpenWith(const char* path, bool forDeletion) {
     return false;
   }
   handle_ = reinterpret_cast<intptr_t>(file);
+  size_ = uint64_t(info.EndOfFile.QuadPart);
   return true;
 }
 
@@ -71,11 +77,7 @@ void InputFile::Close() {
 
 bool InputFile::IsOpen() const { return handle_ != -1; }
 
-uint64_t InputFile::Size() const {
-  LARGE_INTEGER size;
-  if (handle_ == -1 || !GetFileSizeEx(AsHandle(handle_), &size) || size.QuadPart < 0) return 0;
-  return uint64_t(size.QuadPart);
-}
+uint64_t InputFile::Size() const { return handle_ == -1 ? 0 : size_; }
 
 int64_t InputFile::ReadAtOnce(uint64_t offset, uint8_t* out, size_t count) const {
   OVERLAPPED at = {};  // each read names its offset, whatever the handle's position

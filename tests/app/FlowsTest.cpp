@@ -297,7 +297,7 @@ TEST(StartUp, SaysOnceThatAReadOnlySettingsFileKeepsNothingOfTheRun) {
                     fs::perm_options::remove);
     CSettingsStore store("Quarvel", file.string());
     ScriptedPrompts prompts;
-    RunStartUpSequence(1, argv, prompts, store, [&](const std::string&) {
+    RunStartUpSequence(1, argv, prompts, store, [&](const StartArguments&) {
       if (c.moved) AppSettings.WindowPos = Rect(1, 2, 3, 4);
       return 2;
     });

@@ -268,3 +268,62 @@ TEST(ChunkLength, AgreesWithTheDecoderAtItsBounds) {
   EXPECT_FALSE(ChunkLengthDecodable(Rotate, kDecodeLimit));
   EXPECT_FALSE(ChunkLengthDecodable(4, 10));
 }
+
+namespace {
+
+// Gives exactly the room it is told to, each time on the heap, so that a write past a
+// room is caught by the address sanitizer; keeps every room until it is destroyed.
+class CountingRoom final : public DecodeTarget {
+public:
+  uint8_t* Room(size_t least, size_t most, size_t& given) override {
+    asked.push_back({least, most});
+    given = least;
+    rooms_.push_back(std::make_unique<uint8_t[]>(least + kDecodeSlack));
+    return rooms_.back().get();
+  }
+  std::vector<std::pair<size_t, size_t>> asked;
+
+private:
+  std::vector<std::unique_ptr<uint8_t[]>> rooms_;
+};
+
+}  // namespace
+
+// Run-length data gets room for twice its chunk first; data that turns out longer moves
+// to a room of its exact length and is decoded on there, the same bytes as DecodeChunk
+// gives; a chunk that fails after the first room fails all the same.
+TEST(DecodeChunkInto, DataLongerThanItsFirstRoomMovesToARoomOfItsLength) {
+  struct Case {
+    const char* what;
+    Bytes chunk;
+    size_t rooms;
+  };
+  Bytes runs;  // 127 bytes from each two-byte code: far more than twice the chunk
+  for (int i = 0; i < 2000; ++i) runs.insert(runs.end(), {0x82, uint8_t(i)});
+  Bytes damaged = runs;
+  damaged.insert(damaged.end(), {0x05, 1, 2});  // a literal of 6 bytes with only 2 left
+  Bytes badCode = runs;
+  badCode.push_back(0x80);  // not a code at all
+  const Bytes literals = EncodeChunk(Rle, RandomBytes(50000, 7));  // decodes to less than its chunk
+  const Bytes mixed = EncodeChunk(Rle, RunHeavyBytes(300000, 8));
+  for (const Case& c : {Case{"runs", runs, 2}, Case{"damaged after the first room", damaged, 0},
+                        Case{"no code after the first room", badCode, 0}, Case{"literals", literals, 1},
+                        Case{"runs and literals", mixed, 0}}) {
+    Bytes expected;
+    const bool decodes = Decode(Rle, c.chunk, expected);
+    CountingRoom room;
+    std::span<const uint8_t> decoded;
+    const bool ok = DecodeChunkInto(Rle, c.chunk.data(), uint32_t(c.chunk.size()), room, decoded);
+    EXPECT_EQ(ok, decodes) << c.what;
+    if (ok) EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), expected.begin(), expected.end())) << c.what;
+    ASSERT_FALSE(room.asked.empty()) << c.what;
+    EXPECT_EQ(room.asked[0].first, std::min<size_t>(2 * c.chunk.size() + 64, room.asked[0].second)) << c.what;
+    if (c.rooms != 0) EXPECT_EQ(room.asked.size(), c.rooms) << c.what;
+    if (room.asked.size() == 2 && ok) {
+      // The second room is the data's own length.
+      EXPECT_EQ(room.asked[1].first, expected.size()) << c.what;
+      EXPECT_EQ(room.asked[1].second, expected.size()) << c.what;
+    }
+    EXPECT_LE(room.asked.size(), 2u) << c.what;
+  }
+}

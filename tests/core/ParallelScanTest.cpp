@@ -121,7 +121,7 @@ TEST(ParallelScan, GivesTheResultsOfOneFileAfterTheOther) {
   const std::vector<std::string> matches = SampleMatches(folder);
   ASSERT_GT(matches.size(), 10u);
   std::vector<std::string> paths;
-  while (paths.size() <= 2 * kScanSlotsPerJob) paths.insert(paths.end(), matches.begin(), matches.end());
+  while (paths.size() <= kScanSlots) paths.insert(paths.end(), matches.begin(), matches.end());
 
   VerifyOptions custom;
   custom.custom = true;
@@ -252,8 +252,8 @@ TEST(ParallelScan, StopsWhenTheTakerSaysSoAndStaysWithinItsSlots) {
           return ++taken < 700;
         });
     EXPECT_EQ(taken, 700u) << jobs << " jobs";
-    EXPECT_LE(mostAhead, std::max<size_t>(1, jobs * kScanSlotsPerJob)) << jobs << " jobs";
-    EXPECT_LE(asked, 700 + jobs * kScanSlotsPerJob) << jobs << " jobs";
+    EXPECT_LE(mostAhead, kScanSlots) << jobs << " jobs";
+    EXPECT_LE(asked, 700 + kScanSlots) << jobs << " jobs";
   }
 }
 
