@@ -36,6 +36,7 @@ seed=${FUZZ_SEED:-1}
 declare -A fixed_runs=(
   [decode-chunk]=55000 [verify-object]=28000 [object-layout]=500000 [object-images]=175000
   [render-image]=210000 [settings]=240000 [command-line]=630000 [park-file]=50000
+  [openrct2-object]=50000
 )
 jobs=${JOBS:-4}
 build_jobs=${JOBS:-$(nproc)}
