@@ -90,7 +90,8 @@ std::optional<Bytes> PlainDecode(uint8_t encoding, std::span<const uint8_t> chun
 }
 
 // Room of exactly the size given, fresh on the heap: the least asked for the first time,
-// the most the second time.
+// the most the second time. The first room stays until the decoding is over, as the
+// decoder may copy from it into the second.
 class ExactRoom final : public DecodeTarget {
 public:
   uint8_t* Room(size_t least, size_t most, size_t& given) override {
@@ -98,15 +99,16 @@ public:
     FuzzCheck(least <= most && most <= kLongestRunLengthChunk, "the room asked for is bounded");
     given = asked_ == 1 ? least : most;
     FuzzCheck(asked_ == 1 || least == most, "a second room is the most");
-    bytes_.assign(given + kDecodeSlack, 0);
+    Bytes& room = rooms_[asked_ - 1];
+    room.assign(given + kDecodeSlack, 0);
     most_ = given;
-    return bytes_.data();
+    return room.data();
   }
-  const Bytes& Held() const { return bytes_; }
+  const Bytes& Held() const { return rooms_[asked_ > 0 ? asked_ - 1 : 0]; }
   size_t Most() const { return most_; }
 
 private:
-  Bytes bytes_;
+  Bytes rooms_[2];
   size_t most_ = 0;
   int asked_ = 0;
 };

@@ -77,8 +77,14 @@ void CheckPark(const ParkFile& park, const uint8_t* data, size_t size) {
     FuzzCheck((match.status == NeedStatus::Present) == (match.file != kNoRow), "present exactly with a file");
     FuzzCheck(match.status != NeedStatus::Packed || IsSoundPacked(park.packed[match.packed]),
               "packed only with a sound packed object");
-    FuzzCheck((match.status == NeedStatus::OpenRct2) == (park.needs[i].kind == NeedKind::Json),
-              "an identifier is OpenRCT2's");
+    const bool openRct2SeesToIt = match.openRct2 == OpenRct2Outcome::Bundled ||
+                                  match.openRct2 == OpenRct2Outcome::Converted ||
+                                  match.openRct2 == OpenRct2Outcome::NotNeeded;
+    if (park.kind == ParkKind::OpenRct2Park)
+      FuzzCheck((match.status == NeedStatus::OpenRct2) == openRct2SeesToIt, "OpenRCT2's own exactly when it brings it");
+    else
+      FuzzCheck(match.status != NeedStatus::OpenRct2 && park.needs[i].kind == NeedKind::Dat,
+                "a file of the game names its objects by their entries and has the game's statuses");
     FuzzCheck(match.status != NeedStatus::OtherVersion || !match.otherVersions.empty(),
               "another version names its files");
   }

@@ -165,8 +165,11 @@ void MatchEntry(const ParkFile& park, const ObjectHeader& entry, FolderObjects& 
     MatchByNameAlone(park, entry, folder, match);
 }
 
-// An OpenRCT2 park is OpenRCT2's alone: its status says what OpenRCT2 finds.
+// An OpenRCT2 park is OpenRCT2's alone: its status says what OpenRCT2 finds, and its file
+// is the one OpenRCT2 loads (a .DAT file of the game's rule that OpenRCT2 does not take
+// is none).
 void TakeOpenRct2Status(NeedMatch& match) {
+  if (match.openRct2 != OpenRct2Outcome::LoadsOtherObject) match.file = kNoRow;
   switch (match.openRct2) {
     case OpenRct2Outcome::Bundled:
     case OpenRct2Outcome::Converted:
