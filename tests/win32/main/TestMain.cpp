@@ -3,6 +3,7 @@
 //   FOLDER, writes the window's place on the screen into the file READY ("x y width
 //   height") once it is drawn, and stays until the file DONE exists (for a screenshot);
 //   --show-resized does the same with the window then made larger by the user;
+//   --show-subfolders does it with the Subfolders box ticked (as a click ticks it) first;
 // --close-window CAPTION: waits (at most a minute) for a dialog window of that caption,
 //   of any program of the same Wine session, and sends it WM_CLOSE, as its close box
 //   would; exits with 0 when it did.
@@ -26,7 +27,7 @@ namespace {
 
 bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-int ShowUntil(const char* folder, const char* ready, const char* done, bool resized) {
+int ShowUntil(const char* folder, const char* ready, const char* done, bool resized, bool subfolders = false) {
   ResetAppSettings();
   Win32Prompts prompts;
   CMainDlg dialog(&prompts);
@@ -34,6 +35,11 @@ int ShowUntil(const char* folder, const char* ready, const char* done, bool resi
   SetWindowPos(dialog.Window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   SetForegroundWindow(dialog.Window());
   SetWindowTextA(dialog.PathBox(), folder);
+  if (subfolders) {
+    HWND box = dialog.SubfoldersBox();
+    SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(dialog.Window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), BN_CLICKED), reinterpret_cast<LPARAM>(box));
+  }
   dialog.StartScan();
   if (!PumpUntil(&dialog, [&] { return !dialog.IsScanning() && !IsScanWorkerRunning(); })) return 1;
   if (resized) {
@@ -81,6 +87,8 @@ int main(int argc, char** argv) {
   InitCommonControlsEx(&controls);
   if (argc == 5 && std::strcmp(argv[1], "--show") == 0) return ShowUntil(argv[2], argv[3], argv[4], false);
   if (argc == 5 && std::strcmp(argv[1], "--show-resized") == 0) return ShowUntil(argv[2], argv[3], argv[4], true);
+  if (argc == 5 && std::strcmp(argv[1], "--show-subfolders") == 0)
+    return ShowUntil(argv[2], argv[3], argv[4], false, true);
   if (argc == 3 && std::strcmp(argv[1], "--close-window") == 0) return CloseWindow(argv[2]);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
