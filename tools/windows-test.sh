@@ -25,8 +25,8 @@
 #    Subfolders ticked, and, by a tool, the program's dialogs;
 # 7. writes the sample ObjData folder and scans it with quarvel-cli.exe under Wine and
 #    with the native quarvel-cli, and fails when their rows differ (paths aside); then
-#    the same with --recursive over the mixed tree, which must give one row per object
-#    file and name the samples that share an identifier;
+#    the same with --recursive over the mixed tree (with a link back to its top), which
+#    must give one row per object file and name the samples that share an identifier;
 # 8. writes the download (tools/package-windows.sh), unpacks it in the fresh prefix and
 #    runs both programs there: quarvel-cli.exe scans the sample folder, quarvel.exe starts
 #    and is closed by a message, writing its settings file.
@@ -229,6 +229,10 @@ for part in "$top/../shared/corpus"/*/; do
   [[ -d "$part" ]] && cp -r "${part%/}" "$tree/rct2/"
 done
 [[ -d "$top/../shared/objects-openrct2" ]] && cp -r "$top/../shared/objects-openrct2" "$tree/"
+# A link back to the top, as a user's folder may hold one: Wine shows it as a folder, and
+# the walk must know it for the top by its identity and not loop (Wine's own calls make
+# no links a test could make).
+ln -s .. "$tree/rct2/back-to-top"
 show main-window-tree-subfolders "$build/tests/win32/main/quarvel_win32_tests.exe" --show-subfolders \
   "$(as_windows_path "$tree")"
 
