@@ -292,7 +292,9 @@ TEST_F(CliParkTest, RealOpenRct2ParksReportWhatOpenRct2BringsAsProvidedByIt) {
     for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
     ASSERT_GE(cells.size(), 21u) << line;
     ++rows;
-    if (cells[19] == "openrct2") EXPECT_NE(cells[5], "missing") << line;  // provider, status
+    if (cells[19] == "openrct2") {
+      EXPECT_NE(cells[5], "missing") << line;  // provider, status
+    }
   }
   EXPECT_EQ(rows, brought + notBrought);
 }
