@@ -310,8 +310,8 @@ tree_scan() {  # tree_scan NAME [OPTION...]: both programs over the tree, normal
   local side
   for side in native windows; do
     tr -d '\r' <"$work/tree-$name.$side" | if [[ $name == tsv ]]; then
-      awk -F'\t' 'BEGIN { OFS = "\t" } NR > 1 { gsub(/\\/, "/", $14); sub(/^.*\/mixed-tree\//, "", $14);
-        gsub(/\\/, "/", $15) } { print }'
+      awk -F'\t' 'BEGIN { OFS = "\t" } NR > 1 { gsub(/\\\\/, "/", $14); sub(/^.*\/mixed-tree\//, "", $14);
+        gsub(/\\\\/, "/", $15) } { print }'
     else
       tr '\\' '/'
     fi | LC_ALL=C sort >"$work/tree-$name-sorted.$side"
