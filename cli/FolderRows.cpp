@@ -7,7 +7,7 @@
 
 namespace quarvel {
 
-bool ReadFolderRows(const std::string& folder, std::vector<ObjectEntry>& rows, std::string& error) {
+bool ReadFolderRows(const std::string& folder, std::vector<ObjectEntry>& rows, std::string& error, bool subfolders) {
   uint32_t code = 0;
   const PathKind kind = QueryPathKind(folder.c_str(), code);
   if (kind != PathKind::Folder) {
@@ -16,12 +16,16 @@ bool ReadFolderRows(const std::string& folder, std::vector<ObjectEntry>& rows, s
     return false;
   }
   std::vector<std::string> files, errors;
-  if (!CollectScanFiles({folder}, files, errors)) {
+  ScanFolders walk;
+  walk.subfolders = subfolders;
+  if (!CollectScanFiles({folder}, files, errors, &walk)) {
     error = errors.empty() ? "cannot read folder \"" + folder + "\"" : errors.front();
     return false;
   }
   rows.clear();
-  for (const CheckedFile& file : CheckScanFiles(files, VerifyOptions{}))
+  VerifyOptions options;
+  options.subfolders = subfolders;
+  for (const CheckedFile& file : CheckScanFiles(files, options))
     if (file.Listed()) rows.push_back(file.entry);
   return true;
 }

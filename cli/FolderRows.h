@@ -8,9 +8,10 @@
 
 namespace quarvel {
 
-// The listed rows of the *.DAT files of `folder`, in path order, checked with the
-// default options. False, with `error` set to one line, when `folder` is not a folder
-// that can be read.
-bool ReadFolderRows(const std::string& folder, std::vector<ObjectEntry>& rows, std::string& error);
+// The listed rows of the object files of `folder` (with `subfolders`, of its whole tree,
+// as OpenRCT2 indexes it), in path order, checked with the default options. False, with
+// `error` set to one line, when `folder` is not a folder that can be read.
+bool ReadFolderRows(const std::string& folder, std::vector<ObjectEntry>& rows, std::string& error,
+                    bool subfolders = false);
 
 }  // namespace quarvel

@@ -1,4 +1,4 @@
-// quarvel-cli park [--folder DIR] [--format FORMAT] FILE...
+// quarvel-cli park [--folder DIR] [--recursive] [--format FORMAT] FILE...
 #include <optional>
 
 #include "cli/CommandOptions.h"
@@ -16,6 +16,7 @@ enum class ParkFormat { Table, Tsv, Json };
 
 struct ParkOptions {
   std::optional<std::string> folder;
+  bool subfolders = false;
   ParkFormat format = ParkFormat::Table;
 };
 
@@ -26,6 +27,10 @@ std::vector<CommandOption> ParkOptionTable(ParkOptions& o) {
          o.folder = value;
          return true;
        }},
+      {"--recursive", nullptr, nullptr,
+       "match against the object files of DIR's subfolders too, at any\ndepth, as OpenRCT2 reads its object "
+       "folder",
+       [&o](const std::string&, std::string&) { return o.subfolders = true; }},
       {"--format", nullptr, "FORMAT",
        "table (default): a block per file for people;\ntsv: a header line and one line per need, the file's "
        "fields on each;\njson: {\"folder\": ..., \"files\": [...], \"unreadable\": [...]}",
@@ -84,7 +89,7 @@ int RunParkCommand(const std::vector<std::string>& args, std::ostream& out, std:
   ParkFolder folder;
   std::vector<ObjectEntry> rows;
   if (options.folder) {
-    if (!ReadFolderRows(*options.folder, rows, error)) {
+    if (!ReadFolderRows(*options.folder, rows, error, options.subfolders)) {
       ReportProblem(err, kParkText.name, error);
       return 2;
     }

@@ -9,11 +9,11 @@
 
 namespace quarvel {
 
-// park [--folder DIR] [--format FORMAT] FILE...: each FILE's kind, scenario name, packed
-// objects, checksum and needs against the objects of DIR (none without --folder). Exit
-// status 0 when every need is present, packed or one of OpenRCT2's own; 1 when one is
-// missing or another version, or a FILE is damaged (a problem of level Error); 2 on a
-// usage error, a FILE that cannot be read as a park,
+// park [--folder DIR] [--recursive] [--format FORMAT] FILE...: each FILE's kind, scenario name,
+// packed objects, checksum and needs against the objects of DIR (with --recursive, of its
+// whole tree; none without --folder). Exit status 0 when every need is present, packed or
+// one of OpenRCT2's own; 1 when one is missing or another version, or a FILE is damaged (a
+// problem of level Error); 2 on a usage error, a FILE that cannot be read as a park,
 // scenario or track design, a DIR that cannot be read, or output that cannot be written.
 int RunParkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 std::string ParkSynopsis();

@@ -46,10 +46,12 @@ PropertiesTexts MakePropertiesTexts(const ObjectEntry& entry, const std::optiona
     t.created = times->created ? FormatFileTime(*times->created) : "n/a";
     t.modified = FormatFileTime(times->lastWrite);
   }
-  t.checksum = ChecksumText(entry.checksum);
+  // An OpenRCT2 object has an RCT2 checksum only with the DAT entry of its originalId.
+  const bool openRct2 = entry.format == ParkObjFormat || entry.format == JsonFormat;
+  t.checksum = openRct2 && entry.name[0] == '\0' ? "n/a" : ChecksumText(entry.checksum);
   t.imageCount = FormatNumber(entry.imageCount);
   t.stringText.assign(FieldView(entry.stringText));
-  if (entry.format == ParkObjFormat || entry.format == JsonFormat) {
+  if (openRct2) {
     t.stringText = DescribeOpenRct2Object(entry);
     t.stringTextUtf8 = true;
   }

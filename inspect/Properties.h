@@ -26,7 +26,7 @@ struct PropertiesTexts {
   std::string fileSize;
   std::string created;     // FormatFileTime of the times, or empty without them
   std::string modified;
-  std::string checksum;    // "0x%08lX"
+  std::string checksum;    // "0x%08lX"; "n/a" for an OpenRCT2 object without a DAT entry
   std::string imageCount;  // FormatNumber
   std::string stringText;  // Windows-1252, lines joined by CR LF; UTF-8 when stringTextUtf8
   // An OpenRCT2 object: stringText holds its fields and every string, in UTF-8 lines

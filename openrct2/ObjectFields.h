@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "objfile/ObjectFile.h"
 #include "openrct2/Findings.h"
 #include "openrct2/ObjectStrings.h"
 #include "openrct2/OriginalId.h"
@@ -25,7 +26,8 @@ struct ObjectFields {
   std::vector<ObjectString> strings;
   std::vector<std::string> authors;
   std::vector<std::string> sourceGames;  // the names as written
-  int32_t source = 0;                    // ObjectSource of the first; Custom without one
+  int32_t source = Custom;               // ObjectSource of the first; Custom without one, also
+                                         // when the object is refused before its sourceGame
   bool compatibility = false;            // isCompatibilityObject
 };
 

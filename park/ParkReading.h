@@ -1,6 +1,7 @@
 #pragma once
 // What the readers of the four kinds share (not for use outside park/).
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <span>
 #include <string>
@@ -42,9 +43,12 @@ bool RefuseRead(ParkRead& out, ParkRefusal refusal, std::string message);
 // Checks a packed .DAT in memory into `packed` (bytes set, entry set).
 void CheckPackedObject(PackedObject& packed, const VerifyOptions& options);
 
-// printf into a std::string.
+// printf into a std::string. Checked as the printf it calls reads the format: with
+// MinGW-w64 that is its own C99 printf (%zu and the others), not the system's.
 std::string Format(const char* format, ...)
-#if defined(__GNUC__)
+#if defined(__MINGW_PRINTF_FORMAT)
+    __attribute__((format(__MINGW_PRINTF_FORMAT, 1, 2)))
+#elif defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;

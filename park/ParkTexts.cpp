@@ -1,7 +1,5 @@
 #include "park/ParkTexts.h"
 
-#include <iterator>
-
 #include "park/ParkEntry.h"
 #include "platform/ErrorText.h"
 #include "text/ObjectText.h"
@@ -15,16 +13,10 @@ std::string NameText(const char* name) {
   return Windows1252ToUtf8(TrimTrailingSpace(std::string_view(name, kObjectNameLength)));
 }
 
-// OpenRCT2's object types after the game's eleven.
-const char* const kOpenRct2Types[] = {
-    "Terrain Surface", "Terrain Edge", "Station",   "Music",           "Footpath Surface",
-    "Footpath Railings", "Audio",      "Peep Names", "Peep Animations", "Climate",
-};
-
+// The game's eleven types, and in an OpenRCT2 park OpenRCT2's own after them.
 std::string TypeText(const ParkFile& park, uint32_t type) {
-  if (type < kObjectTypeCount) return ObjectTypeText(type);
-  if (park.kind == ParkKind::OpenRct2Park && type - kObjectTypeCount < std::size(kOpenRct2Types))
-    return kOpenRct2Types[type - kObjectTypeCount];
+  const uint32_t known = park.kind == ParkKind::OpenRct2Park ? kOpenRct2ObjectTypeCount : kObjectTypeCount;
+  if (type < known) return ObjectTypeText(type);
   return "(unknown type)";
 }
 

@@ -20,10 +20,13 @@
 #    window and its dialogs driven by window messages, and the check that each .exe
 #    imports only system DLLs);
 # 6. takes screenshots on the X screen (WINDOWS_BUILD_DIR/screenshots): the test dialog,
-#    the main window over the sample folder and over the shared corpus's folders (at the size of a first run and made larger), and, by
-#    a tool, the program's dialogs;
+#    the main window over the sample folder and over the shared corpus's folders (at the size of a first run and made larger),
+#    over a tree of the shared corpus's DAT files and OpenRCT2 object files checked with
+#    Subfolders ticked, and, by a tool, the program's dialogs;
 # 7. writes the sample ObjData folder and scans it with quarvel-cli.exe under Wine and
-#    with the native quarvel-cli, and fails when their rows differ (paths aside);
+#    with the native quarvel-cli, and fails when their rows differ (paths aside); then
+#    the same with --recursive over the mixed tree (with a link back to its top), which
+#    must give one row per object file and name the samples that share an identifier;
 # 8. writes the download (tools/package-windows.sh), unpacks it in the fresh prefix and
 #    runs both programs there: quarvel-cli.exe scans the sample folder, quarvel.exe starts
 #    and is closed by a message, writing its settings file.
@@ -218,6 +221,20 @@ for mode in show show-resized; do
       "$(as_windows_path "$(cd "$part" && pwd)")"
   done
 done
+# A tree of DAT files and OpenRCT2's own object files (.parkobj files, loose .json files,
+# object folders), checked with the Subfolders box ticked; the scan below compares it too.
+tree=$work/mixed-tree
+mkdir -p "$tree/rct2"
+for part in "$top/../shared/corpus"/*/; do
+  [[ -d "$part" ]] && cp -r "${part%/}" "$tree/rct2/"
+done
+[[ -d "$top/../shared/objects-openrct2" ]] && cp -r "$top/../shared/objects-openrct2" "$tree/"
+# A link back to the top, as a user's folder may hold one: Wine shows it as a folder, and
+# the walk must know it for the top by its identity and not loop (Wine's own calls make
+# no links a test could make).
+ln -s .. "$tree/rct2/back-to-top"
+show main-window-tree-subfolders "$build/tests/win32/main/quarvel_win32_tests.exe" --show-subfolders \
+  "$(as_windows_path "$tree")"
 
 # What the status line and the keyboard show: during and after a Check, the menu the
 # menu key shows at the selected row, after Archive and after Delete; at 96 and at 144 DPI.
@@ -289,6 +306,61 @@ if [[ $rows -lt 1 ]]; then
   status=1
 fi
 [[ $status -eq 0 ]] && echo "quarvel-cli.exe scan under Wine: the same $rows rows as the native quarvel-cli"
+
+echo "== quarvel-cli.exe scan --recursive of a mixed tree under Wine against the native one"
+# The rows of the tree made for the screenshots: each row's path is cut to its path below
+# the tree and every path in the rows (the path and details columns, the table's files)
+# written with '/'; the rows are compared as sorted lines, since '\' and '/' sort apart.
+tree_status=0
+tree_scan() {  # tree_scan NAME [OPTION...]: both programs over the tree, normalized and sorted
+  local name=$1
+  shift
+  local native_exit=0 windows_exit=0
+  "$native/programs/quarvel-cli" scan --recursive "$@" "$tree" >"$work/tree-$name.native" 2>/dev/null \
+    || native_exit=$?
+  "$wine" "$build/programs/quarvel-cli.exe" scan --recursive "$@" "$(as_windows_path "$tree")" \
+    >"$work/tree-$name.windows" 2>/dev/null || windows_exit=$?
+  if [[ $native_exit -ne $windows_exit ]]; then
+    echo "scan --recursive $*: exit status $native_exit natively, $windows_exit under Wine" >&2
+    tree_status=1
+  fi
+  local side
+  for side in native windows; do
+    tr -d '\r' <"$work/tree-$name.$side" | if [[ $name == tsv ]]; then
+      awk -F'\t' 'BEGIN { OFS = "\t" } NR > 1 { gsub(/\\\\/, "/", $14); sub(/^.*\/mixed-tree\//, "", $14);
+        gsub(/\\\\/, "/", $15) } { print }'
+    else
+      tr '\\' '/'
+    fi | LC_ALL=C sort >"$work/tree-$name-sorted.$side"
+  done
+  if ! diff -u "$work/tree-$name-sorted.native" "$work/tree-$name-sorted.windows" >"$work/tree-$name.diff"; then
+    echo "quarvel-cli.exe scan --recursive under Wine differs from the native quarvel-cli ($name):" >&2
+    cat "$work/tree-$name.diff" >&2
+    tree_status=1
+  fi
+}
+tree_scan table --format table
+tree_scan tsv --format tsv --all
+tree_rows=$(($(wc -l <"$work/tree-tsv.native") - 1))
+tree_files=$(find "$tree" -type f \( -iname '*.dat' -o -iname '*.pob' -o -iname '*.parkobj' -o -iname '*.json' \) | wc -l)
+if [[ $tree_rows -ne $tree_files ]]; then
+  echo "the mixed tree holds $tree_files object files, but the scan gave $tree_rows rows" >&2
+  tree_status=1
+fi
+for identifier in rct2.ride.funcake rct2.music.rock1 rct2.station.space rct2.terrain_edge.ice \
+  rct1ll.scenario_meta.micro_park; do
+  conflicts=$(awk -F'\t' -v id="$identifier" '$19 == id && $15 ~ /Same identifier as .*: which one OpenRCT2 keeps is not predictable/' \
+    "$work/tree-tsv-sorted.windows" | wc -l)
+  if [[ $conflicts -ne 2 ]]; then
+    echo "quarvel-cli.exe scan --recursive: $conflicts rows of $identifier name the conflict, not 2" >&2
+    tree_status=1
+  fi
+done
+if [[ $tree_status -eq 0 ]]; then
+  echo "quarvel-cli.exe scan --recursive under Wine: the same $tree_rows rows of the mixed tree as the native quarvel-cli"
+else
+  status=1
+fi
 
 echo "== the download, unpacked and run in a fresh Wine prefix"
 zip=$(DIST_DIR=$work/dist "$top/tools/package-windows.sh" "$build")

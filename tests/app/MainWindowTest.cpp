@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "AppTestSupport.h"
 #include "OpsTestSupport.h"
@@ -150,15 +151,23 @@ TEST_F(MainWindowTest, StatusLineCountsDuringAScanAndTellsItsCountsAtTheEnd) {
   // The timer that comes while the scan runs counts what has come meanwhile.
   view.progressDelays.clear();
   controller->StartScan();
-  // The three rows handed on, the end not yet.
+  // The three rows handed on, the end not yet: an end that comes with them waits.
+  std::optional<QueueMailbox::Delivery> end;
   ASSERT_TRUE(HandOnUntil(
-      mailbox, [&](const QueueMailbox::Delivery& d) { if (!d.done) controller->OnScanResult(d.generation, d.entry); },
+      mailbox,
+      [&](const QueueMailbox::Delivery& d) {
+        if (d.done)
+          end = d;
+        else
+          controller->OnScanResult(d.generation, d.entry);
+      },
       [&] { return controller->Rows().ListedCount() == 3; }));
   ASSERT_TRUE(controller->Scan().IsScanning());
   EXPECT_EQ(view.statusLines.back(), "Checking the folder: 1 object listed so far...");
   EXPECT_EQ(view.progressDelays.size(), 1u);
   controller->OnProgressDue();
   EXPECT_EQ(view.statusLines.back(), "Checking the folder: 3 objects listed so far...");
+  if (end) controller->OnScanDone(end->generation, end->checkedFiles);
   RunToTheEnd();
   view.statusLines.clear();
 

@@ -191,6 +191,30 @@ TEST_F(ParkObjectsFlowTest, AScanWithSubfoldersMatchesTheWholeTree) {
   EXPECT_EQ(status["GONE"], "Missing") << "an OpenRCT2 object is not taken for a DAT file";
 }
 
+// An object folder below the checked folder meets an OpenRCT2 park's need after a scan with
+// subfolders, named by its folder; a scan of the folder alone does not take it in.
+TEST_F(ParkObjectsFlowTest, AnObjectFolderBelowMeetsANeedAfterAScanWithSubfolders) {
+  ObjectEntry object{};
+  std::snprintf(object.path, sizeof object.path, "%s",
+                (temp.Path() / "custom" / "kit.ride.deep" / "object.json").string().c_str());
+  object.format = JsonFormat;
+  object.status = Ok;
+  std::snprintf(object.identifier, sizeof object.identifier, "kit.ride.deep");
+  std::snprintf(object.version, sizeof object.version, "1.0.0");
+  host.rows.Append(object);
+  OpenRct2ParkSpec recipe;
+  recipe.lists = {{0, {KitParkItem{KitParkItem::Json, {}, "kit.ride.deep", ""}}}};
+  const ParkFile park = Read(BuildOpenRct2Park(recipe), "kit.park");
+
+  const Cells flat = Shown(ParkObjectsFlow("kit.park", park, host, prompts), {NeedStatusColumn, NeedFileColumn}).at(0);
+  EXPECT_EQ(flat, (Cells{"Missing", ""}));
+  host.rows.SetScannedTree(host.folder);
+  const ParkObjectsFlow flow("kit.park", park, host, prompts);
+  ASSERT_EQ(flow.RowCount(), 1);
+  EXPECT_EQ(Shown(flow, {NeedStatusColumn, NeedNameColumn, NeedFileColumn, NeedOpenRct2Column}).at(0),
+            (Cells{"Present", "kit.ride.deep", "kit.ride.deep/object.json", "Folder: kit.ride.deep/object.json"}));
+}
+
 TEST_F(ParkObjectsFlowTest, HeaderClicksSortByTheirColumnBothWays) {
   ParkObjectsFlow flow("kit.sv6", savedGame, host, prompts);
   ShownCount view;

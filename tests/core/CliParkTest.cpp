@@ -22,6 +22,7 @@
 #include "kit/ObjectFileBuilder.h"
 #include "kit/OpenRct2Catalogue.h"
 #include "kit/ParkFileBuilder.h"
+#include "kit/ParkObjBuilder.h"
 #include "kit/TestSystem.h"
 #include "park/ExtractPacked.h"
 #include "platform/ErrorText.h"
@@ -325,9 +326,169 @@ TEST_F(CliParkTest, RealOpenRct2ParksReportWhatOpenRct2BringsAsProvidedByIt) {
     for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
     ASSERT_GE(cells.size(), 21u) << line;
     ++rows;
-    if (cells[19] == "openrct2") EXPECT_NE(cells[5], "missing") << line;  // provider, status
+    if (cells[19] == "openrct2") {
+      EXPECT_NE(cells[5], "missing") << line;  // provider, status
+    }
   }
   EXPECT_EQ(rows, brought + notBrought);
+}
+
+// The JSON of a real OpenRCT2 sample (a small scenery object of the game's, its images
+// from the game's own file), as a custom object of `identifier` that stands for the DAT
+// entry of `file`.
+std::string CustomObjectStandingFor(const std::string& identifier, const Bytes& file) {
+  const std::vector<ZipMember> members =
+      ReadZipFile(std::string(QUARVEL_SHARED_DIR) + "/objects-openrct2/rct2.scenery_small.tgg.parkobj");
+  if (members.size() != 1) return "";
+  json object = json::parse(members[0].bytes.begin(), members[0].bytes.end());
+  object["id"] = identifier;
+  object["sourceGame"] = "custom";
+  object["originalId"] = Hex8(U32At(file, 0)) + "|" + std::string(file.begin() + 4, file.begin() + 12) + "|" +
+                         Hex8(U32At(file, 12));
+  return object.dump(4);
+}
+
+// An OpenRCT2 park needing the JSON objects of `identifiers` and the DAT entries of `files`.
+Bytes ParkNeeding(const std::vector<std::string>& identifiers, const std::vector<Bytes>& files = {}) {
+  KitParkList list{0, {}};
+  for (const std::string& identifier : identifiers) list.items.push_back({KitParkItem::Json, {}, identifier, ""});
+  for (const Bytes& file : files) list.items.push_back({KitParkItem::Dat, EntryOfObjectFile(file), "", ""});
+  OpenRct2ParkSpec recipe;
+  recipe.lists = {list};
+  return BuildOpenRct2Park(recipe);
+}
+
+// The real park that carries the twister train against a folder that holds that train's
+// .parkobj beside the shared DAT files: OpenRCT2 loads the folder's file.
+TEST_F(CliParkTest, APackedObjectThatTheFolderHoldsIsTheFolders) {
+  const fs::path& parks = SharedFolderCopy(QUARVEL_SHARED_DIR, "parks");
+  const fs::path& corpus = CorpusCopy(QUARVEL_SHARED_DIR);
+  const fs::path samples = fs::path(QUARVEL_SHARED_DIR) / "objects-openrct2";
+  if (parks.empty() || corpus.empty() || !fs::is_directory(samples)) GTEST_SKIP() << "no shared files";
+  const fs::path objects = folder.Path() / "object";
+  fs::copy(corpus / "ffa", objects, fs::copy_options::recursive);
+  const std::string train = "mix.ride.rct2_style_twister_train";
+  fs::copy_file(samples / (train + ".parkobj"), objects / (train + ".parkobj"));
+  const std::string park = (parks / "park" / "mega_park-sandbox.park").string();
+
+  // Without the file the park's packed copy is what OpenRCT2 installs.
+  fs::path elsewhere = folder.Path() / "ffa";
+  fs::copy(corpus / "ffa", elsewhere, fs::copy_options::recursive);
+  json need = NeedsByName(ParkJson({"--folder", elsewhere.string(), park}))[train];
+  EXPECT_EQ(need["status"], "packed") << need;
+  EXPECT_EQ(need["openrct2"], "installsPacked");
+
+  const json document = ParkJson({"--folder", objects.string(), park});
+  need = NeedsByName(document)[train];
+  EXPECT_EQ(need["status"], "present") << need;
+  EXPECT_EQ(need["openrct2"], "loadsFile");
+  EXPECT_EQ(need["openrct2File"], train + ".parkobj");
+  EXPECT_EQ(need["provider"], "folder");
+  EXPECT_EQ(need["version"], "1.2.0");
+  const ProgramRun table = Cli({"park", "--folder", objects.string(), park});
+  EXPECT_NE(table.out.find("Folder: " + train + ".parkobj"), std::string::npos) << table.out;
+}
+
+// A JSON object whose originalId names a DAT file of the folder beside that file: the need
+// of that DAT entry is met by the JSON object, and the scan tells the conflict both ways.
+TEST_F(CliParkTest, AJsonObjectCarryingADatNameBeatsTheDatFile) {
+  const std::string text = CustomObjectStandingFor("kit.scenery_small.here", here);
+  if (text.empty()) GTEST_SKIP() << "no shared samples";
+  WriteFileBytes(folder.Path() / "here.json", BytesOf(text));
+  const std::string scenario = WriteScenario();
+  const json document = ParkJson({"--folder", folder.Path().string(), scenario});
+  json need = NeedsByName(document)["HERE"];
+  // The game loads the DAT file; OpenRCT2 the JSON object.
+  EXPECT_EQ(need["status"], "present") << need;
+  EXPECT_EQ(need["file"], "HERE.DAT");
+  EXPECT_EQ(need["openrct2"], "loadsFile");
+  EXPECT_EQ(need["openrct2File"], "here.json");
+  EXPECT_EQ(need["provider"], "folder");
+  // So it is in an OpenRCT2 park.
+  const std::string park = files / "needs-here.park";
+  WriteFileBytes(park, ParkNeeding({}, {here}));
+  need = NeedsByName(ParkJson({"--folder", folder.Path().string(), park}))["HERE"];
+  EXPECT_EQ(need["status"], "present") << need;
+  EXPECT_EQ(need["file"], "here.json");
+
+  const ProgramRun scan = Cli({"scan", "--format", "json", folder.Path().string()});
+  const json rows = json::parse(scan.out, nullptr, false);
+  ASSERT_FALSE(rows.is_discarded()) << scan.out << scan.err;
+  std::map<std::string, json> byFile;
+  for (const json& row : rows["rows"]) byFile[fs::path(row["path"].get<std::string>()).filename().string()] = row;
+  ASSERT_EQ(byFile.count("here.json"), 1u) << scan.out;
+  EXPECT_EQ(byFile["here.json"]["format"], "json");
+  EXPECT_EQ(byFile["here.json"]["identifier"], "kit.scenery_small.here");
+  EXPECT_EQ(byFile["here.json"]["status"], 1) << byFile["here.json"];
+  EXPECT_NE(byFile["here.json"]["details"].get<std::string>().find(
+                "Same object name as HERE.DAT: OpenRCT2 keeps this one"),
+            std::string::npos)
+      << byFile["here.json"];
+  EXPECT_EQ(byFile["HERE.DAT"]["status"], 1);
+  EXPECT_EQ(byFile["HERE.DAT"]["details"], "Same object name as here.json: OpenRCT2 keeps here.json");
+  EXPECT_EQ(byFile["OTHER.DAT"]["details"], "");
+}
+
+// A .parkobj that OpenRCT2 refuses is no object of the folder: a need of its identifier is
+// not found, and says which file has it.
+TEST_F(CliParkTest, AFileOpenRct2RefusesProvidesNothing) {
+  const std::string identifier = "kit.ride.broken";
+  const struct {
+    const char* file;
+    std::string json;
+  } damaged[] = {
+      {"four-part.parkobj", R"({"id": "kit.ride.broken", "objectType": "ride", "version": "1.0.0.1"})"},
+      {"no-hex.parkobj",
+       R"({"id": "kit.ride.broken", "objectType": "ride", "version": "1.0", "originalId": "zzzzzzzz|BROKEN  |zzzzzzzz"})"},
+  };
+  const std::string park = files / "needs-broken.park";
+  WriteFileBytes(park, ParkNeeding({identifier}));
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.file);
+    TempFolder objects("quarvel-cli-refused-");
+    ASSERT_TRUE(WriteZipFile((objects.Path() / c.file).string(), {{"object.json", BytesOf(c.json)}}));
+    const ProgramRun scan = Cli({"scan", "--format", "tsv", objects.Path().string()});
+    ASSERT_NE(scan.out.find("\tError\t"), std::string::npos) << scan.out;
+    int exit = -1;
+    const json document = ParkJson({"--folder", objects.Path().string(), park}, &exit);
+    EXPECT_EQ(exit, 1);
+    const json need = NeedsByName(document)[identifier];
+    EXPECT_EQ(need["status"], "missing") << need;
+    EXPECT_EQ(need["openrct2"], "notFound");
+    EXPECT_EQ(need["provider"], "none");
+    EXPECT_EQ(need["openrct2File"], nullptr);
+    EXPECT_EQ(document["files"][0]["openrct2Missing"], 1);
+    const ProgramRun table = Cli({"park", "--folder", objects.Path().string(), park});
+    EXPECT_NE(table.out.find(std::string(c.file) + " has it, but OpenRCT2 refuses that file"), std::string::npos)
+        << table.out;
+  }
+}
+
+// An object folder below DIR: with --recursive its object.json meets the need, named by its
+// folder; without, DIR's own files alone count.
+TEST_F(CliParkTest, WithRecursiveAnObjectFolderBelowMeetsANeed) {
+  const std::string identifier = "kit.scenery_small.deep";
+  const std::string text = CustomObjectStandingFor(identifier, KitObjectFile("DEEP", 21));
+  if (text.empty()) GTEST_SKIP() << "no shared samples";
+  const fs::path objectFolder = folder.Path() / "custom" / "kit.scenery_small.deep";
+  fs::create_directories(objectFolder);
+  WriteFileBytes(objectFolder / "object.json", BytesOf(text));
+  const std::string park = files / "needs-deep.park";
+  WriteFileBytes(park, ParkNeeding({identifier}));
+
+  const json flat = ParkJson({"--folder", folder.Path().string(), park});
+  EXPECT_EQ(NeedsByName(flat)[identifier]["status"], "missing");
+  EXPECT_EQ(flat["folder"]["objects"], 2);
+  int exit = -1;
+  const json deep = ParkJson({"--folder", folder.Path().string(), "--recursive", park}, &exit);
+  EXPECT_EQ(exit, 0);
+  EXPECT_EQ(deep["folder"]["objects"], 3);
+  const json need = NeedsByName(deep)[identifier];
+  EXPECT_EQ(need["status"], "present") << need;
+  EXPECT_EQ(need["openrct2"], "loadsFile");
+  EXPECT_EQ(need["openrct2File"], "kit.scenery_small.deep/object.json");
+  const ProgramRun table = Cli({"park", "--recursive", "--folder", folder.Path().string(), park});
+  EXPECT_NE(table.out.find("Folder: kit.scenery_small.deep/object.json"), std::string::npos) << table.out;
 }
 
 TEST_F(CliParkTest, UsageErrorsAndUnreadableFiles) {
@@ -347,7 +508,7 @@ TEST_F(CliParkTest, UsageErrorsAndUnreadableFiles) {
       {{"extract", "--into", folder.Path().string(), scenario, "second"}, "unexpected argument \"second\""},
   };
   const std::map<std::string, std::string> usageLines = {
-      {"park", "park [--folder DIR] [--format FORMAT] FILE..."}, {"extract", "extract --into DIR FILE"}};
+      {"park", "park [--folder DIR] [--recursive] [--format FORMAT] FILE..."}, {"extract", "extract --into DIR FILE"}};
   for (const auto& c : usageCases) {
     const ProgramRun run = Cli(c.args);
     const std::string& command = c.args.front();

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "kit/ObjectFileBuilder.h"
+#include "objfile/ObjectFile.h"
+#include "objfile/Verify.h"
 #include "kit/SmallObjects.h"
 #include "kit/TestSystem.h"
 
@@ -44,6 +46,21 @@ std::vector<std::string> RowPaths(const fs::path& top, const json& document) {
   std::sort(paths.begin(), paths.end());
   return paths;
 }
+
+// A shared OpenRCT2 sample as the check gives it, below objects-openrct2/.
+struct SampleRow {
+  const char* file;
+  int32_t status;
+  const char* identifier;
+  uint32_t type;
+  int32_t source;
+  const char* version;
+  int32_t imageCount;
+};
+
+constexpr SampleRow kSamples[] = {
+#include "OpenRct2SampleRows.inc"
+};
 
 // A JSON object OpenRCT2 takes as an object (whatever it says of it).
 const std::string kObjectJson = R"({"id": "x.ride.test", "objectType": "ride", "version": "1.0.0"})";
@@ -239,6 +256,51 @@ TEST(CliRecursiveScan, AMixedTreeOfRealObjectsListsEveryObjectFileOnce) {
     EXPECT_EQ(rows[path]["md5"], row["md5"]) << path;
   }
   EXPECT_EQ(rows["more/deeper/COPY.DAT"]["details"], "Duplicate of " + (fs::path("ffa") / copied).string());
+
+  // The OpenRCT2 objects keep the rows the check gives each alone; the samples that share
+  // an identifier (an object folder or a loose .json file and the .parkobj of the same
+  // object) each name the other, as OpenRCT2 reports them as a conflict, and are Warnings.
+  const std::map<std::string, std::string> sameIdentifier = {
+      {"folders/rct1ll.scenario_meta.micro_park/object.json", "rct1ll.scenario_meta.micro_park.parkobj"},
+      {"folders/rct2.station.space/object.json", "rct2.station.space.parkobj"},
+      {"folders/rct2.terrain_edge.ice/object.json", "rct2.terrain_edge.ice.parkobj"},
+      {"json/rct2.music.rock1.json", "rct2.music.rock1.parkobj"},
+      {"json/rct2.ride.funcake.json", "rct2.ride.funcake.parkobj"},
+  };
+  std::map<std::string, std::string> clashes;  // sample -> the sample it names
+  for (const auto& [a, b] : sameIdentifier) {
+    clashes[a] = b;
+    clashes[b] = a;
+  }
+  size_t samples = 0;
+  for (const SampleRow& sample : kSamples) {
+    const std::string path = std::string("openrct2/") + sample.file;
+    SCOPED_TRACE(path);
+    ASSERT_EQ(rows.count(path), 1u);
+    const json& row = rows[path];
+    ++samples;
+    EXPECT_EQ(row["identifier"], sample.identifier);
+    EXPECT_EQ(row["type"], sample.type);
+    EXPECT_EQ(row["source"], sample.source);
+    EXPECT_EQ(row["version"], sample.version);
+    EXPECT_EQ(row["imageCount"], sample.imageCount);
+    const std::string details = row["details"].get<std::string>();
+    const auto other = clashes.find(sample.file);
+    if (other == clashes.end()) {
+      EXPECT_EQ(row["status"], sample.status) << details;
+      EXPECT_EQ(details.find("Same "), std::string::npos) << details;
+      continue;
+    }
+    EXPECT_EQ(row["status"], std::min<int32_t>(sample.status, Warning));
+    const std::string named = (fs::path("openrct2") / fs::path(other->second)).make_preferred().string();
+    EXPECT_NE(details.find("Same identifier as " + named + ": which one OpenRCT2 keeps is not predictable"),
+              std::string::npos)
+        << details;
+  }
+  EXPECT_EQ(samples, 38u) << "every shared sample";
+  size_t clashRows = 0;
+  for (const auto& [path, row] : rows) clashRows += row["details"].get<std::string>().find("Same identifier") != std::string::npos;
+  EXPECT_EQ(clashRows, clashes.size()) << "no other row shares an identifier";
 }
 
 }  // namespace

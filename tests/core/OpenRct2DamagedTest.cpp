@@ -185,6 +185,10 @@ TEST_F(OpenRct2DamagedTest, EachFaultGetsTheEnginesStatus) {
       EXPECT_EQ(entry.imageCount, c.imageCount) << c.what << ": " << entry.details;
     }
     EXPECT_EQ(entry.format, c.as == As::ParkObj ? ParkObjFormat : JsonFormat) << c.what;
+    // None names a game: refused or not, none is taken for one of the game's own.
+    if (c.definition.find("sourceGame") == std::string::npos) {
+      EXPECT_EQ(entry.source, Custom) << c.what;
+    }
   }
 }
 

@@ -82,6 +82,27 @@ TEST(PropertiesTexts, TakeTheEntrysValuesAndTheFileTimes) {
   EXPECT_EQ(MakePropertiesTexts(EntryWith(0xFFFFFFFF, 0, ""), std::nullopt).checksum, "0xFFFFFFFF");
 }
 
+// An OpenRCT2 object's checksum is its originalId's, the DAT entry it stands for; without
+// one it has none.
+TEST(PropertiesTexts, AnOpenRct2ObjectShowsAChecksumOnlyWithItsDatEntry) {
+  const struct {
+    int32_t format;
+    const char* name;
+    const char* checksum;
+  } cases[] = {
+      {ParkObjFormat, "", "n/a"},         {JsonFormat, "", "n/a"},
+      {ParkObjFormat, "TGG     ", "0x0000A1B2"}, {JsonFormat, "FUNCAKE ", "0x0000A1B2"},
+      {DatFormat, "", "0x0000A1B2"},
+  };
+  for (const auto& c : cases) {
+    ObjectEntry entry = EntryWith(0xA1B2, 4, "");
+    entry.format = c.format;
+    std::memset(entry.name, 0, sizeof entry.name);
+    std::memcpy(entry.name, c.name, std::strlen(c.name));
+    EXPECT_EQ(MakePropertiesTexts(entry, std::nullopt).checksum, c.checksum) << c.format << " '" << c.name << "'";
+  }
+}
+
 TEST(ShortenPathMiddle, KeepsTheBeginningAndTheFileNameAroundAnEllipsis) {
   struct PathCase { const char* path; int width; const char* shown; };
   const PathCase cases[] = {

@@ -345,7 +345,9 @@ TEST_F(MatchNeedsTest, OpenRct2ObjectsOfTheFolderAndOfOpenRct2) {
     } else {
       ASSERT_NE(m.openRct2File, kNoRow);
       EXPECT_EQ(folder.FileName(m.openRct2File), c.file);
-      if (c.status == NeedStatus::Present) EXPECT_EQ(m.file, m.openRct2File);
+      if (c.status == NeedStatus::Present) {
+        EXPECT_EQ(m.file, m.openRct2File);
+      }
     }
     if (c.bundled == nullptr) {
       EXPECT_EQ(m.bundled, nullptr);

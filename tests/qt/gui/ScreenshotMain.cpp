@@ -9,6 +9,8 @@
 // FirstRunWider.png once the window has been made larger, and the dialogs as --all does.
 // The image viewer and Properties over one OpenRCT2 object file (.parkobj or JSON):
 //   quarvel-screenshot --object OUTDIR FILE
+// The main window after a Check of FOLDER as it is with the Subfolders box ticked:
+//   quarvel-screenshot --tree OUT.png FOLDER
 // And the Park Objects dialog of a file dropped after a Check of a folder of objects as it is:
 //   quarvel-screenshot --park OUT.png FILE FOLDER   (FOLDER "-": no Check before the drop)
 // And the window as the keyboard and the status line show it, over a copy of the sample
@@ -23,6 +25,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
@@ -290,6 +293,23 @@ int SaveObject(const fs::path& out, const fs::path& file) {
   return ok ? 0 : 1;
 }
 
+// The main window over a whole tree, sorted by status so that its warnings come first.
+int SaveTree(const fs::path& out, const fs::path& folder) {
+  ResetAppSettings();
+  CMainDlg dialog;
+  dialog.resize(1100, 560);
+  CenterWindow(&dialog);
+  dialog.show();
+  dialog.SubfoldersBox()->setChecked(true);
+  if (!CheckFolder(dialog, folder)) return 1;
+  dialog.SortObjectList(StatusColumn);
+  dialog.SelectObjectRow(0);
+  dialog.ObjectList()->setFocus();
+  QCoreApplication::processEvents();
+  std::printf("%s: %d rows\n", folder.string().c_str(), dialog.Model()->Count());
+  return Save(dialog, out) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -302,6 +322,7 @@ int main(int argc, char** argv) {
     fs::create_directories(argv[2]);
     return KeyboardAndStatus(fs::absolute(argv[2]));
   }
+  if (argc == 4 && std::strcmp(argv[1], "--tree") == 0) return SaveTree(argv[2], argv[3]);
   const bool all = argc > 1 && std::strcmp(argv[1], "--all") == 0;
   const int first = all ? 2 : 1;
   if (argc <= first) {
@@ -310,7 +331,8 @@ int main(int argc, char** argv) {
                  "       quarvel-screenshot --first-run OUTDIR FOLDER\n"
                  "       quarvel-screenshot --park OUT.png FILE FOLDER\n"
                  "       quarvel-screenshot --object OUTDIR FILE\n"
-                 "       quarvel-screenshot --keyboard OUTDIR\n");
+                 "       quarvel-screenshot --keyboard OUTDIR\n"
+                 "       quarvel-screenshot --tree OUT.png FOLDER\n");
     return 2;
   }
   const fs::path out = argv[first];

@@ -4,7 +4,10 @@
 // (enlarged, with the grid), properties.bmp, clone.bmp, clone-hint.bmp and about.bmp. The object shown is
 // a real one of SHARED\corpus where there is one, else one of the test kit. With SHARED,
 // also park-objects.bmp: Park Objects over a real OpenRCT2 park of SHARED\parks, dropped
-// onto the main window after a Check of SHARED\corpus\ffa, whose objects it needs.
+// onto the main window after a Check of SHARED\corpus\ffa, whose objects it needs, and
+// the viewer and Properties over real OpenRCT2 object files of SHARED\objects-openrct2:
+// viewer-parkobj.bmp (a custom ride's PNG images), viewer-parkobj-recolourable.bmp (a
+// scenery object with remap colours) and properties-parkobj.bmp.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "app/AppSettings.h"
 #include "inspect/ViewerGeometry.h"
 #include "kit/Corpus.h"
+#include "openrct2/OpenRct2Object.h"
 #include "win32/AboutDlg.h"
 #include "res/win32/DialogIds.h"
 #include "win32/CloneDlg.h"
@@ -195,6 +199,37 @@ int main(int argc, char** argv) {
         !ShowParkObjects(folder, park, prompts, [&](HWND dialog) { save(dialog, "park-objects.bmp"); })) {
       std::fprintf(stderr, "no Park Objects dialog for %s\n", park.string().c_str());
       ++failures;
+    }
+  }
+  if (argc > 2) {
+    const fs::path samples = SharedFolderCopy(argv[2], "objects-openrct2");
+    const struct {
+      const char* file;
+      const char* viewer;
+      const char* properties;
+    } shown[] = {
+        {"openrct2.ride.alp1@b83e297d.parkobj", "viewer-parkobj.bmp", "properties-parkobj.bmp"},
+        {"fidwell.v2.scenery_large.1x2glama.parkobj", "viewer-parkobj-recolourable.bmp", nullptr},
+    };
+    for (const auto& object : shown) {
+      if (samples.empty()) break;
+      ObjectEntry sample{};
+      const std::string path = (samples / object.file).string();
+      if (CheckOpenRct2ObjectPath(path.c_str(), sample, VerifyOptions{}) != VerifyOutcome::Listed) {
+        std::fprintf(stderr, "%s is not listed\n", path.c_str());
+        ++failures;
+        continue;
+      }
+      CImageViewDlg viewer(sample, prompts);
+      if (!viewer.Open()) {
+        std::fprintf(stderr, "the viewer does not open %s\n", path.c_str());
+        ++failures;
+        continue;
+      }
+      WhileModal([&] { viewer.Run(owner.Get()); }, [&](HWND dialog) { save(dialog, object.viewer); });
+      if (object.properties == nullptr) continue;
+      CPropertiesDlg properties(sample);
+      WhileModal([&] { properties.Run(owner.Get()); }, [&](HWND dialog) { save(dialog, object.properties); });
     }
   }
   for (const auto& message : prompts.messages) std::fprintf(stderr, "told: %s\n", message.text.c_str());

@@ -530,12 +530,16 @@ TEST_F(MainDlgTest, FirstRunOpensForEveryColumnOfATypicalRowAndTwentyRowsWithinT
                        TextWidth(ListView_GetHeader(list), WideFromUtf8(kObjectColumns[column].header)));
   }
   // (Unless the work area cuts the window.)
-  if (frame.right - frame.left < area.right - area.left) EXPECT_GE(client.right - client.left, needed);
+  if (frame.right - frame.left < area.right - area.left) {
+    EXPECT_GE(client.right - client.left, needed);
+  }
   // Twenty rows show under the header.
   TempFolder folder;
   WriteObjectFiles(folder.Path(), 30);
   Scan(folder.Path());
-  if (frame.bottom - frame.top < area.bottom - area.top) EXPECT_GE(ListView_GetCountPerPage(list), 20);
+  if (frame.bottom - frame.top < area.bottom - area.top) {
+    EXPECT_GE(ListView_GetCountPerPage(list), 20);
+  }
 }
 
 TEST_F(MainDlgTest, DetailsColumnFillsTheListAndKeepsRoomForItsWidestText) {

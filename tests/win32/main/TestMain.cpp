@@ -3,6 +3,7 @@
 //   FOLDER, writes the window's place on the screen into the file READY ("x y width
 //   height") once it is drawn, and stays until the file DONE exists (for a screenshot);
 //   --show-resized does the same with the window then made larger by the user;
+//   --show-subfolders does it with the Subfolders box ticked (as a click ticks it) first;
 // --show-step STEP FOLDER READY DONE: the same for what the status line and the keyboard
 //   show, over a copy of the sample objects in FOLDER (its objects are archived and
 //   deleted, the archive written there): STEP "checking" while the Check runs, "checked"
@@ -35,7 +36,7 @@ namespace {
 
 bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-int ShowUntil(const char* folder, const char* ready, const char* done, bool resized) {
+int ShowUntil(const char* folder, const char* ready, const char* done, bool resized, bool subfolders = false) {
   ResetAppSettings();
   Win32Prompts prompts;
   CMainDlg dialog(&prompts);
@@ -43,6 +44,11 @@ int ShowUntil(const char* folder, const char* ready, const char* done, bool resi
   SetWindowPos(dialog.Window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   SetForegroundWindow(dialog.Window());
   SetWindowTextA(dialog.PathBox(), folder);
+  if (subfolders) {
+    HWND box = dialog.SubfoldersBox();
+    SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(dialog.Window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), BN_CLICKED), reinterpret_cast<LPARAM>(box));
+  }
   dialog.StartScan();
   if (!PumpUntil(&dialog, [&] { return !dialog.IsScanning() && !IsScanWorkerRunning(); })) return 1;
   if (resized) {
@@ -225,6 +231,8 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--show") == 0) return ShowUntil(argv[2], argv[3], argv[4], false);
   if (argc == 5 && std::strcmp(argv[1], "--show-resized") == 0) return ShowUntil(argv[2], argv[3], argv[4], true);
   if (argc == 6 && std::strcmp(argv[1], "--show-step") == 0) return ShowStep(argv[2], argv[3], argv[4], argv[5]);
+  if (argc == 5 && std::strcmp(argv[1], "--show-subfolders") == 0)
+    return ShowUntil(argv[2], argv[3], argv[4], false, true);
   if (argc == 3 && std::strcmp(argv[1], "--close-window") == 0) return CloseWindow(argv[2]);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
