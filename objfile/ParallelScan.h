@@ -58,7 +58,7 @@ using OtherFormatCheck = bool (*)(CheckedFile& file, const VerifyOptions& option
 // results are ready together.
 //
 // Memory: whatever `jobs` says,
-//   kScanPoolBytes (32 MiB)       one pool for every thread of every scan, set aside at
+//   kScanPoolBytes (40 MiB)       one pool for every thread of every scan, set aside at
 //                                 the first scan and kept: the decoded data of the files
 //                                 waiting for their batch's digests, and the bytes of a
 //                                 file longer than kFirstFileRead until it is decoded (a
