@@ -14,6 +14,7 @@
 #include "kit/ObjectFileBuilder.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
+#include "OpenRct2SampleRows.h"
 #include "kit/SmallObjects.h"
 #include "kit/TestSystem.h"
 
@@ -46,21 +47,6 @@ std::vector<std::string> RowPaths(const fs::path& top, const json& document) {
   std::sort(paths.begin(), paths.end());
   return paths;
 }
-
-// A shared OpenRCT2 sample as the check gives it, below objects-openrct2/.
-struct SampleRow {
-  const char* file;
-  int32_t status;
-  const char* identifier;
-  uint32_t type;
-  int32_t source;
-  const char* version;
-  int32_t imageCount;
-};
-
-constexpr SampleRow kSamples[] = {
-#include "OpenRct2SampleRows.inc"
-};
 
 // A JSON object OpenRCT2 takes as an object (whatever it says of it).
 const std::string kObjectJson = R"({"id": "x.ride.test", "objectType": "ride", "version": "1.0.0"})";
@@ -273,7 +259,7 @@ TEST(CliRecursiveScan, AMixedTreeOfRealObjectsListsEveryObjectFileOnce) {
     clashes[b] = a;
   }
   size_t samples = 0;
-  for (const SampleRow& sample : kSamples) {
+  for (const OpenRct2SampleRow& sample : kOpenRct2Samples) {
     const std::string path = std::string("openrct2/") + sample.file;
     SCOPED_TRACE(path);
     ASSERT_EQ(rows.count(path), 1u);

@@ -8,6 +8,7 @@
 #include "kit/Corpus.h"
 #include "objfile/ObjectFile.h"
 #include "objfile/Verify.h"
+#include "OpenRct2SampleRows.h"
 #include "openrct2/OpenRct2Object.h"
 #include "openrct2/PngImage.h"
 
@@ -15,25 +16,11 @@ using namespace quarvel;
 
 namespace {
 
-struct SampleRow {
-  const char* file;  // below objects-openrct2/
-  int32_t status;
-  const char* identifier;
-  uint32_t type;
-  int32_t source;
-  const char* version;
-  int32_t imageCount;
-};
-
-constexpr SampleRow kSamples[] = {
-#include "OpenRct2SampleRows.inc"
-};
-
 TEST(OpenRct2Samples, EverySampleGetsItsRow) {
   const auto& folder = SharedFolderCopy(QUARVEL_SHARED_DIR, "objects-openrct2");
   if (folder.empty()) GTEST_SKIP() << "no shared samples";
   size_t checked = 0;
-  for (const auto& row : kSamples) {
+  for (const auto& row : kOpenRct2Samples) {
     const std::string path = (folder / row.file).string();
     ObjectEntry entry;
     ASSERT_EQ(CheckOpenRct2ObjectPath(path.c_str(), entry, {}), VerifyOutcome::Listed) << row.file;
