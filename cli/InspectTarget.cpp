@@ -6,6 +6,7 @@
 #include "text/ObjectText.h"
 #include "cli/ScanChecks.h"
 #include "cli/ScanFiles.h"
+#include "openrct2/ObjectFiles.h"
 #include "openrct2/OpenRct2Object.h"
 #include "platform/FolderSearch.h"
 #include "platform/PathKind.h"
@@ -19,8 +20,7 @@ int CheckInspectTarget(const std::string& path, const VerifyOptions& options, Ob
     return 2;
   }
   // OpenRCT2's own object files are checked one by one, by their own check.
-  const int32_t format = ObjectFormatOfName(FileNamePart(path));
-  if (format == ParkObjFormat || format == JsonFormat) {
+  if (IsOpenRct2ObjectName(FileNamePart(path))) {
     switch (CheckOpenRct2ObjectPath(path.c_str(), entry, options)) {
       case VerifyOutcome::Listed: return 0;
       case VerifyOutcome::CannotOpen: err << VisibleText(path) << ": " << kCannotOpen << '\n'; return 2;
