@@ -113,6 +113,44 @@ private:
   int asked_ = 0;
 };
 
+// The first room over the chunk itself, from `lead` bytes before it to its end, as a scan
+// gives it; the second either that room made longer (the same address, when `lengthen`)
+// or one apart, each exactly as long as it is said to be.
+class OverChunkRoom final : public DecodeTarget {
+public:
+  OverChunkRoom(std::span<const uint8_t> chunk, size_t lead, bool lengthen) : lead_(lead), lengthen_(lengthen) {
+    // Never grown: the rooms are its start. Long enough for what the chunk can make.
+    buffer_.assign(std::max(lead, chunk.size() * 64 + kDecodeSlack) + chunk.size() + kDecodeSlack, 0);
+    std::copy(chunk.begin(), chunk.end(), buffer_.begin() + lead);
+    chunkEnd_ = lead + chunk.size();
+  }
+  const uint8_t* Chunk() const { return buffer_.data() + lead_; }
+  uint8_t* Room(size_t least, size_t most, size_t& given) override {
+    FuzzCheck(++asked_ <= 2, "the room is asked for twice at most");
+    given = least;
+    if (asked_ == 1) {
+      given = std::min(most, std::max(least, chunkEnd_ > kDecodeSlack ? chunkEnd_ - kDecodeSlack : 0));
+      if (given + kDecodeSlack <= buffer_.size()) return buffer_.data();
+      given = least;  // longer than the buffer (the repeat pass's bound): a room apart
+      apart_.assign(least + kDecodeSlack, 0);
+      return apart_.data();
+    }
+    if (lengthen_) {
+      // Longer in place: what the decoder made and the chunk stay where they are.
+      FuzzCheck(least + kDecodeSlack <= buffer_.size(), "a second room is no longer than the chunk can make");
+      return buffer_.data();
+    }
+    apart_.assign(least + kDecodeSlack, 0);
+    return apart_.data();
+  }
+
+private:
+  Bytes buffer_, apart_;
+  size_t lead_, chunkEnd_ = 0;
+  bool lengthen_;
+  int asked_ = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -134,6 +172,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (decodedInto) {
     FuzzCheck(into.data() == room.Held().data() && into.size() <= room.Most(), "the result lies in the room");
     FuzzCheck(std::equal(into.begin(), into.end(), out.begin(), out.end()), "DecodeChunkInto gives the same bytes");
+  }
+
+  // Made over the chunk itself, whether it catches up with the bytes still to be read or
+  // not, the data is the same.
+  for (const size_t lead : {size_t(kInPlaceMargin + 1), chunk.size() / 4 + 600}) {
+    for (const bool lengthen : {true, false}) {
+      OverChunkRoom over(chunk, lead, lengthen);
+      std::span<const uint8_t> made;
+      const bool madeOver = DecodeChunkInto(encoding, over.Chunk(), uint32_t(chunk.size()), over, made);
+      FuzzCheck(madeOver == decoded, "decoding over its own chunk succeeds exactly when DecodeChunk does");
+      if (madeOver) FuzzCheck(std::equal(made.begin(), made.end(), out.begin(), out.end()), "and gives the same bytes");
+    }
   }
 
   // The same bytes as data: encoded by the kit, they must decode back to themselves.

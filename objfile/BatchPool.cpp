@@ -81,6 +81,18 @@ uint8_t* BatchPool::TakeWithin(size_t bytes, std::chrono::microseconds wait, siz
   return run;
 }
 
+bool BatchPool::TryExtend(uint8_t* run, size_t bytes, size_t longer) {
+  const size_t first = size_t(run - area_.get()) / kScanPoolPage;
+  const size_t from = first + PagesFor(bytes), to = first + PagesFor(longer);
+  if (to > kPages) return false;
+  std::lock_guard lock(mutex_);
+  for (size_t p = from; p < to; ++p)
+    if ((used_[p / 64] >> (p % 64)) & 1) return false;
+  for (size_t p = from; p < to; ++p) used_[p / 64] |= uint64_t(1) << (p % 64);
+  touched_ = std::max(touched_, to);
+  return true;
+}
+
 void BatchPool::Shrink(uint8_t* run, size_t bytes, size_t keep) {
   const size_t pages = PagesFor(bytes), kept = PagesFor(keep);
   if (!run || kept >= pages) return;

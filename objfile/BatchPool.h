@@ -36,6 +36,9 @@ public:
   uint8_t* TakeWithin(size_t bytes, std::chrono::microseconds wait, size_t home = 0);
 
   static constexpr size_t kPages = kScanPoolBytes / kScanPoolPage;
+  // Makes a run taken for `bytes` one of `longer` bytes in place, when the pages after it
+  // are free; false leaves it as it was.
+  bool TryExtend(uint8_t* run, size_t bytes, size_t longer);
   // Gives back the end of a run taken for `bytes`, keeping its first `keep` bytes.
   void Shrink(uint8_t* run, size_t bytes, size_t keep);
   void Give(uint8_t* run, size_t bytes);

@@ -4,23 +4,20 @@
 #include <utility>
 
 #include "objfile/BatchPool.h"
-#include "platform/ThreadStorage.h"
 
 namespace quarvel {
 
 namespace {
 
-// The thread's own room for a file's data when the pool has none free while the thread
-// holds the file's bytes there (it may not wait then): made on first use, touched only as
-// far as such data goes, kept for the thread's life.
-struct OwnArea {
-  std::unique_ptr<uint8_t[]> bytes;
-};
-
 constexpr std::chrono::microseconds kPoolWait{2000};
 // The step between the offsets of files' data in their runs: 5 cache lines, so that 64
 // files in a row start on 64 different lines of a page.
 constexpr size_t kStagger = 5 * 64;
+// How far a file's bytes lie past the start of its data in the file's run, at least: past
+// the decoder's margin, so that data no longer than the file's bytes never catches up
+// with the bytes still to be decoded.
+constexpr size_t kInPlaceLead = 512;
+static_assert(kInPlaceLead > kInPlaceMargin);
 
 static_assert(kScanPoolBytes >= kLongestRunLengthChunk + kFileHeaderSize + kDecodeSlack,
               "any file's bytes fit the pool");
@@ -62,8 +59,9 @@ void CheckBatch::GiveRun(Run& run) {
 uint8_t* CheckBatch::TakeRun(size_t bytes, bool mayWait) {
   if (uint8_t* at = pool_.TryTake(bytes, home_)) return at;
   if (!mayWait) {
+    // A thread that holds runs waits only for a while: every thread may hold runs now.
     Finish();
-    return pool_.TryTake(bytes, home_);
+    return pool_.TakeWithin(bytes, kPoolWait, home_);
   }
   // Other threads finishing their batches give runs back soon: a short wait for them
   // spares hashing a batch of a few files here, which would fill few of the lanes.
@@ -74,37 +72,56 @@ uint8_t* CheckBatch::TakeRun(size_t bytes, bool mayWait) {
 }
 
 uint8_t* CheckBatch::OwnRoom(size_t bytes) {
-  OwnArea& own = ThreadOwned<OwnArea>();
-  // Left uninitialised on purpose: the pages are written before they are read.
-  if (!own.bytes) own.bytes.reset(new uint8_t[kLongestRunLengthChunk + kDecodeSlack]);
-  (void)bytes;
+  // Made for this file and given back once it is checked, so that no thread keeps such
+  // memory. Left uninitialised on purpose: the pages are written before they are read.
+  // A first room of its own stays until the file is done (the decoder copies from it).
+  if (ownRoom_) ownEarlier_ = std::move(ownRoom_);
+  ownRoom_.reset(new uint8_t[bytes + kDecodeSlack]);
   own_ = true;
-  return own.bytes.get();
+  return ownRoom_.get();
 }
 
 uint8_t* CheckBatch::ChunkRoom(size_t bytes, size_t likely) {
   GiveRun(chunk_);
-  // One run for the file's bytes and, in front of them, its likely data: a thread that
-  // holds the bytes need not wait for room for the data.
-  front_ = likely == 0 ? 0 : (offset_ + likely + kDecodeSlack + kScanPoolPage - 1) / kScanPoolPage * kScanPoolPage;
   dataInChunk_ = false;
+  // One run for the file's bytes and, before them, what its likely data needs beyond
+  // them: the data is made from the run's start on, over the bytes already decoded (a
+  // thread that holds the bytes then need not wait for room for the data).
+  front_ = likely == 0 ? 0 : offset_ + kInPlaceLead + (likely > bytes ? likely - bytes : 0) + kDecodeSlack;
   chunk_.bytes = front_ + bytes;
   chunk_.at = TakeRun(chunk_.bytes, data_.at == nullptr);
   return chunk_.at + front_;  // never null: the thread held no run of this file, so it could wait
 }
 
+bool CheckBatch::Lengthen(Run& run, size_t least) {
+  const size_t longer = offset_ + least + kDecodeSlack;
+  if (!pool_.TryExtend(run.at, run.bytes, longer)) return false;
+  run.bytes = longer;
+  return true;
+}
+
 uint8_t* CheckBatch::Room(size_t least, size_t most, size_t& given) {
-  // A second room for the same file: the first stays until the file is done, since the
-  // decoder copies what it made there.
+  own_ = false;
+  // A second room for the same file: the first made longer where the pages after it are
+  // free; else the first stays until the file is done, since the decoder copies what it
+  // made there.
+  if (dataInChunk_ && Lengthen(chunk_, least)) {
+    given = least;
+    return chunk_.at + offset_;
+  }
   if (data_.at) {
+    if (Lengthen(data_, least)) {
+      given = least;
+      return data_.at + offset_;
+    }
     GiveRun(earlier_);
     earlier_ = data_;
     data_ = Run{};
   }
-  own_ = false;
-  if (chunk_.at && !dataInChunk_ && earlier_.at == nullptr && offset_ + least + kDecodeSlack <= front_) {
+  if (chunk_.at && front_ > 0 && !dataInChunk_ && earlier_.at == nullptr &&
+      offset_ + least + kDecodeSlack <= chunk_.bytes) {
     dataInChunk_ = true;
-    given = std::min(most, front_ - kDecodeSlack - offset_);
+    given = std::min(most, chunk_.bytes - kDecodeSlack - offset_);
     return chunk_.at + offset_;
   }
   const bool holding = chunk_.at != nullptr || earlier_.at != nullptr;
@@ -143,11 +160,11 @@ void CheckBatch::Keep(CheckedFile& file, DigestToCome& rest) {
     run = Run{};
   };
   if (waits && own_) {
-    // Data outside the pool is hashed now: the area is the next such file's.
+    // Data outside the pool is hashed now, and its room given back.
     FinishCheck(file.entry, Md5Of(rest.data.data(), rest.data.size()), rest.compare);
     rest.complete = true;
   } else if (waits && dataInChunk_) {
-    KeepData(chunk_);
+    KeepData(chunk_);  // the data lies over the file's bytes, from the run's start
   } else if (waits) {
     KeepData(data_);
   } else {
@@ -159,6 +176,8 @@ void CheckBatch::Keep(CheckedFile& file, DigestToCome& rest) {
   earlier_ = Run{};
   dataInChunk_ = false;
   own_ = false;
+  ownRoom_.reset();
+  ownEarlier_.reset();
   file.storedHeader = rest.stored;
   std::lock_guard lock(pending_.mutex_);
   if (pending_.files_.empty()) pending_.opened_ = std::chrono::steady_clock::now();

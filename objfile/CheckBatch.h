@@ -87,7 +87,10 @@ private:
   // waiting for one only when this thread holds none; null when it would have to wait.
   uint8_t* TakeRun(size_t bytes, bool mayWait);
   void GiveRun(Run& run);
-  // The current file's data in the thread's own area when the pool had no room for it.
+  // Makes `run` long enough for `least` bytes of data in place; false when the pages
+  // after it are taken.
+  bool Lengthen(Run& run, size_t least);
+  // The current file's data in a room of its own when the pool had no room for it.
   uint8_t* OwnRoom(size_t bytes);
   // The file that was just checked: its data kept in the batch, or hashed at once.
   void Keep(CheckedFile& file, DigestToCome& rest);
@@ -105,13 +108,15 @@ private:
   std::vector<DigestToCome> rests_;
   std::vector<Run> runs_;
   Run data_;               // the current file's decoded data, in a run of its own
-  Run chunk_;              // the current file's bytes, after `front_` bytes for its data
+  Run chunk_;              // the current file's bytes, after `front_` bytes; its data is
+                           // made from the run's start on, over the bytes decoded
   Run earlier_;            // the current file's first room, when it asked for a second
                            // (no bytes of its own when it was the front of chunk_)
   size_t front_ = 0;
   size_t offset_ = 0;  // where the current file's data starts in its run
   bool dataInChunk_ = false;  // the current file's data is in the front of chunk_
-  bool own_ = false;          // the current file's data is in the thread's own area
+  bool own_ = false;          // the current file's data is in a room of its own
+  std::unique_ptr<uint8_t[]> ownRoom_, ownEarlier_;  // such rooms, while the file is checked
   bool due_now_ = false;      // Due() as the last Add left it
   // Md5Many's lists, kept to spare allocations.
   std::vector<std::span<const uint8_t>> messages_;

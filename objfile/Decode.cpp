@@ -6,6 +6,7 @@
 // is one 8-byte store whatever its distance. Bytes written past the current end of the
 // output are scratch: the next code overwrites them, and nothing reads them before that.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -46,16 +47,36 @@ inline void Copy16(uint8_t* dst, const uint8_t* src) {
 
 enum class RleResult { Done, Failed, OutOfRoom };
 
+static_assert(kInPlaceMargin >= 128);  // a code writes at most a 128-byte block from the output's end
+
+// How far `room` (with `bytes` bytes and the slack) lies before `chunk` when the two
+// overlap with the room first: the decoding is then in place. SIZE_MAX when they do not
+// overlap.
+size_t InPlaceDistance(const uint8_t* room, size_t bytes, const uint8_t* chunk) {
+  const uintptr_t r = reinterpret_cast<uintptr_t>(room), c = reinterpret_cast<uintptr_t>(chunk);
+  if (c < r || c >= r + bytes + kDecodeSlack) return SIZE_MAX;
+  return size_t(c - r);
+}
+
 // Run-length decoding into `work` (`room` bytes and the slack; room < kDecodeLimit), from
 // chunk byte `in` and output byte `out` on (0 and 0 for a whole chunk). The output stays
 // below kDecodeLimit: a literal or run that would bring it to kDecodeLimit fails; one
 // that would take it past `room` (below that) stops with OutOfRoom, `in` and `out` then
 // telling where the decoding can go on.
-RleResult DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t room, size_t& in, size_t& out) {
+//
+// InPlace: `work` lies `behind` bytes before `chunk` in one piece of memory, and the output
+// may grow over the chunk bytes already decoded; a code that would bring it within
+// kInPlaceMargin of the bytes still to be read stops with OutOfRoom, like the room's end.
+template <bool InPlace>
+RleResult DecodeRleCodes(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t room, size_t& in, size_t& out,
+                         size_t behind) {
   // One comparison per code: past `stop` the output either fails or leaves the room.
   const size_t stop = std::min<size_t>(room + 1, kDecodeLimit);
   while (in < length) {
     const size_t at = in;
+    if constexpr (InPlace) {
+      if (out + kInPlaceMargin > behind + in) return RleResult::OutOfRoom;
+    }
     const uint8_t code = chunk[in++];
     if (code < 0x80) {
       const size_t count = size_t(code) + 1;
@@ -103,6 +124,10 @@ RleResult DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t
     }
   }
   return RleResult::Done;
+}
+
+RleResult DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t room, size_t& in, size_t& out) {
+  return DecodeRleCodes<false>(chunk, length, work, room, in, out, 0);
 }
 
 RleResult DecodeRle(const uint8_t* chunk, uint32_t length, uint8_t* work, size_t room, size_t& produced) {
@@ -155,10 +180,11 @@ static_assert(kAreaSlack >= kDecodeSlack);
 // byte give 127 bytes, a literal fewer than it takes; and less than kDecodeLimit. Its
 // block stores write at most 128 bytes past the current end, within kDecodeSlack.
 size_t RleOutputBound(uint32_t length) { return std::min<uint64_t>(uint64_t(length) * 64, kDecodeLimit - 1); }
-// What the run-length pass of image data likely makes of `length` chunk bytes: at most
-// twice as many (sprites decode to a little more than their codes; six in seven of the
-// real objects' chunks to less than twice).
-size_t RleOutputGuess(uint32_t length) { return std::min<uint64_t>(uint64_t(length) * 2 + 64, RleOutputBound(length)); }
+// What the run-length pass of image data likely makes of `length` chunk bytes: a quarter
+// more (sprites decode to a little more than their codes; more than half of the real
+// objects' chunks to less). A room of that size for a chunk that makes more is made longer in
+// place where the pages after it are free, else the data moves once.
+size_t RleOutputGuess(uint32_t length) { return std::min<uint64_t>(uint64_t(length) * 5 / 4 + 64, RleOutputBound(length)); }
 // The most that the repeat pass can make of `codeSize` code bytes: a repeat code gives at
 // most 8, a literal code and its byte 1; and at most kDecodeLimit. It writes at most
 // kRepeatPassSlack bytes past the current end.
@@ -177,6 +203,17 @@ void DecodeRotate(const uint8_t* chunk, uint32_t length, uint8_t* out) {
     out[i + 3] = rotr(chunk[i + 3], 7);
   }
   for (; i < length; ++i) out[i] = rotr(chunk[i], unsigned(1 + 2 * (i % 4)));
+}
+
+// The same into a room that lies before the chunk in the same memory: a piece at a time
+// through a buffer of its own, each piece read whole before it is written.
+void DecodeRotateInPlace(const uint8_t* chunk, uint32_t length, uint8_t* out) {
+  uint8_t piece[4096];
+  for (size_t at = 0; at < length; at += sizeof piece) {
+    const uint32_t n = uint32_t(std::min<size_t>(sizeof piece, length - at));
+    DecodeRotate(chunk + at, n, piece);
+    std::memcpy(out + at, piece, n);
+  }
 }
 
 }  // namespace
@@ -210,7 +247,7 @@ bool DecodeChunkInto(uint8_t encoding, const uint8_t* chunk, uint32_t length, De
       if (length > kLongestRunLengthChunk) return false;  // such a chunk is read in pieces, never held
       size_t given = 0;
       uint8_t* out = target.Room(length, length, given);
-      std::memcpy(out, chunk, length);
+      std::memmove(out, chunk, length);  // the room may lie over the chunk
       decoded = {out, length};
       return true;
     }
@@ -219,16 +256,30 @@ bool DecodeChunkInto(uint8_t encoding, const uint8_t* chunk, uint32_t length, De
       size_t given = 0;
       uint8_t* out = target.Room(RleOutputGuess(length), most, given);
       size_t in = 0, made = 0;
-      RleResult result = DecodeRle(chunk, length, out, given, in, made);
+      const size_t behind = InPlaceDistance(out, given, chunk);
+      RleResult result = behind == SIZE_MAX ? DecodeRle(chunk, length, out, given, in, made)
+                                            : DecodeRleCodes<true>(chunk, length, out, given, in, made, behind);
       if (result == RleResult::OutOfRoom) {
-        // Longer than its room: the rest of the codes tell how long, the decoded part
-        // moves to a room of that size, and the decoding goes on there.
+        // Longer than its room (or catching up with the chunk bytes still to be read): the
+        // rest of the codes tell how long, the decoded part moves to a room of that size,
+        // and the decoding goes on there.
         size_t total = 0;
         if (!RleOutputSize(chunk, length, in, made, total)) return false;
-        uint8_t* larger = target.Room(total, total, given);
-        std::memcpy(larger, out, made);
-        out = larger;
-        result = DecodeRle(chunk, length, out, total, in, made);
+        // In place, the room also takes the chunk bytes still to be read, after the data.
+        const size_t rest = behind == SIZE_MAX ? 0 : length - in;
+        uint8_t* larger = target.Room(total + rest, total + rest, given);
+        if (behind != SIZE_MAX && larger == out) {
+          // The first room made longer: the rest of the chunk moves past the data's end.
+          uint8_t* moved = out + total + kDecodeSlack;
+          std::memmove(moved, chunk + in, rest);
+          size_t from = 0;
+          result = DecodeRle(moved, uint32_t(rest), out, total, from, made);
+        } else {
+          if (InPlaceDistance(larger, total, chunk) != SIZE_MAX) return false;  // a second room lies apart
+          if (larger != out) std::memcpy(larger, out, made);
+          out = larger;
+          result = DecodeRle(chunk, length, out, total, in, made);
+        }
       }
       if (result != RleResult::Done) return false;
       decoded = {out, made};
@@ -249,7 +300,11 @@ bool DecodeChunkInto(uint8_t encoding, const uint8_t* chunk, uint32_t length, De
     case Rotate: {
       size_t given = 0;
       uint8_t* out = target.Room(length, length, given);
-      DecodeRotate(chunk, length, out);
+      if (InPlaceDistance(out, given, chunk) == SIZE_MAX) {
+        DecodeRotate(chunk, length, out);
+      } else {
+        DecodeRotateInPlace(chunk, length, out);
+      }
       decoded = {out, length};
       return true;
     }

@@ -128,13 +128,22 @@ public:
   // (least <= given <= most). Never asked for more than kLongestRunLengthChunk bytes. A
   // second call for the same chunk (when the data did not fit the first room) asks for
   // exactly the data's length; the first room must stay as it is until the decoding is
-  // over, since the decoder copies the part it made there.
+  // over, since the decoder copies the part it made there, unless the second room is the
+  // first made longer (the same address).
+  //
+  // The first room may lie over the chunk itself, starting before it (the data is then
+  // made over the chunk bytes already decoded): the decoder stays kInPlaceMargin bytes
+  // behind the chunk bytes it has yet to read, and where it would come closer, it asks
+  // for a second room for the data's length and the chunk bytes still to be read. That
+  // room is either the first made longer, past whose data (and kDecodeSlack) the decoder
+  // then moves those chunk bytes, or one that lies apart from the chunk.
   virtual uint8_t* Room(size_t least, size_t most, size_t& given) = 0;
 
 protected:
   ~DecodeTarget() = default;
 };
 constexpr size_t kDecodeSlack = 256;
+constexpr size_t kInPlaceMargin = 256;
 
 // The same decoding as DecodeChunkView, the result written into `target`'s room (an
 // Uncompressed chunk copied there) and `decoded` viewing it there. Empty on failure,

@@ -289,7 +289,7 @@ private:
 
 }  // namespace
 
-// Run-length data gets room for twice its chunk first; data that turns out longer moves
+// Run-length data gets room for a quarter more than its chunk first; data that turns out longer moves
 // to a room of its exact length and is decoded on there, the same bytes as DecodeChunk
 // gives; a chunk that fails after the first room fails all the same.
 TEST(DecodeChunkInto, DataLongerThanItsFirstRoomMovesToARoomOfItsLength) {
@@ -317,7 +317,7 @@ TEST(DecodeChunkInto, DataLongerThanItsFirstRoomMovesToARoomOfItsLength) {
     EXPECT_EQ(ok, decodes) << c.what;
     if (ok) EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), expected.begin(), expected.end())) << c.what;
     ASSERT_FALSE(room.asked.empty()) << c.what;
-    EXPECT_EQ(room.asked[0].first, std::min<size_t>(2 * c.chunk.size() + 64, room.asked[0].second)) << c.what;
+    EXPECT_EQ(room.asked[0].first, std::min<size_t>(c.chunk.size() * 5 / 4 + 64, room.asked[0].second)) << c.what;
     if (c.rooms != 0) EXPECT_EQ(room.asked.size(), c.rooms) << c.what;
     if (room.asked.size() == 2 && ok) {
       // The second room is the data's own length.
@@ -325,5 +325,85 @@ TEST(DecodeChunkInto, DataLongerThanItsFirstRoomMovesToARoomOfItsLength) {
       EXPECT_EQ(room.asked[1].second, expected.size()) << c.what;
     }
     EXPECT_LE(room.asked.size(), 2u) << c.what;
+  }
+}
+
+namespace {
+
+// Lays the chunk `lead` bytes into one buffer and gives its first room from the buffer's
+// start to the chunk's end, over the chunk, as a scan does; the second room is either the
+// first made longer (the same address) or one apart. The buffer is long enough for any
+// second room, and a room apart is exactly as long as it is asked to be (with the slack),
+// so that the address sanitizer catches a write past it.
+class InPlaceRoom final : public DecodeTarget {
+public:
+  InPlaceRoom(const Bytes& chunk, size_t lead, size_t longest, bool lengthen)
+      : chunkEnd_(lead + chunk.size()), lead_(lead), lengthen_(lengthen) {
+    size_ = std::max(chunkEnd_, longest + chunk.size() + kDecodeSlack);
+    buffer_ = std::make_unique<uint8_t[]>(size_ + kDecodeSlack);
+    std::copy(chunk.begin(), chunk.end(), buffer_.get() + lead);
+  }
+  const uint8_t* Chunk() const { return buffer_.get() + lead_; }
+  uint8_t* Room(size_t least, size_t most, size_t& given) override {
+    asked.push_back({least, most});
+    given = least;
+    if (asked.size() == 1) {
+      given = std::min(most, std::max(least, chunkEnd_ - kDecodeSlack));
+      return buffer_.get();
+    }
+    if (lengthen_ && least + kDecodeSlack <= size_) return buffer_.get();
+    apart_ = std::make_unique<uint8_t[]>(least + kDecodeSlack);
+    return apart_.get();
+  }
+  std::vector<std::pair<size_t, size_t>> asked;
+
+private:
+  std::unique_ptr<uint8_t[]> buffer_, apart_;
+  size_t size_ = 0, chunkEnd_, lead_;
+  bool lengthen_;
+};
+
+}  // namespace
+
+// Data made over its own chunk, from before the chunk's start on, is the data that
+// DecodeChunk gives, whether it fits behind the bytes still to be read or catches up with
+// them and goes on in the first room made longer or in a room apart; a chunk damaged
+// after that point fails all the same.
+TEST(DecodeChunkInto, DataMadeOverItsOwnChunkIsTheSame) {
+  struct Case {
+    const char* what;
+    uint8_t encoding;
+    Bytes chunk;
+    size_t lead;
+    size_t rooms;  // how many rooms the decoder asks for
+  };
+  Bytes runs;  // 127 bytes from each two-byte code: catches up at once
+  for (int i = 0; i < 2000; ++i) runs.insert(runs.end(), {0x82, uint8_t(i)});
+  Bytes damaged = runs;
+  damaged.insert(damaged.end(), {0x05, 1, 2});
+  const Bytes literals = EncodeChunk(Rle, RandomBytes(50000, 7));
+  const Bytes mixed = EncodeChunk(Rle, RunHeavyBytes(300000, 8));
+  const Bytes plain = RandomBytes(70000, 9);
+  const Case cases[] = {
+      {"literals, far enough behind", Rle, literals, 600, 1},
+      {"runs, catching up", Rle, runs, 600, 2},
+      {"runs and literals", Rle, mixed, 600, 0},
+      {"runs and literals, a long lead", Rle, mixed, 3 * mixed.size(), 1},
+      {"damaged after catching up", Rle, damaged, 600, 1},
+      {"rotated", Rotate, EncodeChunk(Rotate, plain), 600, 1},
+      {"uncompressed", Uncompressed, plain, 600, 1},
+  };
+  for (const Case& c : cases) {
+    Bytes expected;
+    const bool decodes = Decode(c.encoding, c.chunk, expected);
+    for (bool lengthen : {true, false}) {
+      const std::string what = std::string(c.what) + (lengthen ? ", made longer" : ", apart");
+      InPlaceRoom room(c.chunk, c.lead, std::max(expected.size(), c.chunk.size() * 64), lengthen);
+      std::span<const uint8_t> decoded;
+      const bool ok = DecodeChunkInto(c.encoding, room.Chunk(), uint32_t(c.chunk.size()), room, decoded);
+      EXPECT_EQ(ok, decodes) << what;
+      if (ok) EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), expected.begin(), expected.end())) << what;
+      if (c.rooms != 0) EXPECT_EQ(room.asked.size(), c.rooms) << what;
+    }
   }
 }
