@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "kit/ChunkEncoder.h"
 #include "kit/Corpus.h"
 #include "kit/ObjectFileBuilder.h"
 #include "kit/SampleFolder.h"
@@ -319,3 +320,56 @@ TEST(ParallelScan, NeverMoreThreadsThanTheMachineRuns) {
 }
 
 }  // namespace
+
+// Files longer than a thread's first read, whose run-length data the scan makes over the
+// file's own bytes: data shorter than its chunk, data that catches up with the bytes still
+// to be read (a third longer than its chunk, and many times longer), and a chunk that is
+// damaged after the data has caught up; among small files, on several threads at once.
+TEST(ParallelScan, LongFilesDecodedOverTheirOwnBytesKeepTheirResults) {
+  TempFolder folder("quarvel-parallel-");
+  const std::vector<std::string> sample = SampleMatches(folder);
+  std::vector<std::string> paths;
+  const auto Data = [](size_t size, size_t literals, size_t run, uint32_t seed) {
+    std::vector<uint8_t> data;
+    uint32_t state = seed;
+    while (data.size() < size) {
+      for (size_t k = 0; k < literals; ++k) data.push_back(uint8_t((state = state * 1103515245u + 12345u) >> 24));
+      data.insert(data.end(), run, uint8_t(state >> 16));
+    }
+    data.resize(size);
+    return data;
+  };
+  struct Long {
+    const char* name;
+    size_t literals, run;  // the data: literals, then a run, over and over
+    bool damaged;
+  };
+  const Long longs[] = {{"SHORTER", 64, 0, false},
+                        {"THIRD", 8, 10, false},
+                        {"MANY", 2, 120, false},
+                        {"DAMAGED", 8, 10, true}};
+  for (int copy = 0; copy < 6; ++copy) {
+    for (const Long& l : longs) {
+      ObjectFileParts file;
+      file.flagsByte0 = FlagsByte(SmallScenery, kSourceCodeCustom);
+      file.name = l.name;
+      file.encoding = Rle;
+      file.decoded = Data(700000 + size_t(copy) * 1000, l.literals, l.run, uint32_t(copy));
+      if (l.damaged) {
+        // The last code a literal of 128 bytes with one left.
+        std::vector<uint8_t> chunk = EncodeChunk(Rle, file.decoded);
+        chunk.insert(chunk.end(), {0x7F, 0x00});
+        file.chunk = chunk;
+      }
+      paths.push_back(folder / (std::string(l.name) + std::to_string(copy) + ".DAT"));
+      WriteFileBytes(paths.back(), BuildObjectFile(file));
+      if (l.damaged) {
+        ObjectEntry entry;
+        EXPECT_EQ(VerifyObjectPath(paths.back().c_str(), entry, VerifyOptions{}), VerifyOutcome::Refused);
+        EXPECT_STREQ(entry.details, "Decompression failed");
+      }
+      paths.insert(paths.end(), sample.begin(), sample.begin() + 3);
+    }
+  }
+  ExpectRowsOnEveryPath(paths, "long files");
+}
