@@ -61,18 +61,21 @@ using OtherFormatCheck = bool (*)(CheckedFile& file, const VerifyOptions& option
 //   kScanPoolBytes (40 MiB)       one pool for every thread of every scan, set aside at
 //                                 the first scan and kept: the decoded data of the files
 //                                 waiting for their batch's digests, and the bytes of a
-//                                 file longer than kFirstFileRead until it is decoded (a
-//                                 chunk is read whole up to the longest a run-length
-//                                 encoding can decode; only an Uncompressed chunk can be
-//                                 longer, and it is read 1 MiB at a time and hashed on
-//                                 its own); a thread that finds no room waits for it,
+//                                 file longer than kFirstFileRead, over which its data is
+//                                 then made (a chunk is read whole up to the longest a
+//                                 run-length encoding can decode; only an Uncompressed
+//                                 chunk can be longer, and it is read 1 MiB at a time and
+//                                 hashed on its own); a thread that finds no room waits
+//                                 for it,
 //   kScanSlots results            in flight or waiting for their turn (a slot is one
 //                                 CheckedFile, about 1.4 KB with its path: 2.8 MiB),
 // and per checking thread, whatever the files, its first read of a file (kFirstFileRead,
-// 256 KiB) and its stack. Two things a scan of RCT2's own image data never needs take
-// more, per thread and touched only as far as they are written: the run-length pass of a
-// RleRepeat chunk (up to 8 MiB), and a file's data when the pool is full while the thread
-// holds that file's bytes in it (up to 16 MiB; the data is then hashed at once). The
+// 256 KiB) and its stack. Two things take more, touched only as far as they are written:
+// the run-length pass of a RleRepeat chunk (up to 8 MiB per thread, which RCT2's own image
+// data never needs), and a file's data when the pool stays full for a while the thread
+// holds that file's bytes in it (up to 16 MiB, made for that file and given back once it
+// is checked; the data is then hashed at once; a scan of 5,206 real objects needs it for
+// none or one file on 15 threads). The
 // threads never outnumber the processors, whatever `jobs` says. The slots let the other
 // threads run on past a large file or a batch at the head of the line. Returns once the
 // last result is taken (or `take` said stop) and every started thread has ended.
