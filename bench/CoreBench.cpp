@@ -632,7 +632,7 @@ void RegisterAll() {
   }
   benchmark::RegisterBenchmark("ObjectChecksum", BM_ObjectChecksum)->Arg(64 << 10)->Arg(6 << 20);
   benchmark::RegisterBenchmark("Md5", BM_Md5)->Arg(64 << 10)->Arg(6 << 20);
-  for (Md5Path path : {Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2}) {
+  for (Md5Path path : {Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2, Md5Path::Avx512}) {
     // Size 0: sizes from 64 KB to 1 MB.
     benchmark::RegisterBenchmark((std::string("Md5Many/") + Md5PathName(path)).c_str(), BM_Md5Many, path)
         ->ArgNames({"size", "messages"})
@@ -662,7 +662,7 @@ void RegisterAll() {
     if (jobs < kCores) scan->Arg(jobs);
   scan->Arg(kCores)->ArgName("jobs")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
   // One thread on each MD5 path: what the lanes bring to the scan.
-  for (Md5Path path : {Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2})
+  for (Md5Path path : {Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2, Md5Path::Avx512})
     benchmark::RegisterBenchmark((std::string("ScanFolder/md5:") + Md5PathName(path)).c_str(), BM_ScanFolder,
                                  std::optional<Md5Path>(path))
         ->Arg(1)

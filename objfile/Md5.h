@@ -27,8 +27,9 @@ Md5Digest Md5Of(const uint8_t* data, size_t size);
 
 // The ways Md5Many can run: one message after the other, or side by side in the 32-bit
 // lanes of the processor's vector registers, four to a register with SSE2, eight with
-// AVX2, and two registers' worth at once (8 or 16 messages) while there are enough.
-enum class Md5Path { Scalar, Sse2, Avx2 };
+// AVX2, sixteen with AVX-512, and two registers' worth at once (8, 16 or 32 messages)
+// while there are enough.
+enum class Md5Path { Scalar, Sse2, Avx2, Avx512 };
 
 // Whether this build and this processor can run `path`; Scalar always. Sse2 on every
 // x86-64 build; Avx2 where the processor has it, decided at run time.
@@ -43,9 +44,9 @@ Md5Path BestMd5Path();
 // the path once.
 void ForceMd5Path(std::optional<Md5Path> path);
 Md5Path DefaultMd5Path();
-// The most messages hashed side by side: 1, 8 or 16.
+// The most messages hashed side by side: 1, 8, 16 or 32.
 size_t Md5PathLanes(Md5Path path);
-// "scalar", "sse2", "avx2".
+// "scalar", "sse2", "avx2", "avx512".
 const char* Md5PathName(Md5Path path);
 
 // The digest of each message into the digest of the same index, each exactly what

@@ -38,16 +38,21 @@ size_t Md5FinalBlocks(const uint8_t* rest, size_t restSize, uint64_t totalBytes,
 Md5Digest Md5DigestOf(const uint32_t state[4]);
 
 #if QUARVEL_MD5_LANES
-// Runs `blocks` consecutive 64-byte blocks of the first 4 * groups (SSE2) or 8 * groups
-// (AVX2) lanes: lane j reads from lanes[j] onward and updates column j of `state`.
+// Runs `blocks` consecutive 64-byte blocks of the first 4 * groups (SSE2), 8 * groups
+// (AVX2) or 16 * groups (AVX-512) lanes: lane j reads from lanes[j] onward and updates column j of `state`.
 // `groups` is 1 or 2: a second register of lanes runs in the gaps that the first one's
 // chain of dependent steps leaves, for little more time than one. The pointers need no
 // alignment.
 void Md5BlocksSse2(Md5LaneState<8>& state, size_t groups, const uint8_t* const lanes[], size_t blocks);
 void Md5BlocksAvx2(Md5LaneState<16>& state, size_t groups, const uint8_t* const lanes[], size_t blocks);
 
-// Whether the processor (and the system, which must save the wide registers) runs AVX2.
+// The same with 16 lanes a register (AVX-512F).
+void Md5BlocksAvx512(Md5LaneState<32>& state, size_t groups, const uint8_t* const lanes[], size_t blocks);
+
+// Whether the processor (and the system, which must save the wide registers) runs AVX2,
+// and AVX-512F.
 bool Md5Avx2Supported();
+bool Md5Avx512Supported();
 #endif
 
 }  // namespace quarvel

@@ -169,6 +169,15 @@ bool Avx2Available() {
 #endif
 }
 
+bool Avx512Available() {
+#if QUARVEL_MD5_LANES
+  static const bool available = Md5Avx512Supported();
+  return available;
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 bool Md5PathAvailable(Md5Path path) {
@@ -176,11 +185,13 @@ bool Md5PathAvailable(Md5Path path) {
     case Md5Path::Scalar: return true;
     case Md5Path::Sse2: return QUARVEL_MD5_LANES != 0;
     case Md5Path::Avx2: return Avx2Available();
+    case Md5Path::Avx512: return Avx512Available();
   }
   return false;
 }
 
 Md5Path BestMd5Path() {
+  if (Md5PathAvailable(Md5Path::Avx512)) return Md5Path::Avx512;
   if (Md5PathAvailable(Md5Path::Avx2)) return Md5Path::Avx2;
   if (Md5PathAvailable(Md5Path::Sse2)) return Md5Path::Sse2;
   return Md5Path::Scalar;
@@ -198,6 +209,7 @@ size_t Md5PathLanes(Md5Path path) {
     case Md5Path::Scalar: return 1;
     case Md5Path::Sse2: return 8;
     case Md5Path::Avx2: return 16;
+    case Md5Path::Avx512: return 32;
   }
   return 1;
 }
@@ -207,6 +219,7 @@ const char* Md5PathName(Md5Path path) {
     case Md5Path::Scalar: return "scalar";
     case Md5Path::Sse2: return "sse2";
     case Md5Path::Avx2: return "avx2";
+    case Md5Path::Avx512: return "avx512";
   }
   return "";
 }
@@ -219,10 +232,12 @@ void Md5Many(std::span<const std::span<const uint8_t>> messages, std::span<Md5Di
   const size_t count = std::min(messages.size(), digests.size());
   messages = messages.first(count);
   digests = digests.first(count);
+  if (path == Md5Path::Avx512 && !Md5PathAvailable(Md5Path::Avx512)) path = Md5Path::Avx2;
   if (path == Md5Path::Avx2 && !Md5PathAvailable(Md5Path::Avx2)) path = Md5Path::Sse2;
   if (path == Md5Path::Sse2 && !Md5PathAvailable(Md5Path::Sse2)) path = Md5Path::Scalar;
   if (count <= 1) path = Md5Path::Scalar;  // nothing to put side by side
 #if QUARVEL_MD5_LANES
+  if (path == Md5Path::Avx512) return HashInLanes<16>(Md5BlocksAvx512, messages, digests);
   if (path == Md5Path::Avx2) return HashInLanes<8>(Md5BlocksAvx2, messages, digests);
   if (path == Md5Path::Sse2) return HashInLanes<4>(Md5BlocksSse2, messages, digests);
 #endif

@@ -176,8 +176,8 @@ TEST_P(Md5ManyPath, HashesOnlyAsManyMessagesAsThereAreDigests) {
   EXPECT_EQ(digests[5], Md5Digest{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, Md5ManyPath, testing::Values(Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2),
-                         [](const testing::TestParamInfo<Md5Path>& info) { return Md5PathName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Paths, Md5ManyPath,
+                         testing::Values(Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2, Md5Path::Avx512), [](const testing::TestParamInfo<Md5Path>& info) { return Md5PathName(info.param); });
 
 TEST(Md5Many, BestPathIsAvailableAndTheDefault) {
   const Md5Path best = BestMd5Path();
@@ -186,7 +186,9 @@ TEST(Md5Many, BestPathIsAvailableAndTheDefault) {
 #if defined(__x86_64__)
   EXPECT_TRUE(Md5PathAvailable(Md5Path::Sse2));  // part of every x86-64 processor
 #endif
-  if (Md5PathAvailable(Md5Path::Avx2)) {
+  if (Md5PathAvailable(Md5Path::Avx512)) {
+    EXPECT_EQ(best, Md5Path::Avx512);
+  } else if (Md5PathAvailable(Md5Path::Avx2)) {
     EXPECT_EQ(best, Md5Path::Avx2);
   }
   const Bytes data = RandomBytes(5000, 6);

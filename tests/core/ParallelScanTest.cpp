@@ -75,7 +75,7 @@ std::vector<CheckedFile> CheckOneByOne(const std::vector<std::string>& paths, co
 // Every MD5 path this processor has, each forced on the whole process in turn.
 std::vector<Md5Path> AvailablePaths() {
   std::vector<Md5Path> paths;
-  for (Md5Path path : {Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2})
+  for (Md5Path path : {Md5Path::Scalar, Md5Path::Sse2, Md5Path::Avx2, Md5Path::Avx512})
     if (Md5PathAvailable(path)) paths.push_back(path);
   return paths;
 }
