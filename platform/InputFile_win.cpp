@@ -1,17 +1,25 @@
 #include "platform/InputFile.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <cstring>
 #include <utility>
 
 #include "platform/FileStatus.h"
 
+// ntdll's read, as the Windows Driver Kit declares it (winternl.h has no declaration).
+extern "C" NTSTATUS NTAPI NtReadFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE routine, PVOID context,
+                                     PIO_STATUS_BLOCK status, PVOID buffer, ULONG length, PLARGE_INTEGER offset,
+                                     PULONG key);
+
 namespace quarvel {
 
 namespace {
 
 HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+constexpr NTSTATUS kEndOfFile = NTSTATUS(0xC0000011L);  // STATUS_END_OF_FILE
 
 }  // namespace
 
@@ -80,13 +88,21 @@ bool InputFile::IsOpen() const { return handle_ != -1; }
 uint64_t InputFile::Size() const { return handle_ == -1 ? 0 : size_; }
 
 int64_t InputFile::ReadAtOnce(uint64_t offset, uint8_t* out, size_t count) const {
-  OVERLAPPED at = {};  // each read names its offset, whatever the handle's position
-  at.Offset = DWORD(offset & 0xFFFFFFFFu);
-  at.OffsetHigh = DWORD(offset >> 32);
-  const DWORD ask = count > 0x40000000u ? 0x40000000u : DWORD(count);
-  DWORD n = 0;
-  if (!ReadFile(AsHandle(handle_), out, ask, &n, &at)) return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
-  return int64_t(n);
+  // ntdll's read of the synchronous handle, at the offset given (whatever the handle's
+  // position), with neither event nor completion context: ReadFile with an OVERLAPPED
+  // passes the OVERLAPPED on as a completion context, and Wine then asks its server, once
+  // more for every read, whether a completion port wants to hear of it.
+  IO_STATUS_BLOCK status = {};
+  LARGE_INTEGER at;
+  at.QuadPart = LONGLONG(offset);
+  const ULONG ask = count > 0x40000000u ? 0x40000000u : ULONG(count);
+  const NTSTATUS result = NtReadFile(AsHandle(handle_), nullptr, nullptr, nullptr, &status, out, ask, &at, nullptr);
+  if (result == kEndOfFile) return 0;
+  if (result < 0) {
+    SetLastError(RtlNtStatusToDosError(result));
+    return -1;
+  }
+  return int64_t(status.Information);
 }
 
 }  // namespace quarvel

@@ -81,12 +81,9 @@ std::optional<LRESULT> CMainDlg::OnMessage(UINT message, WPARAM wParam, LPARAM l
       // The controller puts the chosen folder into the path box itself.
       controller_->OnBrowseFolder();
       return 0;
-    case UWM_SCANRESULT: {
-      auto* entry = reinterpret_cast<ObjectEntry*>(lParam);
-      if (entry != nullptr) controller_->OnScanResult(int32_t(wParam), *entry);
-      delete entry;
+    case UWM_SCANRESULT:
+      TakeResults();
       return 0;
-    }
     case UWM_SCANDONE:
       controller_->OnScanDone(int32_t(lParam), uint32_t(wParam));
       return 0;
@@ -310,12 +307,7 @@ void CMainDlg::CloseDialog(int commandId) {
 void CMainDlg::OnDestroy() {
   // What the worker posted and the window has not taken yet is handed on (the channel is
   // closed, so it is dropped) and freed.
-  MSG message;
-  while (PeekMessageW(&message, Window(), UWM_SCANRESULT, UWM_SCANRESULT, PM_REMOVE)) {
-    auto* entry = reinterpret_cast<ObjectEntry*>(message.lParam);
-    if (entry != nullptr) controller_->OnScanResult(int32_t(message.wParam), *entry);
-    delete entry;
-  }
+  TakeResults();
   controller_->Scan().Close();
   ClearObjectRows();
   pathBox_.Detach();
@@ -363,13 +355,35 @@ void CMainDlg::ScheduleProgress(std::chrono::milliseconds delay) {
 
 SettingsRect CMainDlg::WindowRect() const { return WindowRectOf(Window()); }
 
-// The channel lets at most ScanChannel::kMaxInFlight results wait, far below what a
-// thread's message queue holds, and closes before the window goes: a post does not fail
-// but for want of memory.
+// The channel lets at most ScanChannel::kMaxInFlight results wait and closes before the
+// window goes. Results wait in a list of their own, and a message is posted only when none
+// is on its way: a window busy with many results gets one message for them all, not one
+// each (under Wine every post and every message taken is a request to its server). A post
+// that fails (for want of memory) is tried again with the next result.
 void CMainDlg::PostResult(int32_t generation, const ObjectEntry& entry) {
-  auto* copy = new (std::nothrow) ObjectEntry(entry);
+  auto copy = std::unique_ptr<ObjectEntry>(new (std::nothrow) ObjectEntry(entry));
   if (copy == nullptr) return;
-  if (!PostMessageW(Window(), UWM_SCANRESULT, WPARAM(generation), reinterpret_cast<LPARAM>(copy))) delete copy;
+  bool post = false;
+  {
+    std::lock_guard lock(resultsMutex_);
+    results_.emplace_back(generation, std::move(copy));
+    post = !resultsPosted_;
+    resultsPosted_ = true;
+  }
+  if (post && !PostMessageW(Window(), UWM_SCANRESULT, 0, 0)) {
+    std::lock_guard lock(resultsMutex_);
+    resultsPosted_ = false;
+  }
+}
+
+void CMainDlg::TakeResults() {
+  std::vector<std::pair<int32_t, std::unique_ptr<ObjectEntry>>> taken;
+  {
+    std::lock_guard lock(resultsMutex_);
+    taken.swap(results_);
+    resultsPosted_ = false;
+  }
+  for (auto& [generation, entry] : taken) controller_->OnScanResult(generation, *entry);
 }
 
 void CMainDlg::PostDone(int32_t generation, uint32_t checkedFiles) {

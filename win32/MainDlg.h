@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "app/MainWindow.h"
 #include "app/WindowSizing.h"
@@ -121,7 +124,14 @@ private:
   // ScanMailbox, on the worker's thread.
   void PostResult(int32_t generation, const ObjectEntry& entry) override;
   void PostDone(int32_t generation, uint32_t checkedFiles) override;
+  // Hands the results the worker has posted to the controller, in their order.
+  void TakeResults();
 
+  // The worker's results not yet taken, with their generations, and whether a
+  // UWM_SCANRESULT, whose handler takes them all, is on its way.
+  std::mutex resultsMutex_;
+  std::vector<std::pair<int32_t, std::unique_ptr<ObjectEntry>>> results_;
+  bool resultsPosted_ = false;
   Win32Prompts ownPrompts_;
   UserPrompts& prompts_;
   std::unique_ptr<MainWindowController> controller_;

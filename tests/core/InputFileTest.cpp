@@ -61,6 +61,29 @@ TEST_F(InputFileTest, ReadersShareAFileAWriterKeepsThemOut) {
   EXPECT_TRUE(FileHold(path, FileHold::Writer).Held()) << "after it is closed";
 }
 
+// A read names its offset: it gives what is there from that offset on, whatever was read
+// before, and 0 at or past the end.
+TEST_F(InputFileTest, ReadsAtTheOffsetGivenAndGivesNothingAtTheEnd) {
+  const std::string path = Write("A.DAT", {10, 11, 12, 13, 14});
+  InputFile file;
+  ASSERT_TRUE(file.Open(path.c_str()));
+  struct Case {
+    uint64_t offset;
+    size_t count;
+    std::vector<uint8_t> got;
+  };
+  const Case kCases[] = {
+      {0, 2, {10, 11}}, {3, 10, {13, 14}}, {1, 3, {11, 12, 13}}, {4, 1, {14}}, {5, 4, {}}, {1000, 4, {}}, {2, 0, {}},
+  };
+  for (const Case& c : kCases) {
+    std::vector<uint8_t> out(c.count + 1, 0xEE);
+    const int64_t n = file.ReadAt(c.offset, out.data(), c.count);
+    ASSERT_EQ(n, int64_t(c.got.size())) << "at " << c.offset << ", " << c.count << " bytes";
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + n), c.got) << "at " << c.offset;
+    EXPECT_EQ(out[size_t(n)], 0xEE) << "nothing written past what was read, at " << c.offset;
+  }
+}
+
 TEST_F(InputFileTest, RefusesWhatIsNotAnExistingRegularFile) {
   InputFile file;
   EXPECT_FALSE(file.Open(dir_.string().c_str())) << "a folder";
