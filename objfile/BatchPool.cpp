@@ -41,11 +41,15 @@ uint8_t* BatchPool::TakeInLocked(size_t pages, size_t from, size_t to) {
     }
     if (++run < pages) continue;
     const size_t first = page + 1 - pages;
-    for (size_t p = first; p <= page; ++p) used_[p / 64] |= uint64_t(1) << (p % 64);
-    touched_ = std::max(touched_, page + 1);
+    MarkLocked(first, pages);
     return area_.get() + first * kScanPoolPage;
   }
   return nullptr;
+}
+
+void BatchPool::MarkLocked(size_t first, size_t pages) {
+  for (size_t p = first; p < first + pages; ++p) used_[p / 64] |= uint64_t(1) << (p % 64);
+  touched_ = std::max(touched_, first + pages);
 }
 
 void BatchPool::FreeLocked(size_t first, size_t pages) {
@@ -57,26 +61,25 @@ uint8_t* BatchPool::TryTake(size_t bytes, size_t home) {
   return TakeLocked(PagesFor(bytes), home);
 }
 
-uint8_t* BatchPool::Take(size_t bytes, size_t home) {
-  const size_t pages = PagesFor(bytes);
-  if (pages > kPages) return nullptr;
-  std::unique_lock lock(mutex_);
-  uint8_t* run = TakeLocked(pages, home);
-  if (run) return run;
-  ++waiting_;
-  given_.wait(lock, [&] { return (run = TakeLocked(pages, home)) != nullptr; });
-  --waiting_;
-  return run;
-}
+uint8_t* BatchPool::Take(size_t bytes, size_t home) { return TakeWaiting(bytes, home, std::nullopt); }
 
 uint8_t* BatchPool::TakeWithin(size_t bytes, std::chrono::microseconds wait, size_t home) {
+  return TakeWaiting(bytes, home, wait);
+}
+
+uint8_t* BatchPool::TakeWaiting(size_t bytes, size_t home, std::optional<std::chrono::microseconds> wait) {
   const size_t pages = PagesFor(bytes);
   if (pages > kPages) return nullptr;
   std::unique_lock lock(mutex_);
   uint8_t* run = TakeLocked(pages, home);
   if (run) return run;
+  const auto Took = [&] { return (run = TakeLocked(pages, home)) != nullptr; };
   ++waiting_;
-  given_.wait_for(lock, wait, [&] { return (run = TakeLocked(pages, home)) != nullptr; });
+  if (wait) {
+    given_.wait_for(lock, *wait, Took);
+  } else {
+    given_.wait(lock, Took);
+  }
   --waiting_;
   return run;
 }
@@ -88,8 +91,7 @@ bool BatchPool::TryExtend(uint8_t* run, size_t bytes, size_t longer) {
   std::lock_guard lock(mutex_);
   for (size_t p = from; p < to; ++p)
     if ((used_[p / 64] >> (p % 64)) & 1) return false;
-  for (size_t p = from; p < to; ++p) used_[p / 64] |= uint64_t(1) << (p % 64);
-  touched_ = std::max(touched_, to);
+  MarkLocked(from, to - from);
   return true;
 }
 

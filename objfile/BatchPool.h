@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace quarvel {
 
@@ -55,6 +56,9 @@ private:
   BatchPool();
   uint8_t* TakeLocked(size_t pages, size_t home);
   uint8_t* TakeInLocked(size_t pages, size_t from, size_t to);
+  // Take, waiting at most `wait` when given.
+  uint8_t* TakeWaiting(size_t bytes, size_t home, std::optional<std::chrono::microseconds> wait);
+  void MarkLocked(size_t first, size_t pages);  // pages [first, first + pages) in use
   void FreeLocked(size_t first, size_t pages);
 
   std::unique_ptr<uint8_t[]> area_;  // uninitialised: pages are written before they are read

@@ -151,7 +151,6 @@ bool CheckBatch::DueLocked() const {
 
 void CheckBatch::Keep(CheckedFile& file, DigestToCome& rest) {
   const bool waits = file.outcome == VerifyOutcome::Listed && !rest.complete;
-  // The run that holds the data stays until the batch is finished, but for its end.
   Run kept;
   // The run that holds the data stays until the batch is finished, but for its end.
   const auto KeepData = [&](Run& run) {
